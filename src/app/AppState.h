@@ -1,0 +1,141 @@
+#pragma once
+
+#include "components/Component.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+class Clock;
+class UserPrompts;
+class MainFormApi;
+class SettingsStore;
+class DrawingSurfaceComponent;
+class WindowFaceComponent;
+class TransportComponent;
+class PluginHostComponent;
+
+inline const QString AppTitle = QStringLiteral("Torvek's Galvor Client");
+inline const QString AppVersion = QStringLiteral(GALVOR_VERSION);
+
+// The process-wide state every Part reads. Main makes one and passes it by reference; there
+// are no globals. Field names are the game client's own.
+class AppState {
+public:
+    AppState(Clock &clock, UserPrompts &prompts);
+    ~AppState();
+    AppState(const AppState &) = delete;
+    AppState &operator=(const AppState &) = delete;
+
+    // Services.
+    Clock &clock;
+    UserPrompts &prompts;
+    ComponentFactory Factory;
+    SettingsStore *Store = nullptr; // the per-user settings store; absent in some tests
+    QString DataFolder;             // AppFolder(), with a trailing "/"
+
+    // Components and windows; a component that could not be created stays null.
+    MainFormApi *MainForm = nullptr;
+    std::unique_ptr<DrawingSurfaceComponent> DrawingSurface;
+    std::unique_ptr<WindowFaceComponent> WindowFace;
+    std::unique_ptr<TransportComponent> WinInetTransport;
+    std::unique_ptr<TransportComponent> WinHttpTransport;
+    std::unique_ptr<PluginHostComponent> PluginHost;
+
+    // Settings (keys and defaults in the settings table). Initial values are the blank ones:
+    // a stored value that fails to convert leaves these, not the table's defaults.
+    bool UseMd5Login = false;
+    bool UseWinHttp = false;
+    QString UserName;
+    QString Password;
+    QString ProxyAddress;
+    qint32 ProxyPort = 0;
+    QString ProxyUser;
+    QString ProxyPassword;
+    bool ProxyNeedsAuth = false;
+    bool UseProxy = false;
+    bool UseBrowserProxy = false;
+    bool SavePassword = false;
+    float MapUpdateStamp = 0;
+    bool ShowFleetNumbers = false;
+    qint32 StarLabelMode = 0;
+    QString PicturesPath;
+    qint32 MapX = 0;
+    qint32 MapY = 0;
+    qint32 MapZoom = 0;
+    float LabelTop = 0;
+    qint32 LastDayMessageNumber = 0;
+    bool CheckDayMessage = false;
+    bool UseTray = false;
+    bool HideWhenMinimized = false;
+    bool AutoConnect = false;
+    bool TransparentWindow = false;
+    quint8 Transparency = 0;
+    bool NoSaveMap = false;
+    bool NoDailyMapUpdate = false;
+    bool NoStarInfoUpdate = false;
+    QString ChatNick;
+    QString ChatPassword;
+    bool KeepConnectionLog = false; // set only in the settings dialog, never stored
+
+    // Addresses and limits the original had built in; settings here.
+    QString LoginHost;     // "LOGINHOST"
+    QString GameDomain;    // "GAMEDOMAIN": suffix of the session hosts
+    QString SiteUrl;       // "SITEURL": the client's web site
+    QString IrcServer;     // "IRCSERVER": default chat server
+    qint32 RequestTimeout = 30; // "REQUESTTIMEOUT", seconds
+    QString ScrambleKey;   // "SCRAMBLEKEY"; empty = the built-in key
+
+    // Session.
+    QString SessionKey;
+    QString ServerPrefix;
+    QString ChatServer;
+    QString ChatChannel;
+
+    // Player summary.
+    QString PlayerNick;
+    qint32 AllianceNumber = 0;
+    qint32 PlayerCr = 0;
+    qint32 PlayerIc = 0;
+    qint32 NewMessageCount = 0;
+    qint32 PlayerRating = 0;
+    qint32 BattleRating = 0;
+    QString PlayerRace;
+    QString PlanetListText;
+    qint32 SelectedPlanet = 0;
+
+    // Times of last refresh, seconds since midnight; 0 = never.
+    float SummaryLoadTime = 0;
+    float FleetLoadTime = 0;
+    float MessagesCheckTime = 0;
+    float DayMessageCheckTime = 0;
+
+    // Shell.
+    quint8 CurrentSection = 0;
+    float LastProgressTime = 0;
+
+    // The busy flag sCancelTrue: true while any request runs. A depth count underneath, so a
+    // nested request that ends cannot clear it under the outer one.
+    int BusyDepth = 0;
+    bool sCancelTrue() const { return BusyDepth > 0; }
+
+    // The transport that UseWinHttp chooses (may be null).
+    TransportComponent *ActiveTransport() const;
+};
+
+// Marks the client busy for its lifetime.
+class BusyGuard {
+public:
+    explicit BusyGuard(AppState &state) : m_state(state) { ++m_state.BusyDepth; }
+    ~BusyGuard() { --m_state.BusyDepth; }
+    BusyGuard(const BusyGuard &) = delete;
+    BusyGuard &operator=(const BusyGuard &) = delete;
+
+private:
+    AppState &m_state;
+};
+
+// A refresh time is stale when more than 600 seconds old, from the future or past midnight,
+// or never set.
+bool IsStale(float time, float now);

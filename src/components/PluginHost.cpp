@@ -1,0 +1,7 @@
+#include "components/PluginHost.h"
+
+#include "app/c_BackClass.h"
+
+void NullPluginHost::SetCallbackObject(std::unique_ptr<c_BackClass> back) {
+    m_back = std::move(back);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "components/Component.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class QObject;
+class DrawingSurfaceComponent;
+
+// The window face dresses the main window: frame, left menu, planet and player values,
+// new-message count and status line. It lays out the main window's section area "fWinFace"
+// and planet selector "cmbPlanetList" and reports a menu choice by invoking the main
+// window's public SendEvent(int) slot.
+class WindowFaceComponent : public Component {
+public:
+    virtual void SetMainForm(QObject *mainForm) = 0;
+    virtual void SetSurfaceComponent(DrawingSurfaceComponent *surface) = 0;
+    virtual void SetFaceValue1(qint32 v) = 0;
+    virtual void SetFaceValue2(qint32 v) = 0;
+    virtual void SetFaceValue3(qint32 v) = 0;
+    virtual void SetFaceValue4(qint32 v) = 0;
+    virtual void SetFaceValue5(qint32 v) = 0;
+    virtual void SetFaceValue6(qint32 v) = 0;
+    virtual void SetFaceValue7(qint32 v) = 0;
+    virtual void SetFaceValue8(qint32 v) = 0;
+    virtual void SetNewMessageCount(qint32 count) = 0;
+    virtual void RepaintFace() = 0;
+    virtual void ResizeFace() = 0;
+    virtual void FaceMouseMove(float x, float y) = 0;
+    virtual void FaceMouseUp(float x, float y) = 0;
+    virtual void FaceMouseDown(float x, float y) = 0;
+    virtual void FaceTick() = 0;
+    virtual void SetStatusText(const QString &text) = 0;
+};
