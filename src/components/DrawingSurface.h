@@ -52,6 +52,10 @@ public:
     virtual void ReleaseSurface(qint32 firstHandle, SurfaceHandle s, qint32 secondHandle) = 0;
     virtual void CopyToWindow(SurfaceHandle s, WindowCanvas *window, int width, int height, int x,
                               int y) = 0;
+    // Not in the original's table: copies width × height from the origin of one surface to
+    // (x, y) of another, for views that keep a persistent layer (the galaxy map's stars).
+    virtual void CopyToSurface(SurfaceHandle /*from*/, SurfaceHandle /*to*/, int /*width*/,
+                               int /*height*/, int /*x*/, int /*y*/) {}
 
     // right and bottom 0 mean no bounding box. style2 = bold, style1 = underline, style3 = italic.
     virtual void DrawText(SurfaceHandle s, const QString &text, float x, float y, float right,

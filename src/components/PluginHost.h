@@ -29,6 +29,8 @@ public:
 // A host without plug-ins: it takes every call and does nothing with it.
 class NullPluginHost : public PluginHostComponent {
 public:
+    NullPluginHost();
+    ~NullPluginHost() override;
     void SetFaceComponent(WindowFaceComponent *) override {}
     void SetSurfaceComponent(DrawingSurfaceComponent *) override {}
     void SetCallbackObject(std::unique_ptr<c_BackClass> back) override;

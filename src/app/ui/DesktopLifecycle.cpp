@@ -1,0 +1,49 @@
+#include "app/ui/DesktopLifecycle.h"
+
+#include "app/AppState.h"
+#include "app/c_BackClass.h"
+#include "components/HttpTransport.h"
+#include "components/Md5.h"
+#include "components/PluginHost.h"
+#include "components/QImageSurface.h"
+#include "components/ui/FaceComponent.h"
+#include "shell/ClientOperations.h"
+#include "shell/ui/frmMain.h"
+
+DesktopLifecycle::DesktopLifecycle() : DesktopLifecycle(std::make_unique<ClientOperations>()) {}
+
+DesktopLifecycle::DesktopLifecycle(std::unique_ptr<ClientOperations> ops) : m_ops(std::move(ops)) {}
+
+DesktopLifecycle::~DesktopLifecycle() = default;
+
+MainFormApi *DesktopLifecycle::CreateMainForm(AppState &state) {
+    m_main = std::make_unique<frmMain>(state, *this, *m_ops);
+    return m_main.get();
+}
+
+void DesktopLifecycle::ShowMainWindow(AppState &) {
+    if (!m_main)
+        return;
+    m_main->FormLoad();
+    m_main->show();
+}
+
+void DesktopLifecycle::SetTrayIcon(AppState &, bool inTray) {
+    if (m_main)
+        m_main->SetTrayVisible(inTray);
+}
+
+void RegisterBuiltInComponents(AppState &state) {
+    ComponentFactory &f = state.Factory;
+    f.Register(ProgId::Face, [] { return std::make_unique<FaceComponent>(); });
+    f.Register(ProgId::Surface, [] { return std::make_unique<QImageSurface>(); });
+    f.Register(ProgId::Md5, [] { return std::make_unique<Md5>(); });
+    f.Register(ProgId::PluginHost, [] { return std::make_unique<NullPluginHost>(); });
+    auto transport = [&state] {
+        auto t = std::make_unique<HttpTransport>();
+        t->SetTimeoutSource([&state] { return state.RequestTimeout; });
+        return t;
+    };
+    f.Register(ProgId::WinHttp, transport);
+    f.Register(ProgId::WinInet, transport);
+}

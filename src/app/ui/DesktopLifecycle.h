@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/Lifecycle.h"
+
+#include <memory>
+
+class ClientOperations;
+class frmMain;
+
+// Start-up and shutdown with real windows.
+class DesktopLifecycle : public ClientLifecycle {
+public:
+    DesktopLifecycle();
+    // The operations the main window starts; the client's own unless a test gives others.
+    explicit DesktopLifecycle(std::unique_ptr<ClientOperations> ops);
+    ~DesktopLifecycle() override;
+
+    MainFormApi *CreateMainForm(AppState &state) override;
+    void ShowMainWindow(AppState &state) override;
+    void SetTrayIcon(AppState &state, bool inTray) override;
+
+    frmMain *MainWindow() const { return m_main.get(); }
+
+private:
+    std::unique_ptr<ClientOperations> m_ops;
+    std::unique_ptr<frmMain> m_main;
+};
+
+// Registers the components this build has under their identifiers.
+void RegisterBuiltInComponents(AppState &state);

@@ -1,0 +1,354 @@
+#include "components/QImageSurface.h"
+
+#include "app/c_BackClass.h"
+#include "components/Fonts.h"
+#include "components/WindowCanvas.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+struct QImageSurface::Surface {
+    QImage Image;
+    int Width = 0; // logical pixels
+    int Height = 0;
+    QColor Text;
+    // Kept open between operations: a star map draws many thousands of sprites per pass, and
+    // opening a painter for each would cost more than the sprites. Declared after Image so it
+    // ends before the image goes.
+    std::unique_ptr<QPainter> Painter;
+};
+
+namespace {
+
+struct Box {
+    qreal Left, Top, Right, Bottom;
+};
+
+Box Normalized(float x1, float y1, float x2, float y2) {
+    return {qMin<qreal>(x1, x2), qMin<qreal>(y1, y2), qMax<qreal>(x1, x2), qMax<qreal>(y1, y2)};
+}
+
+// The outline of a box drawn with a 1-pixel aliased pen covers left … left + width, so the
+// outline rectangle is one pixel smaller than the box to keep the outline inside it.
+QRectF OutlineRect(const Box &b) {
+    return QRectF(b.Left, b.Top, b.Right - b.Left - 1, b.Bottom - b.Top - 1);
+}
+
+// Finds a file whose path matches case-insensitively, segment by segment: picture folders
+// are often copied over from Windows, where "GV\D\PL3.JPG" and "gv\d\pl3.jpg" are the same.
+QString FindIgnoringCase(const QString &folder, const QString &relative) {
+    QString current = folder;
+    const QStringList parts = relative.split(u'/', Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        const QDir dir(current);
+        if (dir.exists(part)) {
+            current = dir.filePath(part);
+            continue;
+        }
+        const QStringList entries =
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        auto it = std::find_if(entries.begin(), entries.end(), [&](const QString &e) {
+            return e.compare(part, Qt::CaseInsensitive) == 0;
+        });
+        if (it == entries.end())
+            return {};
+        current = dir.filePath(*it);
+    }
+    return current;
+}
+
+} // namespace
+
+QImageSurface::QImageSurface() { LoadBundledFonts(); }
+
+QImageSurface::~QImageSurface() = default;
+
+QColor QImageSurface::ToQColor(WinColor c) {
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+void QImageSurface::SetCallbackObject(std::unique_ptr<c_BackClass> back) {
+    m_back = std::move(back);
+}
+
+QImageSurface::Surface *QImageSurface::Find(SurfaceHandle s) const {
+    auto it = m_surfaces.find(s);
+    return it == m_surfaces.end() ? nullptr : it->second.get();
+}
+
+QPainter *QImageSurface::PainterFor(SurfaceHandle s) {
+    Surface *surface = Find(s);
+    if (!surface)
+        return nullptr;
+    if (!surface->Painter) {
+        surface->Painter = std::make_unique<QPainter>(&surface->Image);
+        surface->Painter->setRenderHint(QPainter::Antialiasing, false);
+        surface->Painter->setRenderHint(QPainter::TextAntialiasing, false);
+        surface->Painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
+    return surface->Painter.get();
+}
+
+void QImageSurface::EndPainting(Surface &surface) {
+    if (surface.Painter) {
+        surface.Painter->end();
+        surface.Painter.reset();
+    }
+}
+
+SurfaceHandle QImageSurface::CreateSurface(qint32 &firstHandle, WindowCanvas *window,
+                                           qint32 &secondHandle, int width, int height,
+                                           WinColor back, WinColor fore) {
+    firstHandle = 0;
+    secondHandle = 0;
+    if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide)
+        return 0;
+    qreal dpr = window ? window->DevicePixelRatio : 1.0;
+    if (!std::isfinite(dpr) || dpr <= 0 || dpr > 8)
+        dpr = 1.0;
+    QImage image(qRound(width * dpr), qRound(height * dpr), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return 0;
+    image.setDevicePixelRatio(dpr);
+    image.fill(ToQColor(back));
+
+    do {
+        m_lastSurface = m_lastSurface >= std::numeric_limits<SurfaceHandle>::max()
+                            ? 1
+                            : qMax(m_lastSurface + 1, 1);
+    } while (m_surfaces.count(m_lastSurface));
+
+    auto surface = std::make_unique<Surface>();
+    surface->Image = std::move(image);
+    surface->Width = width;
+    surface->Height = height;
+    surface->Text = ToQColor(fore);
+    m_surfaces.emplace(m_lastSurface, std::move(surface));
+    // The out handles only echo the surface: there are no separate GDI objects to free.
+    firstHandle = m_lastSurface;
+    secondHandle = m_lastSurface;
+    return m_lastSurface;
+}
+
+void QImageSurface::ReleaseSurface(qint32, SurfaceHandle s, qint32) { m_surfaces.erase(s); }
+
+const QImage *QImageSurface::SurfaceImage(SurfaceHandle s) {
+    Surface *surface = Find(s);
+    if (!surface)
+        return nullptr;
+    EndPainting(*surface);
+    return &surface->Image;
+}
+
+void QImageSurface::CopyToWindow(SurfaceHandle s, WindowCanvas *window, int width, int height,
+                                 int x, int y) {
+    Surface *surface = Find(s);
+    if (!surface || !window || window->Image.isNull())
+        return;
+    width = qMin(width, surface->Width);
+    height = qMin(height, surface->Height);
+    if (width <= 0 || height <= 0)
+        return;
+    EndPainting(*surface);
+    const qreal dpr = surface->Image.devicePixelRatio();
+    QPainter p(&window->Image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QRectF(x, y, width, height), surface->Image,
+                QRectF(0, 0, width * dpr, height * dpr));
+    p.end();
+    window->NotifyChanged();
+}
+
+void QImageSurface::CopyToSurface(SurfaceHandle from, SurfaceHandle to, int width, int height,
+                                  int x, int y) {
+    Surface *source = Find(from);
+    if (!source || !Find(to))
+        return;
+    width = qMin(width, source->Width);
+    height = qMin(height, source->Height);
+    if (width <= 0 || height <= 0)
+        return;
+    EndPainting(*source);
+    // A surface copied onto itself must read from a snapshot, not from pixels being written.
+    const QImage image = from == to ? source->Image.copy() : source->Image;
+    const qreal dpr = image.devicePixelRatio();
+    QPainter *p = PainterFor(to);
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->drawImage(QRectF(x, y, width, height), image, QRectF(0, 0, width * dpr, height * dpr));
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void QImageSurface::ClearArea(SurfaceHandle s, int width, int height, int x, int y) {
+    QPainter *p = PainterFor(s);
+    if (!p || width <= 0 || height <= 0)
+        return;
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->fillRect(QRectF(x, y, width, height), Qt::black);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void QImageSurface::ClearArea(WindowCanvas *window, int width, int height, int x, int y) {
+    if (!window || window->Image.isNull() || width <= 0 || height <= 0)
+        return;
+    QPainter p(&window->Image);
+    p.fillRect(QRectF(x, y, width, height), Qt::black);
+    p.end();
+    window->NotifyChanged();
+}
+
+void QImageSurface::DrawEllipse(SurfaceHandle s, float x1, float y1, float x2, float y2,
+                                WinColor c) {
+    QPainter *p = PainterFor(s);
+    if (!p)
+        return;
+    const QRectF r = OutlineRect(Normalized(x1, y1, x2, y2));
+    if (r.width() < 0 || r.height() < 0)
+        return;
+    p->setPen(QPen(ToQColor(c), 1));
+    p->setBrush(Qt::NoBrush);
+    p->drawEllipse(r);
+}
+
+void QImageSurface::DrawRectangle(SurfaceHandle s, float x1, float y1, float x2, float y2,
+                                  WinColor c) {
+    QPainter *p = PainterFor(s);
+    if (!p)
+        return;
+    const QRectF r = OutlineRect(Normalized(x1, y1, x2, y2));
+    if (r.width() < 0 || r.height() < 0)
+        return;
+    p->setPen(QPen(ToQColor(c), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(r);
+}
+
+void QImageSurface::FillRectangle(SurfaceHandle s, float x1, float y1, float x2, float y2,
+                                  WinColor c) {
+    QPainter *p = PainterFor(s);
+    if (!p)
+        return;
+    const Box b = Normalized(x1, y1, x2, y2);
+    p->fillRect(QRectF(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top), ToQColor(c));
+}
+
+void QImageSurface::DrawLine(SurfaceHandle s, float x1, float y1, float x2, float y2, WinColor c,
+                             int penWidth) {
+    QPainter *p = PainterFor(s);
+    if (!p)
+        return;
+    penWidth = qBound(1, penWidth, 64);
+    p->setPen(QPen(ToQColor(c), penWidth, Qt::SolidLine,
+                   penWidth == 1 ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin));
+    p->drawLine(QLineF(x1, y1, x2, y2));
+}
+
+void QImageSurface::SetTextColor(SurfaceHandle s, WinColor c) {
+    if (Surface *surface = Find(s))
+        surface->Text = ToQColor(c);
+}
+
+QFont QImageSurface::MakeFont(const QString &fontName, float fontSize, bool underline, bool bold,
+                              bool italic) const {
+    QFont font(fontName.isEmpty() ? u"Tahoma"_s : fontName);
+    font.setPixelSize(qMax(1, int(std::lround(std::isfinite(fontSize) ? fontSize : 1.0f))));
+    font.setBold(bold);
+    font.setUnderline(underline);
+    font.setItalic(italic);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+void QImageSurface::DrawText(SurfaceHandle s, const QString &text, float x, float y, float right,
+                             float bottom, const QString &fontName, float fontSize, bool style1,
+                             bool style2, bool style3) {
+    Surface *surface = Find(s);
+    if (!surface || text.isEmpty())
+        return;
+    QPainter *p = PainterFor(s);
+    const QFont font = MakeFont(fontName, fontSize, style1, style2, style3);
+    const QFontMetricsF metrics(font, &surface->Image);
+    const bool clipped = right != 0 || bottom != 0;
+    if (clipped) {
+        const qreal clipRight = right != 0 ? qreal(right) : qreal(surface->Width);
+        const qreal clipBottom =
+            bottom != 0 ? qMax<qreal>(bottom, y + metrics.height()) : qreal(surface->Height);
+        if (clipRight <= x || clipBottom <= y)
+            return;
+        p->setClipRect(QRectF(x, y, clipRight - x, clipBottom - y));
+    }
+    p->setFont(font);
+    p->setPen(surface->Text);
+    p->drawText(QPointF(x, y + metrics.ascent()), text);
+    if (clipped)
+        p->setClipping(false);
+}
+
+float QImageSurface::MeasureText(const QString &text, const QString &fontName, float fontSize,
+                                 bool bold) {
+    const QFontMetricsF metrics(MakeFont(fontName, fontSize, false, bold, false));
+    return float(metrics.horizontalAdvance(text));
+}
+
+QString QImageSurface::ResolvePicturePath(const QString &path) const {
+    QString relative = path;
+    relative.replace(u'\\', u'/');
+    if (relative.startsWith(u':'))
+        return relative;
+    relative = QDir::cleanPath(relative);
+    if (relative.isEmpty() || relative == u"."_s || QDir::isAbsolutePath(relative) ||
+        relative.startsWith(u'/') || relative.contains(u':') || relative == u".."_s ||
+        relative.startsWith(u"../"_s))
+        return {};
+    QString folder = m_back ? m_back->tPicturesPath() : QString();
+    folder.replace(u'\\', u'/');
+    if (folder.isEmpty())
+        return {};
+    const QString exact = QDir::cleanPath(folder + u'/' + relative);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QString found = FindIgnoringCase(QDir::cleanPath(folder), relative);
+    return found.isEmpty() ? exact : found;
+}
+
+std::optional<Picture> QImageSurface::LoadPicture(const QString &path) {
+    const QString resolved = ResolvePicturePath(path);
+    if (resolved.isEmpty())
+        return std::nullopt;
+    if (auto it = m_pictureByPath.constFind(resolved); it != m_pictureByPath.constEnd()) {
+        const QImage &image = m_pictures.at(*it).Image;
+        return Picture{*it, image.width(), image.height()};
+    }
+    QImage image;
+    if (!image.load(resolved) || image.isNull())
+        return std::nullopt;
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1.0);
+    const PictureHandle handle = ++m_lastPicture;
+    m_pictures.emplace(handle, PictureEntry{image, resolved});
+    m_pictureByPath.insert(resolved, handle);
+    return Picture{handle, image.width(), image.height()};
+}
+
+void QImageSurface::DrawPicture(SurfaceHandle s, PictureHandle picture, int, float x, float y,
+                                float w, float h) {
+    auto it = m_pictures.find(picture);
+    if (it == m_pictures.end() || !(w > 0) || !(h > 0))
+        return;
+    QPainter *p = PainterFor(s);
+    if (!p)
+        return;
+    const QImage &image = it->second.Image;
+    // Sprites drawn at their own size take the raster engine's unscaled blit.
+    if (w == image.width() && h == image.height())
+        p->drawImage(QPointF(x, y), image);
+    else
+        p->drawImage(QRectF(x, y, w, h), image);
+}

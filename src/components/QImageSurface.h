@@ -1,0 +1,97 @@
+#pragma once
+
+#include "components/DrawingSurface.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <unordered_map>
+
+class QPainter;
+
+// The drawing surface on QPainter and QImage (the component "c_BtmMap").
+//
+// A surface is a handle (1, 2, 3 …) to an ARGB32_Premultiplied image, the format Qt's raster
+// engine blends fastest. Its device pixel ratio follows the window it was made for, and all
+// drawing is in logical pixels, so the views' pixel geometry holds on high-DPI screens.
+// Drawing is aliased, as the original's GDI drew. Rectangles and ellipses stay inside their
+// box (x1 … x2 − 1, y1 … y2 − 1). Operations on an unknown handle do nothing.
+//
+// Text: the font size is a pixel size. A bounding box clips: right clips at its x, bottom at
+// its y, except that the first line is never cut above its own height, so that callers that
+// give a row's top + 14 as the bottom of 14-pixel text keep the descenders.
+//
+// Pictures: LoadPicture resolves the path against the pictures folder of the call-back object
+// ("\" and "/" both separate); a path starting with ":" names a Qt resource. Paths that climb
+// out of the folder ("..") or are absolute are refused. Loaded pictures are cached by path.
+class QImageSurface : public DrawingSurfaceComponent {
+public:
+    QImageSurface();
+    ~QImageSurface() override;
+
+    static constexpr int MaxSide = 16384;
+
+    void SetCallbackObject(std::unique_ptr<c_BackClass> back) override;
+
+    void DrawEllipse(SurfaceHandle s, float x1, float y1, float x2, float y2, WinColor c) override;
+    void DrawPicture(SurfaceHandle s, PictureHandle p, int mode, float x, float y, float w,
+                     float h) override;
+    void DrawLine(SurfaceHandle s, float x1, float y1, float x2, float y2, WinColor c,
+                  int penWidth) override;
+    void DrawRectangle(SurfaceHandle s, float x1, float y1, float x2, float y2,
+                       WinColor c) override;
+    void FillRectangle(SurfaceHandle s, float x1, float y1, float x2, float y2,
+                       WinColor c) override;
+    void ClearArea(SurfaceHandle s, int width, int height, int x, int y) override;
+    void ClearArea(WindowCanvas *window, int width, int height, int x, int y) override;
+
+    SurfaceHandle CreateSurface(qint32 &firstHandle, WindowCanvas *window, qint32 &secondHandle,
+                                int width, int height, WinColor back, WinColor fore) override;
+    void ReleaseSurface(qint32 firstHandle, SurfaceHandle s, qint32 secondHandle) override;
+    void CopyToWindow(SurfaceHandle s, WindowCanvas *window, int width, int height, int x,
+                      int y) override;
+    void CopyToSurface(SurfaceHandle from, SurfaceHandle to, int width, int height, int x,
+                       int y) override;
+
+    void DrawText(SurfaceHandle s, const QString &text, float x, float y, float right,
+                  float bottom, const QString &fontName, float fontSize, bool style1, bool style2,
+                  bool style3) override;
+    void SetTextColor(SurfaceHandle s, WinColor c) override;
+
+    std::optional<Picture> LoadPicture(const QString &path) override;
+
+    float MeasureText(const QString &text, const QString &fontName, float fontSize,
+                      bool bold) override;
+
+    // For tests and for views that read back: the image behind a surface, null when unknown.
+    // The surface's painter is ended first so the image is complete.
+    const QImage *SurfaceImage(SurfaceHandle s);
+    int SurfaceCount() const { return int(m_surfaces.size()); }
+
+    static QColor ToQColor(WinColor c);
+
+private:
+    struct Surface;
+    struct PictureEntry {
+        QImage Image;
+        QString Path;
+    };
+
+    Surface *Find(SurfaceHandle s) const;
+    QPainter *PainterFor(SurfaceHandle s);
+    void EndPainting(Surface &surface);
+    QFont MakeFont(const QString &fontName, float fontSize, bool underline, bool bold,
+                   bool italic) const;
+    QString ResolvePicturePath(const QString &path) const;
+
+    std::unique_ptr<c_BackClass> m_back;
+    std::unordered_map<SurfaceHandle, std::unique_ptr<Surface>> m_surfaces;
+    SurfaceHandle m_lastSurface = 0;
+    std::unordered_map<PictureHandle, PictureEntry> m_pictures;
+    QHash<QString, PictureHandle> m_pictureByPath;
+    PictureHandle m_lastPicture = 0;
+};

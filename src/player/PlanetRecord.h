@@ -1,0 +1,61 @@
+#pragma once
+
+#include "production/BuildOptions.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+// One of the player's planets. The numbered comments are the "#"-parts of the details answer.
+struct PlanetRecord {
+    qint32 StarNumber = 0; // 0: details not loaded
+    quint8 PlanetNumber = 0;
+    qint32 PictureNumber = 0;
+    qint32 SitesUsed = 0;
+    qint32 SitesTotal = 0;
+    qint32 Detail5 = 0;
+    qint32 Detail6 = 0;
+    qint32 Detail7 = 0;
+    qint32 Detail8 = 0;
+    qint32 Detail9 = 0;
+    qint32 Detail10 = 0;
+    qint32 Detail11 = 0;
+    qint32 Detail12 = 0;
+    QString ConstructionQueue; // 13
+    QString ResearchQueue;     // 14
+    QString AssemblyQueue;     // 16
+    QString ShipQueue;         // 15
+    QString Detail17;
+    QString Detail18;
+    QString ComponentStore; // 19
+    QString ShipStore;      // 20
+    QString Detail21;
+    QString Detail23;
+    qint32 Detail24 = 0;
+    QString TradeShipStore; // 25
+    QString Detail26;
+    qint32 Detail27 = 0;
+    float LoadTime = 0; // seconds since midnight when the details were stored
+    bool BuildOptionsLoaded = false;
+    QList<BuildOptionRecord> BuildOptions;
+};
+
+// The player's planets, 1-based, one per entry of the planet list text.
+class PlanetList {
+public:
+    qint32 Count() const { return qint32(m_records.size()); }
+    // The record of planet `index`, or null outside 1 to Count().
+    PlanetRecord *At(qint32 index) {
+        return index >= 1 && index <= Count() ? &m_records[size_t(index - 1)] : nullptr;
+    }
+    const PlanetRecord *At(qint32 index) const {
+        return index >= 1 && index <= Count() ? &m_records[size_t(index - 1)] : nullptr;
+    }
+    // Replaces every record with `count` fresh ones (none when count is below 1).
+    void Rebuild(qint32 count) { m_records.assign(size_t(qMax(count, 0)), PlanetRecord{}); }
+
+private:
+    std::vector<PlanetRecord> m_records;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class AppState;
+
+// The number of planets a planet list text describes: its ";"-parts minus one, so every
+// entry needs its closing ";" (0 for an empty text).
+qint32 PlanetCount(const QString &planetListText);
+
+// Asks the server for the player summary ("o1=1&o2=1"), sets the player's figures and the
+// planet list, rebuilds Planets unloaded and refreshes the planet views. An empty answer
+// changes nothing, SummaryLoadTime included, so the refresh schedule tries again.
+void LoadPlayerSummary(AppState &state);

@@ -1,0 +1,107 @@
+#include "production/Catalogues.h"
+
+#include "app/AppState.h"
+#include "app/Cp1251.h"
+#include "app/Numbers.h"
+#include "protocol/AnswerFields.h"
+#include "protocol/Session.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString LineBreak = u"\r\n"_s;
+
+bool InRange(qint32 number) { return number >= 1 && number <= CatalogueSlots; }
+
+CatalogueInfo Lookup(AppState &state, CatalogueTable &table, const QString &key, qint32 number) {
+    if (number == 0)
+        return {};
+    QString entry = table.Entry(number);
+    // A slot is trusted only when it names its own number: a hand-edited or shifted file
+    // must not put one item's name on another.
+    if (entry.isEmpty() || ReadNumber(SplitField(entry, 1, u"#"_s, false)) != double(number)) {
+        entry = GetField(GameRequest(state, key + u'=' + QString::number(number)), key);
+        table.SetEntry(number, entry);
+    }
+    return {SplitField(entry, 2, u"#"_s, false), SplitField(entry, 3, u"#"_s, false)};
+}
+
+void LoadFile(const QString &path, CatalogueTable &table) {
+    QFile file(path);
+    if (!file.exists()) {
+        // First start: the empty file marks the catalogue as known to be empty.
+        if (file.open(QIODevice::WriteOnly))
+            file.close();
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return;
+    table.SetFileText(DecodeCp1251(bytes));
+}
+
+void SaveFile(const QString &path, const CatalogueTable &table) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray bytes = EncodeCp1251(table.FileText());
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return;
+    }
+    file.commit();
+}
+
+} // namespace
+
+QString CatalogueTable::Entry(qint32 number) const {
+    return InRange(number) ? m_entries[size_t(number - 1)] : QString();
+}
+
+void CatalogueTable::SetEntry(qint32 number, const QString &entry) {
+    if (InRange(number))
+        m_entries[size_t(number - 1)] = entry;
+}
+
+QString CatalogueTable::FileText() const {
+    QStringList pieces;
+    pieces.reserve(CatalogueSlots);
+    for (const QString &e : m_entries)
+        pieces << e;
+    return pieces.join(LineBreak);
+}
+
+void CatalogueTable::SetFileText(const QString &text) {
+    const QStringList pieces = text.split(LineBreak);
+    for (qint32 k = 0; k < CatalogueSlots; ++k)
+        m_entries[size_t(k)] = k < pieces.size() ? pieces[k] : QString();
+}
+
+CatalogueInfo LookupComponent(AppState &state, qint32 number) {
+    return Lookup(state, state.ComponentCatalogue, u"ki"_s, number);
+}
+
+CatalogueInfo LookupBuilding(AppState &state, qint32 number) {
+    return Lookup(state, state.BuildingCatalogue, u"si"_s, number);
+}
+
+void LoadCatalogues(AppState &state) {
+    if (state.DataFolder.isEmpty())
+        return;
+    LoadFile(state.DataFolder + ComponentCatalogueFile, state.ComponentCatalogue);
+    LoadFile(state.DataFolder + BuildingCatalogueFile, state.BuildingCatalogue);
+}
+
+void SaveCatalogues(AppState &state) {
+    if (state.DataFolder.isEmpty())
+        return;
+    SaveFile(state.DataFolder + ComponentCatalogueFile, state.ComponentCatalogue);
+    SaveFile(state.DataFolder + BuildingCatalogueFile, state.BuildingCatalogue);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+
+class AppState;
+
+// Files of the two catalogues. The component catalogue lives in "Buildlist.txt" and the
+// building catalogue in "Cmplist.txt": the names look swapped, but files of earlier runs
+// depend on this pairing.
+inline const QString ComponentCatalogueFile = QStringLiteral("Buildlist.txt");
+inline const QString BuildingCatalogueFile = QStringLiteral("Cmplist.txt");
+
+inline constexpr qint32 CatalogueSlots = 150;
+
+// What a lookup gives; both empty when nothing usable is known.
+struct CatalogueInfo {
+    QString Name;
+    QString Description;
+};
+
+// A cache of the server's answers: slot n holds the answer value for number n (1 to 150),
+// "#"-parts number, name, description; an empty slot has not been looked up.
+class CatalogueTable {
+public:
+    // Empty outside 1 to 150.
+    QString Entry(qint32 number) const;
+    // Ignored outside 1 to 150.
+    void SetEntry(qint32 number, const QString &entry);
+
+    // The file text: the 150 entries joined by CR LF, no line break after the last.
+    QString FileText() const;
+    // Piece k of the text split at CR LF goes to slot k + 1, the first 150 pieces; slots
+    // without a piece become empty.
+    void SetFileText(const QString &text);
+
+private:
+    std::array<QString, CatalogueSlots> m_entries;
+};
+
+// Name and description of a component (ComponentCatalogue, "ki=") or a building
+// (BuildingCatalogue, "si="). Number 0 is never asked; numbers outside 1 to 150 are asked
+// every time and not kept.
+CatalogueInfo LookupComponent(AppState &state, qint32 number);
+CatalogueInfo LookupBuilding(AppState &state, qint32 number);
+
+// Read both catalogue files from the data folder (a missing file is created empty; one that
+// cannot be read leaves its catalogue as it was) and write them back, each replaced whole,
+// so a failed save keeps the previous file.
+void LoadCatalogues(AppState &state);
+void SaveCatalogues(AppState &state);

@@ -1,0 +1,116 @@
+#include "shell/ui/QtUserPrompts.h"
+
+#include "app/AppState.h"
+#include "shell/ui/frmShowError.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon boxIcon(PromptIcon icon) {
+    switch (icon) {
+    case PromptIcon::Information:
+        return QMessageBox::Information;
+    case PromptIcon::Warning:
+        return QMessageBox::Warning;
+    case PromptIcon::Error:
+        return QMessageBox::Critical;
+    case PromptIcon::Question:
+        return QMessageBox::Question;
+    case PromptIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons boxButtons(PromptButtons buttons) {
+    switch (buttons) {
+    case PromptButtons::Ok:
+        return QMessageBox::Ok;
+    case PromptButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case PromptButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case PromptButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case PromptButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+// The first button is the default, as in the original's boxes.
+QMessageBox::StandardButton firstButton(PromptButtons buttons) {
+    switch (buttons) {
+    case PromptButtons::Ok:
+    case PromptButtons::OkCancel:
+        return QMessageBox::Ok;
+    case PromptButtons::YesNo:
+    case PromptButtons::YesNoCancel:
+        return QMessageBox::Yes;
+    case PromptButtons::RetryCancel:
+        return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
+}
+
+PromptAnswer answerOf(int button, PromptButtons buttons) {
+    switch (button) {
+    case QMessageBox::Ok:
+        return PromptAnswer::Ok;
+    case QMessageBox::Yes:
+        return PromptAnswer::Yes;
+    case QMessageBox::No:
+        return PromptAnswer::No;
+    case QMessageBox::Retry:
+        return PromptAnswer::Retry;
+    case QMessageBox::Cancel:
+        return PromptAnswer::Cancel;
+    default:
+        // Closed by the window's own button: the box's way out.
+        if (buttons == PromptButtons::Ok)
+            return PromptAnswer::Ok;
+        return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;
+    }
+}
+
+QString captionOr(const QString &title) {
+    return title.isEmpty() ? AppTitle : title;
+}
+
+} // namespace
+
+PromptAnswer QtUserPrompts::Ask(const QString &text, const QString &title, PromptButtons buttons,
+                                PromptIcon icon) {
+    QMessageBox box(boxIcon(icon), captionOr(title), text, boxButtons(buttons), m_parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(firstButton(buttons));
+    return answerOf(box.exec(), buttons);
+}
+
+std::optional<QString> QtUserPrompts::Input(const QString &prompt, const QString &title,
+                                            const QString &preset) {
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(captionOr(title));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(preset);
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+void QtUserPrompts::ErrorReport(const QString &titleLine, const QString &body) {
+    frmShowError report(m_parent);
+    report.SetReport(titleLine, body);
+    report.exec();
+}
+
+void QtUserPrompts::Beep() {
+    QApplication::beep();
+}

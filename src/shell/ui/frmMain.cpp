@@ -1,0 +1,484 @@
+#include "shell/ui/frmMain.h"
+
+#include "app/AppState.h"
+#include "app/UserPrompts.h"
+#include "components/PluginHost.h"
+#include "components/Transport.h"
+#include "components/WindowFace.h"
+#include "components/ui/CanvasWidget.h"
+#include "shell/ClientOperations.h"
+#include "shell/Sections.h"
+#include "shell/ui/frmAbout.h"
+#include "shell/ui/us_Brouser.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QIcon>
+#include <QMenuBar>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const char *const TagProperty = "Tag";
+const QString SectionTagPrefix = u"%m%"_s;
+constexpr int BottomStripHeight = 24;
+
+// The section number of a control's tag, or -1 when it carries none.
+int sectionOf(const QObject *control) {
+    const QString tag = control->property(TagProperty).toString();
+    if (!tag.startsWith(SectionTagPrefix))
+        return -1;
+    bool ok = false;
+    const int n = tag.mid(SectionTagPrefix.size()).toInt(&ok);
+    return ok ? n : -1;
+}
+
+// Whether the object offers an invokable method of that name (any arguments).
+bool hasMethod(const QObject *object, const char *name) {
+    const QMetaObject *meta = object->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        if (meta->method(i).name() == name)
+            return true;
+    }
+    return false;
+}
+
+QIcon clientIcon() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::black);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(64, 76, 110), 2));
+    p.setBrush(QColor(0, 0, 128));
+    p.drawEllipse(QRectF(3, 3, 26, 26));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 184, 0));
+    p.drawEllipse(QRectF(12, 12, 8, 8));
+    p.setBrush(QColor(0, 200, 255));
+    p.drawEllipse(QRectF(22, 8, 4, 4));
+    return QIcon(pm);
+}
+
+} // namespace
+
+// A section whose content comes with a later part of the client: an empty black area.
+class EmptySection : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    Q_INVOKABLE void sRePaintByTimer() {}
+};
+
+frmMain::frmMain(AppState &state, ClientLifecycle &lifecycle, ClientOperations &ops)
+    : m_state(state), m_lifecycle(lifecycle), m_ops(ops) {
+    setObjectName(u"frmMain"_s);
+    setWindowTitle(u"Torveks Galvor Client"_s);
+    setWindowIcon(clientIcon());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    FormCanvas = new CanvasWidget(this);
+    FormCanvas->setObjectName(u"FormCanvas"_s);
+    setCentralWidget(FormCanvas);
+    FormCanvas->BeforePaint = [this] {
+        if (m_state.WindowFace)
+            m_state.WindowFace->RepaintFace();
+    };
+    connect(FormCanvas, &CanvasWidget::mouseMoved, this, [this](float x, float y) {
+        if (m_state.WindowFace)
+            m_state.WindowFace->FaceMouseMove(x, y);
+    });
+    connect(FormCanvas, &CanvasWidget::mousePressed, this, [this](float x, float y) {
+        if (m_state.WindowFace)
+            m_state.WindowFace->FaceMouseDown(x, y);
+    });
+    connect(FormCanvas, &CanvasWidget::mouseReleased, this, [this](float x, float y) {
+        if (m_state.WindowFace)
+            m_state.WindowFace->FaceMouseUp(x, y);
+    });
+
+    connect(FormCanvas, &CanvasWidget::resized, this, [this] { LayoutFace(); });
+
+    fWinFace = new QWidget(FormCanvas);
+    fWinFace->setObjectName(u"fWinFace"_s);
+    fWinFace->setAutoFillBackground(true);
+    fWinFace->setPalette(pal);
+    fWinFace->installEventFilter(this);
+
+    cmbPlanetList = new QComboBox(FormCanvas);
+    cmbPlanetList->setObjectName(u"cmbPlanetList"_s);
+
+    fTabBott = new CanvasWidget(FormCanvas);
+    fTabBott->setObjectName(u"fTabBott"_s);
+
+    cSysTray1 = new QSystemTrayIcon(windowIcon(), this);
+    cSysTray1->setToolTip(windowTitle());
+    connect(cSysTray1, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick)
+                    RestoreFromTray();
+            });
+
+    connect(cmbPlanetList, qOverload<int>(&QComboBox::activated), this, [this] {
+        if (cmbPlanetList->isEnabled())
+            CallSection(1, "RefreshPlanetViews");
+        if (m_state.WindowFace)
+            m_state.WindowFace->RepaintFace();
+    });
+
+    BuildMenus();
+    BuildSections();
+
+    sTimer.setInterval(1000);
+    connect(&sTimer, &QTimer::timeout, this, &frmMain::TimerTick);
+    sTimer.start();
+}
+
+frmMain::~frmMain() = default;
+
+qreal frmMain::Dpi() const {
+    const QScreen *s = screen();
+    return s ? s->logicalDotsPerInchX() : 96.0;
+}
+
+void frmMain::FormLoad() {
+    const FormGeometry g = StoredGeometry(m_state);
+    const qreal dpi = Dpi();
+    resize(qMax(TwipsToPixels(g.Twips.width(), dpi), 200),
+           qMax(TwipsToPixels(g.Twips.height(), dpi), 150));
+    move(TwipsToPixels(g.Twips.left(), dpi), TwipsToPixels(g.Twips.top(), dpi));
+    switch (g.State) {
+    case FormState::Minimized:
+        setWindowState(Qt::WindowMinimized);
+        break;
+    case FormState::Maximized:
+        setWindowState(Qt::WindowMaximized);
+        break;
+    case FormState::Normal:
+        break;
+    }
+    FormResize();
+}
+
+void frmMain::AddSection(int number, QWidget *control) {
+    // A section replaces the control that held its number before.
+    if (QWidget *previous = SectionControl(number)) {
+        previous->setProperty(TagProperty, QVariant());
+        previous->hide();
+        previous->deleteLater();
+    }
+    control->setParent(fWinFace);
+    control->setProperty(TagProperty, QString(SectionTagPrefix + QString::number(number)));
+    control->hide();
+}
+
+QWidget *frmMain::SectionControl(int number) const {
+    for (QObject *child : fWinFace->children()) {
+        if (child->isWidgetType() && sectionOf(child) == number)
+            return static_cast<QWidget *>(child);
+    }
+    return nullptr;
+}
+
+void frmMain::ShowSection(int number) {
+    for (QObject *child : fWinFace->children()) {
+        if (!child->isWidgetType() || sectionOf(child) < 0)
+            continue;
+        auto *w = static_cast<QWidget *>(child);
+        if (sectionOf(child) == number) {
+            w->setGeometry(0, 0, fWinFace->width(), fWinFace->height());
+            w->show();
+        } else {
+            w->hide();
+        }
+    }
+}
+
+void frmMain::SendEvent(int section) {
+    ShowSection(section);
+    EnterSection(m_state, m_ops, section);
+    m_state.CurrentSection = quint8(qBound(0, section, 255));
+    if (section == 2) {
+        AfterMapEntered(m_state, m_ops);
+        CallSection(2, "sSetAllStars");
+    }
+}
+
+bool frmMain::CallSection(int number, const char *method) {
+    QWidget *section = SectionControl(number);
+    return section && hasMethod(section, method) &&
+           QMetaObject::invokeMethod(section, method, Qt::DirectConnection);
+}
+
+void frmMain::StretchVisibleSections() {
+    for (QObject *child : fWinFace->children()) {
+        if (child->isWidgetType() && sectionOf(child) >= 0) {
+            auto *w = static_cast<QWidget *>(child);
+            if (w->isVisible())
+                w->setGeometry(0, 0, fWinFace->width(), fWinFace->height());
+        }
+    }
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == fWinFace && event->type() == QEvent::Resize)
+        StretchVisibleSections();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::SetTimerEnabled(bool enabled) {
+    if (enabled)
+        sTimer.start();
+    else
+        sTimer.stop();
+}
+
+bool frmMain::TimerEnabled() const {
+    return sTimer.isActive();
+}
+
+void frmMain::TimerTick() {
+    qint32 kb = 0;
+    if (TransportComponent *t = m_state.ActiveTransport())
+        kb = t->ReceivedKB();
+    if (m_state.sCancelTrue()) {
+        if (m_state.WindowFace)
+            m_state.WindowFace->SetStatusText(u"Клиент занят. Загрузка данных... ("_s +
+                                              QString::number(kb) + u" KB)"_s);
+        return;
+    }
+    if (m_state.WindowFace)
+        m_state.WindowFace->SetStatusText(u"Клиент в режиме ожидания... ("_s + QString::number(kb) +
+                                          u" KB)"_s);
+    if (m_state.PluginHost)
+        m_state.PluginHost->PluginTick();
+    if (m_state.WindowFace)
+        m_state.WindowFace->FaceTick();
+    if (m_state.CurrentSection == 0)
+        m_state.CurrentSection = 1;
+    CallSection(m_state.CurrentSection, "sRePaintByTimer");
+    RunRefreshSchedule(m_state, m_ops);
+}
+
+FormGeometry frmMain::CurrentGeometry() const {
+    FormGeometry g;
+    const Qt::WindowStates s = windowState();
+    g.State = s.testFlag(Qt::WindowMinimized)   ? FormState::Minimized
+              : s.testFlag(Qt::WindowMaximized) ? FormState::Maximized
+                                                : FormState::Normal;
+    const qreal dpi = Dpi();
+    const QRect r = geometry();
+    g.Twips = QRect(PixelsToTwips(r.left(), dpi), PixelsToTwips(r.top(), dpi),
+                    PixelsToTwips(r.width(), dpi), PixelsToTwips(r.height(), dpi));
+    return g;
+}
+
+void frmMain::closeEvent(QCloseEvent *event) {
+    if (!QueryUnload(m_state, m_lifecycle, CurrentGeometry())) {
+        event->ignore();
+        return;
+    }
+    if (cSysTray1)
+        cSysTray1->hide();
+    event->accept();
+}
+
+void frmMain::LayoutFace() {
+    if (fTabBott && FormCanvas)
+        fTabBott->setGeometry(0, FormCanvas->height() - BottomStripHeight, FormCanvas->width(),
+                              BottomStripHeight);
+    if (m_state.WindowFace)
+        m_state.WindowFace->ResizeFace();
+    StretchVisibleSections();
+}
+
+void frmMain::FormResize() {
+    LayoutFace();
+    if (isMinimized()) {
+        if (m_state.HideWhenMinimized && m_state.UseTray)
+            hide();
+    } else {
+        LastWindowState = windowState();
+    }
+}
+
+void frmMain::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void frmMain::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        FormResize();
+}
+
+void frmMain::SetTrayVisible(bool visible) {
+    if (!cSysTray1)
+        return;
+    if (visible && QSystemTrayIcon::isSystemTrayAvailable())
+        cSysTray1->show();
+    else
+        cSysTray1->hide();
+}
+
+void frmMain::RestoreFromTray() {
+    setWindowState(LastWindowState & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmMain::BuildSections() {
+    // Sections that later parts of the client fill start as empty controls.
+    const int numbers[] = {1, 2, 3, 4, 6, 8, 11};
+    for (int n : numbers) {
+        auto *section = new EmptySection;
+        section->setObjectName(u"section%1"_s.arg(n));
+        AddSection(n, section);
+    }
+    auto *browser = new us_Brouser;
+    browser->setObjectName(u"us_Brouser"_s);
+    AddSection(5, browser);
+    ShowSection(1);
+}
+
+QAction *frmMain::MenuAction(const QString &objectName) const {
+    return findChild<QAction *>(objectName);
+}
+
+void frmMain::BuildMenus() {
+    QMenuBar *bar = menuBar();
+    auto add = [this](QMenu *menu, const QString &name, const QString &caption, auto slot) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+
+    QMenu *service = bar->addMenu(u"&Сервис"_s);
+    add(service, u"mnuSettings"_s, u"&Настройки"_s, [this] { OpenSettingsDialog(); });
+
+    QMenu *server = bar->addMenu(u"Се&рвер"_s);
+    add(server, u"mnuRefreshMain"_s, u"Обновить &информацию о планетах"_s,
+        [this] { m_ops.LoadPlayerSummary(m_state); });
+    add(server, u"mnuRefreshMap"_s, u"Обновить &карту"_s, [this] {
+        m_ops.RefreshStarMap(m_state);
+        CallSection(2, "sSetAllStars");
+    });
+    add(server, u"mnuRefreshFlote"_s, u"Обновить &флот"_s, [this] { m_ops.LoadFleets(m_state); });
+    server->addSeparator();
+    add(server, u"mnuLoadMessages"_s, u"Загрузить сообщения"_s, [this] { LoadMessagesFromMenu(); });
+
+    QMenu *map = bar->addMenu(u"&Карта"_s);
+    add(map, u"mnuSetOwnStar"_s, u"Обновить &свои планеты на карте"_s, [this] {
+        m_ops.MarkOwnStars(m_state);
+        CallSection(2, "sSetAllStars");
+    });
+    QAction *spy = add(map, u"mnuSelSendSpyer"_s, u"&Отправить зонд на выделенную планету"_s,
+                       [this] { CallSection(2, "sSendCurSpyer"); });
+    spy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    add(map, u"mnuSelRefresh"_s, u"&Обновить инфу о выделенгой планете"_s,
+        [this] { CallSection(2, "sRefreshInfoAboutStar"); });
+    map->addSeparator();
+    add(map, u"mnuSerachMenu"_s, u"&Найти..."_s, [this] { OpenSearchWindow(); });
+    map->addSeparator();
+    add(map, u"mnuSetOwnStarFocus"_s, u"&Взять фокус на свою планету"_s,
+        [this] { FocusOwnStar(); });
+    add(map, u"mnuSetParamView"_s, u"&Установить параметры обзора"_s,
+        [this] { OpenViewParameters(); });
+    map->addSeparator();
+    add(map, u"mnuOPenImport"_s, u"Импорт-Экспорт карты"_s, [this] { OpenImportExport(); });
+
+    QMenu *browser = bar->addMenu(u"&Браузер"_s);
+    add(browser, u"mnuInterLink"_s, u"&Ввести адрес"_s, [this] { OpenAddressFromMenu(); });
+    add(browser, u"mnuAutoLogin"_s, u"&Автоматический логин"_s, [this] {
+        const QString url = AutoLoginUrl(m_state);
+        if (!url.isEmpty())
+            OpenInBrowser(url);
+    });
+    browser->addSeparator();
+    add(browser, u"mnuBrowsForum"_s, u"&Форум клиента"_s,
+        [this] { OpenInBrowser(m_state.SiteUrl + u"/forum/"_s); });
+    add(browser, u"mnuBrowsCite"_s, u"&Сайт клиента"_s,
+        [this] { OpenInBrowser(m_state.SiteUrl + u"/client/"_s); });
+    add(browser, u"mnuBrowsMain"_s, u"&Главная станица игры Галвор"_s,
+        [this] { OpenInBrowser(u"http://"_s + m_state.LoginHost + u"/"_s); });
+
+    QMenu *chat = bar->addMenu(u"&Гипер связь"_s);
+    add(chat, u"mnuChatAtcive"_s, u"По&дключить Гипер Связь"_s, [this] {
+        QWidget *section = SectionControl(11);
+        if (section && hasMethod(section, "sRunConnect"))
+            QMetaObject::invokeMethod(section, "sRunConnect", Qt::DirectConnection,
+                                      Q_ARG(QString, m_state.ChatServer),
+                                      Q_ARG(QString, m_state.ChatChannel),
+                                      Q_ARG(QString, m_state.ChatNick),
+                                      Q_ARG(QString, m_state.ChatPassword));
+    });
+
+    m_pluginMenu = bar->addMenu(u"Пла&гины"_s);
+    m_pluginMenu->setObjectName(u"mnuPlugins"_s);
+    add(m_pluginMenu, u"mnuPluginItem"_s, QString(), [this] {
+        if (m_state.PluginHost)
+            m_state.PluginHost->PluginMenuClicked(0);
+    });
+    m_pluginMenu->menuAction()->setVisible(false);
+
+    QMenu *help = bar->addMenu(u"С&правка"_s);
+    add(help, u"mnuDayMessage"_s, u"Информация &дня"_s,
+        [this] { m_ops.ShowDayMessage(m_state, true); });
+    help->addSeparator();
+    add(help, u"mnuShowUpdate"_s, u"&Проверить обновления"_s,
+        [this] { m_ops.CheckForUpdate(m_state); });
+    help->addSeparator();
+    add(help, u"mnuAbout"_s, u"&О программе..."_s, [this] {
+        auto *about = new frmAbout(this);
+        about->show();
+    });
+}
+
+void frmMain::OpenInBrowser(const QString &url) {
+    SendEvent(5);
+    QWidget *section = SectionControl(5);
+    if (section && hasMethod(section, "OpenBrows"))
+        QMetaObject::invokeMethod(section, "OpenBrows", Qt::DirectConnection, Q_ARG(QString, url));
+}
+
+void frmMain::LoadMessagesFromMenu() {
+    const std::optional<QString> answer = m_state.prompts.Input(
+        u"Введите число последних сообщений которые будут добавленны к уже загруженным "
+        u"сообщениям. (Не меньше 1-го)"_s,
+        u"Загрузка сообщений"_s, u"10"_s);
+    if (!answer)
+        return;
+    if (const int count = MessageCountAnswer(*answer))
+        m_ops.RequestNewMessages(m_state, count, true);
+}
+
+void frmMain::OpenAddressFromMenu() {
+    const std::optional<QString> answer =
+        m_state.prompts.Input(u"Введите адрес страницы"_s, u"WEB страница"_s, QString());
+    if (answer && !answer->isEmpty())
+        OpenInBrowser(*answer);
+}
+
+void frmMain::FocusOwnStar() {
+    const qint32 star = SelectedPlanetStar(m_state, cmbPlanetList->currentIndex());
+    QWidget *map = SectionControl(2);
+    if (map && hasMethod(map, "FindStarIndex")) {
+        qint32 index = 0;
+        QMetaObject::invokeMethod(map, "FindStarIndex", Qt::DirectConnection,
+                                  Q_RETURN_ARG(qint32, index), Q_ARG(qint32, star));
+        if (index > 0)
+            map->setProperty("MapIndex", index);
+    }
+}
+
+#include "frmMain.moc"

@@ -1,0 +1,150 @@
+#include "app/AppState.h"
+#include "app/SettingsStore.h"
+#include "app/ui/DesktopLifecycle.h"
+#include "components/PluginHost.h"
+#include "components/WindowFace.h"
+#include "shell/ui/frmMain.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class StatusFace : public WindowFaceComponent {
+public:
+    void SetMainForm(QObject *) override {}
+    void SetSurfaceComponent(DrawingSurfaceComponent *) override {}
+    void SetFaceValue1(qint32) override {}
+    void SetFaceValue2(qint32) override {}
+    void SetFaceValue3(qint32) override {}
+    void SetFaceValue4(qint32) override {}
+    void SetFaceValue5(qint32) override {}
+    void SetFaceValue6(qint32) override {}
+    void SetFaceValue7(qint32) override {}
+    void SetFaceValue8(qint32) override {}
+    void SetNewMessageCount(qint32) override {}
+    void RepaintFace() override {}
+    void ResizeFace() override {}
+    void FaceMouseMove(float, float) override {}
+    void FaceMouseUp(float, float) override {}
+    void FaceMouseDown(float, float) override {}
+    void FaceTick() override { ++Ticks; }
+    void SetStatusText(const QString &text) override { Status = text; }
+    QString Status;
+    int Ticks = 0;
+};
+
+class TickHost : public NullPluginHost {
+public:
+    void PluginTick() override { ++Ticks; }
+    int Ticks = 0;
+};
+
+// A section control with the timer's repaint method.
+class CountingSection : public QWidget {
+    Q_OBJECT
+public:
+    int Repaints = 0;
+    Q_INVOKABLE void sRePaintByTimer() { ++Repaints; }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() : state(clock, prompts) {
+        qputenv("GALVOR_NO_KEYRING", "1");
+        state.Store = &store;
+        state.Factory.Register(ProgId::Face, [] { return std::make_unique<StatusFace>(); });
+        state.Factory.Register(ProgId::PluginHost, [] { return std::make_unique<TickHost>(); });
+        Main(state, lifecycle);
+        window = lifecycle.MainWindow();
+        face = static_cast<StatusFace *>(state.WindowFace.get());
+        host = static_cast<TickHost *>(state.PluginHost.get());
+    }
+
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    MemorySettingsStore store;
+    AppState state;
+    DesktopLifecycle lifecycle;
+    frmMain *window = nullptr;
+    StatusFace *face = nullptr;
+    TickHost *host = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, opens_with_the_default_geometry) {
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), u"Torveks Galvor Client"_s);
+    EXPECT_EQ(window->CurrentGeometry().Twips.size(), QSize(7995, 6000));
+    EXPECT_EQ(window->CurrentGeometry().State, FormState::Normal);
+}
+
+TEST_F(MainWindowTest, idle_tick_shows_idle_status_ticks_host_and_face_and_repaints_section) {
+    auto *overview = new CountingSection;
+    auto *map = new CountingSection;
+    window->AddSection(1, overview);
+    window->AddSection(2, map);
+    window->TimerTick();
+    EXPECT_EQ(face->Status, u"Клиент в режиме ожидания... (0 KB)"_s);
+    EXPECT_EQ(state.CurrentSection, 1);
+    EXPECT_EQ(overview->Repaints, 1);
+    EXPECT_EQ(map->Repaints, 0);
+    EXPECT_EQ(host->Ticks, 1);
+    EXPECT_EQ(face->Ticks, 1);
+}
+
+TEST_F(MainWindowTest, busy_tick_only_updates_the_status_line) {
+    auto *overview = new CountingSection;
+    window->AddSection(1, overview);
+    BusyGuard busy(state);
+    window->TimerTick();
+    EXPECT_EQ(face->Status, u"Клиент занят. Загрузка данных... (0 KB)"_s);
+    EXPECT_EQ(overview->Repaints, 0);
+    EXPECT_EQ(host->Ticks, 0);
+    EXPECT_EQ(face->Ticks, 0);
+}
+
+TEST_F(MainWindowTest, send_event_shows_only_the_tagged_section_filling_the_area) {
+    auto *overview = new CountingSection;
+    auto *map = new CountingSection;
+    window->AddSection(1, overview);
+    window->AddSection(2, map);
+    window->fWinFace->setGeometry(10, 10, 300, 200);
+    window->SendEvent(2);
+    EXPECT_TRUE(map->isVisibleTo(window));
+    EXPECT_FALSE(overview->isVisibleTo(window));
+    EXPECT_EQ(map->geometry(), QRect(0, 0, 300, 200));
+    EXPECT_EQ(map->property("Tag").toString(), u"%m%2"_s);
+    window->fWinFace->resize(320, 240);
+    EXPECT_EQ(map->size(), QSize(320, 240));
+    window->SendEvent(7); // no control carries 7
+    EXPECT_FALSE(map->isVisibleTo(window));
+    EXPECT_FALSE(overview->isVisibleTo(window));
+    EXPECT_EQ(state.CurrentSection, 7);
+}
+
+TEST_F(MainWindowTest, close_is_refused_while_a_request_runs) {
+    {
+        BusyGuard busy(state);
+        QCloseEvent refused;
+        QCoreApplication::sendEvent(window, &refused);
+        EXPECT_FALSE(refused.isAccepted());
+        EXPECT_EQ(prompts.Beeps, 1);
+        EXPECT_FALSE(store.Read(u"FORMSTATE"_s).has_value());
+    }
+    QCloseEvent accepted;
+    QCoreApplication::sendEvent(window, &accepted);
+    EXPECT_TRUE(accepted.isAccepted());
+    EXPECT_EQ(store.Read(u"FORMSTATE"_s), u"0"_s);
+    EXPECT_TRUE(store.Read(u"FORMWIDTH"_s).has_value());
+    EXPECT_TRUE(store.Read(u"USEMD5"_s).has_value()); // the settings were saved too
+}
+
+#include "frmMainTest.moc"
