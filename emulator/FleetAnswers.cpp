@@ -8,7 +8,9 @@ namespace answers {
 
 namespace {
 
-QString num(qint64 n) { return QString::number(n); }
+QString num(qint64 n) {
+    return QString::number(n);
+}
 
 QString placeText(const World &world, int starIndex, int planet) {
     if (starIndex < 0)
@@ -72,13 +74,13 @@ QString fleetDetails(const World &world, const QString &argument) {
         return u"er=0&ft="_s;
     QString orders;
     for (int i = 0; i < f->orders.size(); ++i) {
-        orders += num(i + 1) + u'-' + num(f->orders.at(i).code) + u'=' +
-                  f->orders.at(i).parameter + u';';
+        orders +=
+            num(i + 1) + u'-' + num(f->orders.at(i).code) + u'=' + f->orders.at(i).parameter + u';';
     }
     QString hold;
     for (const HoldItem &h : f->hold) {
-        hold += num(h.project) + u':' + num(h.count) + u'-' + num(h.content) + u':' +
-                num(h.level) + u'-' + num(h.amount) + u'=' + num(h.mass) + u';';
+        hold += num(h.project) + u':' + num(h.count) + u'-' + num(h.content) + u':' + num(h.level) +
+                u'-' + num(h.amount) + u'=' + num(h.mass) + u';';
     }
     return u"er=0&ft="_s + num(f->number) + u'#' + orders + u'#' + hold + u'#' +
            num(f->survivability) + u'#' + num(f->shields) + u'#' + num(f->helium);

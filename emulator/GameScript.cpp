@@ -79,8 +79,7 @@ QString GameScript::loginAnswer(const wire::QueryItems &items) {
         return answers::error(WrongCredentials);
     const QString key = newSessionKey();
     m_sessions.insert(key, m_clock.elapsed());
-    return answers::login(key, m_settings.advertise, m_settings.ircServer,
-                          m_settings.ircChannel);
+    return answers::login(key, m_settings.advertise, m_settings.ircServer, m_settings.ircChannel);
 }
 
 bool GameScript::sessionValid(const wire::QueryItems &items) {

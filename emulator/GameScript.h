@@ -15,7 +15,7 @@ struct ScriptSettings {
     QString advertise; // the "dm" of the login: where the session's requests go
     QString ircServer;
     QString ircChannel;
-    int expireAfter = 3600; // seconds without a request; 0 = never
+    int expireAfter = 3600;   // seconds without a request; 0 = never
     QHash<QString, int> fail; // request kind -> "er" code
     QSet<QString> garbage;    // request kinds answered with malformed text
 };
@@ -25,6 +25,8 @@ struct ScriptSettings {
 class GameScript {
 public:
     GameScript(World &world, ScriptSettings settings);
+
+    void setAdvertise(const QString &hostPort) { m_settings.advertise = hostPort; }
 
     // The answer text to a raw (percent-encoded) query of the script.
     QString answer(const QByteArray &rawQuery);

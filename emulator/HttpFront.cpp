@@ -27,7 +27,9 @@ QString masked(QString text) {
     return text.replace(secrets, u"\\1\\2=***"_s);
 }
 
-QString htmlEscaped(const QString &text) { return text.toHtmlEscaped(); }
+QString htmlEscaped(const QString &text) {
+    return text.toHtmlEscaped();
+}
 
 QByteArray htmlPage(const QString &title, const QString &body) {
     return wire::toCp1251(u"<html><head><meta http-equiv=\"Content-Type\" "
@@ -108,16 +110,15 @@ QByteArray HttpFront::notice(const QString &name) const {
     const QString marker =
         m_settings.garbledNotices.contains(name) ? u"<html>мусор</html>"_s : NoticeMarker;
     const QString third = name == u"newsn"_s ? m_settings.newsVersion : m_settings.newsText;
-    return wire::toCp1251(marker + u"\r\n"_s + QString::number(m_settings.newsNumber) +
-                          u"\r\n"_s + third + u"\r\n"_s);
+    return wire::toCp1251(marker + u"\r\n"_s + QString::number(m_settings.newsNumber) + u"\r\n"_s +
+                          third + u"\r\n"_s);
 }
 
 QByteArray HttpFront::page(const QString &path) const {
     if (path == u"/"_s || path.isEmpty()) {
-        return htmlPage(u"Галвор"_s,
-                        u"<p>Космическая стратегия в реальном времени.</p>"
-                        u"<p><a href=\"/client/\">Клиент для игры</a> | "
-                        u"<a href=\"/forum/\">Форум</a></p>"_s);
+        return htmlPage(u"Галвор"_s, u"<p>Космическая стратегия в реальном времени.</p>"
+                                     u"<p><a href=\"/client/\">Клиент для игры</a> | "
+                                     u"<a href=\"/forum/\">Форум</a></p>"_s);
     }
     if (path == u"/client/"_s || path == u"/client"_s) {
         return htmlPage(u"Клиент для игры Галвор"_s,

@@ -8,11 +8,11 @@
 class GameScript;
 
 struct FrontSettings {
-    int delayMs = 0;      // added to every answer of the game script
-    QString logFile;      // empty: no log
-    int newsNumber = 1;   // number of the message of the day
-    QString newsVersion;  // newest client version published
-    QString newsText;     // the message, "<br>" for line breaks
+    int delayMs = 0;              // added to every answer of the game script
+    QString logFile;              // empty: no log
+    int newsNumber = 1;           // number of the message of the day
+    QString newsVersion;          // newest client version published
+    QString newsText;             // the message, "<br>" for line breaks
     QSet<QString> failedNotices;  // "newsn", "news": answered 404
     QSet<QString> garbledNotices; // answered without the marker
 };

@@ -54,23 +54,23 @@ void World::makeMessages() {
         case 1:
             m.sender = other.nick;
             m.subject = u"Предложение обмена"_s;
-            m.body = u"Привет!<br>Предлагаю обмен: <u>"_s + QString::number(rng.range(1, 90) * 100) +
-                     u"</u> материалов на <u>"_s + QString::number(rng.range(1, 50) * 10) +
-                     u"</u> гелия.<br>Жду ответа."_s;
+            m.body = u"Привет!<br>Предлагаю обмен: <u>"_s +
+                     QString::number(rng.range(1, 90) * 100) + u"</u> материалов на <u>"_s +
+                     QString::number(rng.range(1, 50) * 10) + u"</u> гелия.<br>Жду ответа."_s;
             break;
         case 2:
             m.sender = other.nick;
             m.subject = u"Сбор альянса"_s;
             m.body = u"<font color=red>Внимание!</font> Альянс "_s +
-                     QString::number(m_player.alliance) +
-                     u" собирает флоты у звезды <b>"_s + far.name + u"</b> ("_s +
-                     QString::number(far.x) + u'-' + QString::number(far.y) + u")."_s;
+                     QString::number(m_player.alliance) + u" собирает флоты у звезды <b>"_s +
+                     far.name + u"</b> ("_s + QString::number(far.x) + u'-' +
+                     QString::number(far.y) + u")."_s;
             break;
         case 3:
             m.sender = u"Система"_s;
             m.subject = u"Отчёт зонда"_s;
-            m.body = u"<a href=\"/i/star?n="_s + QString::number(far.number) + u"\">"_s +
-                     far.name + u" ("_s + QString::number(far.number) +
+            m.body = u"<a href=\"/i/star?n="_s + QString::number(far.number) + u"\">"_s + far.name +
+                     u" ("_s + QString::number(far.number) +
                      u")</a>:<hr style=\"height:1px\">Зонд обнаружил <b>"_s +
                      QString::number(rng.range(1, 4)) + u"</b> планеты.<li>Планета 1 - "_s +
                      other.nick + u"<li>Планета 2 - не заселена"_s;

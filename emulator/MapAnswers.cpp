@@ -9,7 +9,9 @@ namespace answers {
 
 namespace {
 
-QString num(qint64 n) { return QString::number(n); }
+QString num(qint64 n) {
+    return QString::number(n);
+}
 
 // The probe's engine: map units per hour and helium per thousand units.
 constexpr int ProbeSpeed = 2400;
@@ -40,8 +42,8 @@ QString starDetails(const World &world, const QString &argument) {
     for (int i = 0; i < slots.size() && i < 5; ++i) {
         const PlanetSlot &s = slots.at(i);
         items << u'p' + num(i + 1) + u'=' + num(number) + u':' + num(s.planet) + u':' +
-                     num(s.picture) + u':' + num(s.atmosphere) + u':' + num(s.temperature) +
-                     u':' + num(s.resource) + u':' + s.owner + u':' + num(s.ownerRating) + u':' +
+                     num(s.picture) + u':' + num(s.atmosphere) + u':' + num(s.temperature) + u':' +
+                     num(s.resource) + u':' + s.owner + u':' + num(s.ownerRating) + u':' +
                      num(s.fleets);
     }
     return items.join(u'&');
@@ -51,7 +53,8 @@ QString probe(const World &world, const QString &argument) {
     const QStringList parts = argument.split(u':');
     if (parts.size() < 3)
         return u"er=0&zd=e1"_s;
-    const OwnPlanet *source = world.findPlanet(leadingNumber(parts.at(0)), leadingNumber(parts.at(1)));
+    const OwnPlanet *source =
+        world.findPlanet(leadingNumber(parts.at(0)), leadingNumber(parts.at(1)));
     if (!source)
         return u"er=0&zd=e2"_s;
     const int target = world.starIndexByNumber(leadingNumber(parts.at(2)));

@@ -12,7 +12,9 @@ namespace answers {
 
 namespace {
 
-QString num(qint64 n) { return QString::number(n); }
+QString num(qint64 n) {
+    return QString::number(n);
+}
 
 // The payload's "<:>" separators arrive as they are or with their angle brackets (and
 // perhaps the colon) percent-encoded by the client's URL library; the encoded free texts
@@ -72,8 +74,8 @@ QString fetchMessages(const World &world, const QString &argument) {
               [](const Message *a, const Message *b) { return a->number < b->number; });
     QString text = u"er=0"_s;
     for (const Message *m : found) {
-        text += u"&ms="_s + num(m->number) + u'#' + m->sender + u'#' + m->date + u'#' +
-                m->subject + u"<#>"_s + m->body + u"<#>"_s;
+        text += u"&ms="_s + num(m->number) + u'#' + m->sender + u'#' + m->date + u'#' + m->subject +
+                u"<#>"_s + m->body + u"<#>"_s;
     }
     return text;
 }

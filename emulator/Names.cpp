@@ -7,11 +7,11 @@ namespace names {
 namespace {
 
 const QStringList &cyrillicSyllables() {
-    static const QStringList list = {u"Ве"_s,  u"га"_s,  u"Ал"_s,  u"та"_s,  u"ир"_s,  u"Ка"_s,
-                                     u"стор"_s, u"Ри"_s, u"гель"_s, u"Зо"_s, u"рин"_s, u"Ан"_s,
-                                     u"тар"_s, u"ес"_s,  u"Ми"_s,  u"ра"_s,  u"Бе"_s,  u"тель"_s,
-                                     u"Ло"_s,  u"ан"_s,  u"Све"_s, u"тан"_s, u"Дра"_s, u"кон"_s,
-                                     u"Ор"_s,  u"ион"_s, u"Се"_s,  u"лен"_s, u"Ту"_s,  u"ман"_s};
+    static const QStringList list = {u"Ве"_s,   u"га"_s,  u"Ал"_s,   u"та"_s,  u"ир"_s,  u"Ка"_s,
+                                     u"стор"_s, u"Ри"_s,  u"гель"_s, u"Зо"_s,  u"рин"_s, u"Ан"_s,
+                                     u"тар"_s,  u"ес"_s,  u"Ми"_s,   u"ра"_s,  u"Бе"_s,  u"тель"_s,
+                                     u"Ло"_s,   u"ан"_s,  u"Све"_s,  u"тан"_s, u"Дра"_s, u"кон"_s,
+                                     u"Ор"_s,   u"ион"_s, u"Се"_s,   u"лен"_s, u"Ту"_s,  u"ман"_s};
     return list;
 }
 
@@ -46,8 +46,7 @@ const QString &tierSuffix(int tier) {
 
 const QString &tierSentence(int tier) {
     static const QStringList sentences = {
-        u"Базовая модель, проверенная временем."_s,
-        u"Улучшенная модель с повышенным ресурсом."_s,
+        u"Базовая модель, проверенная временем."_s, u"Улучшенная модель с повышенным ресурсом."_s,
         u"Модель с облегчённой конструкцией и лучшим охлаждением."_s,
         u"Модель для опытных капитанов, дорогая в обслуживании."_s,
         u"Экспериментальная модель последнего поколения."_s};
@@ -82,25 +81,24 @@ QString starName(Rng &rng) {
 }
 
 QString planetName(Rng &rng) {
-    static const QStringList fixed = {u"Терра"_s,     u"Новый Дом"_s, u"Эдем"_s,  u"Аврора"_s,
-                                      u"New Hope"_s,  u"Цитадель"_s,  u"Гавань"_s, u"Bastion"_s,
-                                      u"Рассвет"_s,   u"Колония"_s,   u"Oasis"_s, u"Заря"_s};
+    static const QStringList fixed = {u"Терра"_s,    u"Новый Дом"_s, u"Эдем"_s,   u"Аврора"_s,
+                                      u"New Hope"_s, u"Цитадель"_s,  u"Гавань"_s, u"Bastion"_s,
+                                      u"Рассвет"_s,  u"Колония"_s,   u"Oasis"_s,  u"Заря"_s};
     return rng.percent(70) ? rng.pick(fixed) : word(rng, cyrillicSyllables());
 }
 
 const QStringList &otherNicks() {
     static const QStringList nicks = {
-        u"Torvald"_s,   u"Звездочёт"_s, u"Nebula"_s,   u"Аргон"_s,    u"Kassandra"_s,
-        u"Викинг"_s,    u"Draco"_s,     u"Комета"_s,   u"Orion77"_s,  u"Странник"_s,
-        u"Vortex"_s,    u"Барон"_s,     u"Selena"_s,   u"Пират"_s,    u"Hawk"_s,
-        u"Мираж"_s,     u"Quasar"_s,    u"Гроза"_s,    u"Lynx"_s,     u"Феникс"_s,
-        u"Zenith"_s,    u"Сириус"_s,    u"Tempest"_s,  u"Крот"_s,     u"Raven"_s,
-        u"Атаман"_s,    u"Polaris"_s,   u"Ледокол"_s,  u"Spectre"_s,  u"Волна"_s};
+        u"Torvald"_s, u"Звездочёт"_s, u"Nebula"_s,  u"Аргон"_s,    u"Kassandra"_s, u"Викинг"_s,
+        u"Draco"_s,   u"Комета"_s,    u"Orion77"_s, u"Странник"_s, u"Vortex"_s,    u"Барон"_s,
+        u"Selena"_s,  u"Пират"_s,     u"Hawk"_s,    u"Мираж"_s,    u"Quasar"_s,    u"Гроза"_s,
+        u"Lynx"_s,    u"Феникс"_s,    u"Zenith"_s,  u"Сириус"_s,   u"Tempest"_s,   u"Крот"_s,
+        u"Raven"_s,   u"Атаман"_s,    u"Polaris"_s, u"Ледокол"_s,  u"Spectre"_s,   u"Волна"_s};
     return nicks;
 }
 
 QString fleetName(Rng &rng, int kind) {
-    static const QStringList warNames = {u"Патруль"_s, u"Эскадра"_s, u"Авангард"_s,
+    static const QStringList warNames = {u"Патруль"_s,      u"Эскадра"_s,  u"Авангард"_s,
                                          u"Strike Group"_s, u"Разведка"_s, u"Гвардия"_s};
     static const QStringList tradeNames = {u"Караван"_s, u"Конвой"_s, u"Torgovets"_s,
                                            u"Грузовой поток"_s};

@@ -10,7 +10,9 @@ namespace answers {
 
 namespace {
 
-QString num(qint64 n) { return QString::number(n); }
+QString num(qint64 n) {
+    return QString::number(n);
+}
 
 QString queueText(const CyclicQueue &queue, qint64 seconds) {
     const auto running = World::queueAt(queue, seconds);
@@ -46,11 +48,13 @@ int leadingNumber(QStringView text) {
 
 QString login(const QString &sessionKey, const QString &advertise, const QString &ircServer,
               const QString &ircChannel) {
-    return u"er=0&hs="_s + sessionKey + u"&dm="_s + advertise + u"&is="_s + ircServer +
-           u"&ic="_s + ircChannel;
+    return u"er=0&hs="_s + sessionKey + u"&dm="_s + advertise + u"&is="_s + ircServer + u"&ic="_s +
+           ircChannel;
 }
 
-QString error(int code) { return u"er="_s + num(code); }
+QString error(int code) {
+    return u"er="_s + num(code);
+}
 
 QString summary(const World &world) {
     const Player &p = world.player();
@@ -79,15 +83,15 @@ QString planetDetails(const World &world, qint64 seconds, const QString &argumen
           << num(p->sitesTotal);
     for (int d : p->details)
         parts << num(d);
-    parts << queueText(p->construction, seconds)            // 13
-          << queueText(p->research, seconds)                // 14
-          << queueText(p->ships, seconds)                   // 15
-          << queueText(p->assembly, seconds)                // 16
-          << u"0"_s << QString()                            // 17, 18
-          << components << shipStoreText(p->shipStore)      // 19, 20
-          << QString() << u"0"_s << QString()               // 21, 22, 23
+    parts << queueText(p->construction, seconds)              // 13
+          << queueText(p->research, seconds)                  // 14
+          << queueText(p->ships, seconds)                     // 15
+          << queueText(p->assembly, seconds)                  // 16
+          << u"0"_s << QString()                              // 17, 18
+          << components << shipStoreText(p->shipStore)        // 19, 20
+          << QString() << u"0"_s << QString()                 // 21, 22, 23
           << num(p->detail24) << shipStoreText(p->tradeStore) // 24, 25
-          << QString() << num(p->detail27);                 // 26, 27
+          << QString() << num(p->detail27);                   // 26, 27
     return u"er=0&sr="_s + parts.join(u'#');
 }
 

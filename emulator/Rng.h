@@ -28,7 +28,9 @@ public:
     int range(int lo, int hi) { return lo + below(hi - lo + 1); }
     bool percent(int p) { return below(100) < p; }
     bool perMille(int p) { return below(1000) < p; }
-    template <typename T> const T &pick(const QList<T> &list) { return list.at(below(list.size())); }
+    template <typename T> const T &pick(const QList<T> &list) {
+        return list.at(below(list.size()));
+    }
 
 private:
     std::uint64_t m_state;

@@ -15,7 +15,9 @@ namespace {
 constexpr int MapMin = 1;
 constexpr int MapMax = 65000;
 
-qint64 orbitKey(int starIndex, int planet) { return qint64(starIndex) * 8 + planet; }
+qint64 orbitKey(int starIndex, int planet) {
+    return qint64(starIndex) * 8 + planet;
+}
 
 } // namespace
 
@@ -70,8 +72,8 @@ void World::makePlayers() {
 }
 
 void World::makeProjects() {
-    static const QStringList warKinds = {u"Фрегат"_s,    u"Корвет"_s,    u"Крейсер"_s,
-                                         u"Линкор"_s,    u"Эсминец"_s,   u"Разведчик"_s,
+    static const QStringList warKinds = {u"Фрегат"_s,    u"Корвет"_s,     u"Крейсер"_s,
+                                         u"Линкор"_s,    u"Эсминец"_s,    u"Разведчик"_s,
                                          u"Штурмовик"_s, u"Перехватчик"_s};
     static const QStringList tradeKinds = {u"Транспорт"_s, u"Грузовик"_s, u"Танкер"_s};
     static const QStringList titles = {u"Гроза"_s, u"Молния"_s, u"Сокол"_s,    u"Ястреб"_s,
@@ -162,14 +164,14 @@ void World::makePlanets() {
         usedNames.append(p.name);
         p.picture = rng.range(1, 30);
         p.temperature = rng.range(-40, 60);
-        p.details[0] = rng.range(1000, 90000);       // population
+        p.details[0] = rng.range(1000, 90000); // population
         p.details[1] = p.details[0] + rng.range(0, 50000);
-        p.details[2] = rng.range(100, 5000);         // income
-        p.details[3] = rng.range(0, 100000);         // materials
-        p.details[4] = rng.range(10, 2000);          // materials per hour
-        p.details[5] = rng.range(0, 20000);          // helium
-        p.details[6] = rng.range(50, 3000);          // energy
-        p.details[7] = rng.range(20, 100);           // morale
+        p.details[2] = rng.range(100, 5000); // income
+        p.details[3] = rng.range(0, 100000); // materials
+        p.details[4] = rng.range(10, 2000);  // materials per hour
+        p.details[5] = rng.range(0, 20000);  // helium
+        p.details[6] = rng.range(50, 3000);  // energy
+        p.details[7] = rng.range(20, 100);   // morale
         p.detail24 = rng.range(0, 100);
         p.detail27 = rng.range(0, 5);
         makeBuildOptions(p);
@@ -368,8 +370,8 @@ void World::makeForeignFleets() {
         number += rng.range(1, 60);
         f.number = number;
         const OwnPlanet &near = m_planets.at(rng.below(m_planets.size()));
-        f.homeStar = rng.percent(60) ? nearbyStar(near.starIndex, 80, 300 + i)
-                                     : rng.below(m_stars.size());
+        f.homeStar =
+            rng.percent(60) ? nearbyStar(near.starIndex, 80, 300 + i) : rng.below(m_stars.size());
         f.homePlanet = rng.range(1, 4);
         f.kind = rng.percent(20) ? 1 : 0;
         f.name = names::fleetName(rng, f.kind);
@@ -461,7 +463,7 @@ QList<PlanetSlot> World::starDetails(int starIndex) const {
                                [&](const PlanetSlot &s) { return s.planet == own.planet; });
         if (it == slots.end())
             it = slots.insert(slots.end(), PlanetSlot{});
-        *it = PlanetSlot{own.planet, own.picture, m_player.race, own.temperature,
+        *it = PlanetSlot{own.planet,     own.picture,   m_player.race,   own.temperature,
                          own.sitesTotal, m_player.nick, m_player.rating, 0};
     }
     std::sort(slots.begin(), slots.end(),

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "components/Component.h"
+#include "fleets/FleetData.h"
+#include "fleets/ProjectCache.h"
+#include "player/PlanetRecord.h"
+#include "production/Catalogues.h"
+#include "starmap/StarCatalogue.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -15,6 +20,7 @@ class DrawingSurfaceComponent;
 class WindowFaceComponent;
 class TransportComponent;
 class PluginHostComponent;
+class LoadSaveProgress;
 
 inline const QString AppTitle = QStringLiteral("Torvek's Galvor Client");
 inline const QString AppVersion = QStringLiteral(GALVOR_VERSION);
@@ -104,6 +110,20 @@ public:
     QString PlayerRace;
     QString PlanetListText;
     qint32 SelectedPlanet = 0;
+
+    // Player data lists: planets, ship projects and the two catalogues.
+    PlanetList Planets;
+    ::ProjectList ProjectList;
+    CatalogueTable ComponentCatalogue;
+    CatalogueTable BuildingCatalogue;
+
+    // Star map and fleets: the catalogue, the three fleet lists, and the "Карта" progress
+    // window (set by the UI; null: no progress shown).
+    StarCatalogue StarList;
+    OwnFleets OwnFleetList;
+    ForeignFleets ForeignFleetList;
+    DriftingFleets DriftingFleetList;
+    LoadSaveProgress *frmLoadSave = nullptr;
 
     // Times of last refresh, seconds since midnight; 0 = never.
     float SummaryLoadTime = 0;

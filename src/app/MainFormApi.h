@@ -13,4 +13,8 @@ public:
     virtual bool TimerEnabled() const = 0;
     // The window as the components see it (SetMainForm).
     virtual QObject *FormObject() = 0;
+    // Refills the planet selector and shows the chosen planet, after every player summary.
+    virtual void RefreshPlanetViews() {}
+    // Tells the map section to take a new copy of StarList (sSetAllStars).
+    virtual void sSetAllStars() {}
 };

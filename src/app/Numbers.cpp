@@ -1,5 +1,6 @@
 #include "app/Numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -118,11 +119,10 @@ std::optional<quint8> ToByte(double value) {
 }
 
 QString SingleText(float value) {
-    // Shortest text that reads back to the same float.
-    for (int precision = 1; precision <= 9; ++precision) {
-        const QString t = QString::number(double(value), 'g', precision);
-        if (t.toFloat() == value)
-            return t;
-    }
-    return QString::number(double(value), 'g', 9);
+    // The shortest text that reads back to the same float ("200", "0.1", "1e-07").
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (result.ec != std::errc())
+        return QString::number(double(value), 'g', 9);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
 }

@@ -45,7 +45,46 @@ std::optional<bool> boolFromText(const QString &text) {
     return v != 0;
 }
 
+// A stored text converts to a number only when it starts with one; the rest of the text is
+// read leniently. Letters alone fail, so they keep the blank value rather than read as 0.
+bool startsWithNumber(QStringView text) {
+    // The lenient reader skips blanks, tabs and line feeds anywhere; so does this test.
+    QString t;
+    for (QChar c : text) {
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            t.append(c);
+    }
+    const auto isDigit = [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    };
+    if (t.startsWith(u"&H"_s, Qt::CaseInsensitive))
+        return t.size() > 2 &&
+               (isDigit(t[2]) || (t[2].toUpper() >= u'A' && t[2].toUpper() <= u'F'));
+    if (t.startsWith(u"&O"_s, Qt::CaseInsensitive))
+        return t.size() > 2 && t[2] >= u'0' && t[2] <= u'7';
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
+    if (i < t.size() && t[i] == u'.')
+        ++i;
+    return i < t.size() && isDigit(t[i]);
+}
+
+std::optional<qint32> int32FromText(const QString &text) {
+    if (!startsWithNumber(text))
+        return std::nullopt;
+    return ReadInt32(text);
+}
+
+std::optional<quint8> byteFromText(const QString &text) {
+    if (!startsWithNumber(text))
+        return std::nullopt;
+    return ReadByte(text);
+}
+
 std::optional<float> singleFromText(const QString &text) {
+    if (!startsWithNumber(text))
+        return std::nullopt;
     // A store written on a Windows with a decimal comma holds "200,5".
     QString t = text;
     if (!t.contains(u'.')) {
@@ -63,9 +102,9 @@ template <typename T> std::optional<T> fromText(const QString &text) {
     if constexpr (std::is_same_v<T, bool>)
         return boolFromText(text);
     else if constexpr (std::is_same_v<T, qint32>)
-        return ReadInt32(text);
+        return int32FromText(text);
     else if constexpr (std::is_same_v<T, quint8>)
-        return ReadByte(text);
+        return byteFromText(text);
     else if constexpr (std::is_same_v<T, float>)
         return singleFromText(text);
     else
@@ -100,15 +139,18 @@ struct SettingDef {
     bool (*KeepSecret)(const AppState &) = nullptr; // null: always kept
 };
 
+// usable, when given, refuses values that convert but make no sense.
 template <typename T>
-SettingDef setting(const QString &key, T AppState::*field, std::type_identity_t<T> def) {
+SettingDef setting(const QString &key, T AppState::*field, std::type_identity_t<T> def,
+                   bool (*usable)(std::type_identity_t<T>) = nullptr) {
     SettingDef d;
     d.Key = key;
     d.ApplyDefault = [field, def](AppState &s) {
         s.*field = def;
     };
-    d.FromText = [field](AppState &s, const QString &text) {
-        if (const std::optional<T> v = fromText<T>(text))
+    d.FromText = [field, usable](AppState &s, const QString &text) {
+        const std::optional<T> v = fromText<T>(text);
+        if (v && (!usable || usable(*v)))
             s.*field = *v;
     };
     d.ToText = [field](const AppState &s) {
@@ -178,7 +220,9 @@ const std::vector<SettingDef> &settingsTable() {
         setting(u"GAMEDOMAIN"_s, &AppState::GameDomain, u"galvor.example"_s),
         setting(u"SITEURL"_s, &AppState::SiteUrl, u"http://client.galvor.example"_s),
         setting(u"IRCSERVER"_s, &AppState::IrcServer, u"irc.galvor.example"_s),
-        setting(u"REQUESTTIMEOUT"_s, &AppState::RequestTimeout, 30),
+        // A timeout below one second would fail every request.
+        setting(u"REQUESTTIMEOUT"_s, &AppState::RequestTimeout, 30,
+                [](qint32 seconds) { return seconds >= 1; }),
     };
     return table;
 }

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -67,7 +69,9 @@ QString FindIgnoringCase(const QString &folder, const QString &relative) {
 
 } // namespace
 
-QImageSurface::QImageSurface() { LoadBundledFonts(); }
+QImageSurface::QImageSurface() {
+    LoadBundledFonts();
+}
 
 QImageSurface::~QImageSurface() = default;
 
@@ -138,7 +142,9 @@ SurfaceHandle QImageSurface::CreateSurface(qint32 &firstHandle, WindowCanvas *wi
     return m_lastSurface;
 }
 
-void QImageSurface::ReleaseSurface(qint32, SurfaceHandle s, qint32) { m_surfaces.erase(s); }
+void QImageSurface::ReleaseSurface(qint32, SurfaceHandle s, qint32) {
+    m_surfaces.erase(s);
+}
 
 const QImage *QImageSurface::SurfaceImage(SurfaceHandle s) {
     Surface *surface = Find(s);
@@ -263,7 +269,25 @@ QFont QImageSurface::MakeFont(const QString &fontName, float fontSize, bool unde
     font.setUnderline(underline);
     font.setItalic(italic);
     font.setStyleStrategy(QFont::NoAntialias);
+    // A face emboldened by Qt keeps the regular advances, which crowds the letters; one pixel
+    // of spacing gives it the width of a real bold face.
+    if (bold && IsSyntheticBold(font))
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     return font;
+}
+
+bool QImageSurface::IsSyntheticBold(const QFont &font) const {
+    const QString requested = font.family().toLower();
+    auto it = m_syntheticBold.constFind(requested);
+    if (it == m_syntheticBold.constEnd()) {
+        const QString family = QFontInfo(font).family();
+        const QStringList styles = QFontDatabase::styles(family);
+        const bool hasBold = std::any_of(styles.begin(), styles.end(), [&](const QString &style) {
+            return QFontDatabase::weight(family, style) >= QFont::DemiBold;
+        });
+        it = m_syntheticBold.insert(requested, !hasBold);
+    }
+    return *it;
 }
 
 void QImageSurface::DrawText(SurfaceHandle s, const QString &text, float x, float y, float right,

@@ -57,8 +57,8 @@ public:
     void CopyToSurface(SurfaceHandle from, SurfaceHandle to, int width, int height, int x,
                        int y) override;
 
-    void DrawText(SurfaceHandle s, const QString &text, float x, float y, float right,
-                  float bottom, const QString &fontName, float fontSize, bool style1, bool style2,
+    void DrawText(SurfaceHandle s, const QString &text, float x, float y, float right, float bottom,
+                  const QString &fontName, float fontSize, bool style1, bool style2,
                   bool style3) override;
     void SetTextColor(SurfaceHandle s, WinColor c) override;
 
@@ -86,6 +86,7 @@ private:
     void EndPainting(Surface &surface);
     QFont MakeFont(const QString &fontName, float fontSize, bool underline, bool bold,
                    bool italic) const;
+    bool IsSyntheticBold(const QFont &font) const;
     QString ResolvePicturePath(const QString &path) const;
 
     std::unique_ptr<c_BackClass> m_back;
@@ -94,4 +95,5 @@ private:
     std::unordered_map<PictureHandle, PictureEntry> m_pictures;
     QHash<QString, PictureHandle> m_pictureByPath;
     PictureHandle m_lastPicture = 0;
+    mutable QHash<QString, bool> m_syntheticBold; // by requested family, lower case
 };

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "fleets/OneBasedList.h"
+
 #include <QString>
 #include <QtGlobal>
-
-#include <vector>
 
 class AppState;
 
@@ -32,25 +32,7 @@ struct ProjectRecord {
 };
 
 // The projects asked from the server this run, 1-based; it only grows and is never saved.
-class ProjectList {
-public:
-    qint32 Count() const { return qint32(m_records.size()); }
-    // The record at `index`, or null outside 1 to Count().
-    const ProjectRecord *At(qint32 index) const {
-        return index >= 1 && index <= Count() ? &m_records[size_t(index - 1)] : nullptr;
-    }
-    ProjectRecord *At(qint32 index) {
-        return index >= 1 && index <= Count() ? &m_records[size_t(index - 1)] : nullptr;
-    }
-    // Adds an empty entry at the end and returns its index.
-    qint32 Append() {
-        m_records.emplace_back();
-        return Count();
-    }
-
-private:
-    std::vector<ProjectRecord> m_records;
-};
+using ProjectList = OneBasedList<ProjectRecord>;
 
 // A project from the "#"-parts of a "pr" value; missing or unreadable numbers stay 0.
 ProjectRecord ParseProject(const QString &value);

@@ -17,6 +17,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+PlanetRecord *Find(AppState &state, qint32 index) {
+    return state.Planets.Contains(index) ? &state.Planets[index] : nullptr;
+}
+
 // Reads the parts one field at a time and remembers the first failure; once failed, every
 // later read is skipped so the fields after it keep their old values.
 class PartReader {
@@ -115,7 +119,7 @@ qint32 FillPlanetDetails(PlanetRecord &planet, const QStringList &parts) {
 }
 
 PlanetRecord LoadPlanetDetails(AppState &state, qint32 index, bool force) {
-    const PlanetRecord *planet = state.Planets.At(index);
+    const PlanetRecord *planet = Find(state, index);
     if (!planet)
         return Failed(state, RuntimeError::SubscriptOutOfRange, index);
     if (planet->StarNumber != 0 && !force)
@@ -129,8 +133,9 @@ PlanetRecord LoadPlanetDetails(AppState &state, qint32 index, bool force) {
     const QString value = GetField(GameRequest(state, request), u"sr"_s);
 
     // The request keeps events flowing, so a summary may have rebuilt the list meanwhile:
-    // look the record up again rather than hold on to it.
-    PlanetRecord *stored = state.Planets.At(index);
+    // look the record up again rather than hold on to it, and drop an answer about a planet
+    // that is no longer the one at this index.
+    PlanetRecord *stored = Find(state, index);
     if (!stored)
         return Failed(state, RuntimeError::SubscriptOutOfRange, index);
     if (value.isEmpty())

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "fleets/OneBasedList.h"
 #include "production/BuildOptions.h"
 
 #include <QList>
 #include <QString>
 #include <QtGlobal>
-
-#include <vector>
 
 // One of the player's planets. The numbered comments are the "#"-parts of the details answer.
 struct PlanetRecord {
@@ -43,19 +42,4 @@ struct PlanetRecord {
 };
 
 // The player's planets, 1-based, one per entry of the planet list text.
-class PlanetList {
-public:
-    qint32 Count() const { return qint32(m_records.size()); }
-    // The record of planet `index`, or null outside 1 to Count().
-    PlanetRecord *At(qint32 index) {
-        return index >= 1 && index <= Count() ? &m_records[size_t(index - 1)] : nullptr;
-    }
-    const PlanetRecord *At(qint32 index) const {
-        return index >= 1 && index <= Count() ? &m_records[size_t(index - 1)] : nullptr;
-    }
-    // Replaces every record with `count` fresh ones (none when count is below 1).
-    void Rebuild(qint32 count) { m_records.assign(size_t(qMax(count, 0)), PlanetRecord{}); }
-
-private:
-    std::vector<PlanetRecord> m_records;
-};
+using PlanetList = OneBasedList<PlanetRecord>;

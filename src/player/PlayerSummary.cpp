@@ -41,7 +41,7 @@ void LoadPlayerSummary(AppState &state) {
     SetNumber(state.BattleRating, GetField(answer, u"sb"_s));
     state.PlanetListText = GetField(answer, u"pm"_s);
 
-    state.Planets.Rebuild(PlanetCount(state.PlanetListText));
+    state.Planets = PlanetList(PlanetCount(state.PlanetListText));
     if (state.MainForm)
         state.MainForm->RefreshPlanetViews();
     state.SummaryLoadTime = state.clock.Now();

@@ -16,7 +16,9 @@ namespace {
 
 const QString LineBreak = u"\r\n"_s;
 
-bool InRange(qint32 number) { return number >= 1 && number <= CatalogueSlots; }
+bool InRange(qint32 number) {
+    return number >= 1 && number <= CatalogueSlots;
+}
 
 CatalogueInfo Lookup(AppState &state, CatalogueTable &table, const QString &key, qint32 number) {
     if (number == 0)

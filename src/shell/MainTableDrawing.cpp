@@ -3,6 +3,7 @@
 #include "components/WindowCanvas.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace MainTableLook;
@@ -27,12 +28,14 @@ QStringList MainTableRows(const QString &text) {
     QString body = text;
     if (body.endsWith(LineBreak))
         body.chop(LineBreak.size());
-    if (body.isEmpty() && text.size() <= LineBreak.size())
+    if (body.isEmpty())
         return {};
     return body.split(LineBreak);
 }
 
-QStringList MainTableCells(const QString &row) { return row.split(CellSeparator); }
+QStringList MainTableCells(const QString &row) {
+    return row.split(CellSeparator);
+}
 
 bool IsMainTableHeader(const QStringList &cells) {
     return !cells.isEmpty() && cells.first() == HeaderMark;

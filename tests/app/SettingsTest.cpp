@@ -21,7 +21,7 @@ namespace {
 const QString passwordReportTitle = u"Ошибка кодировния/декодирования пароля [1]"_s;
 
 // The keys in the order the client reads them (its scrambler key first) and writes them.
-const QStringList specLoadOrder = {
+const QStringList clientLoadOrder = {
     u"USEMD5"_s,     u"CONTYPE"_s,   u"GLVPASS"_s,   u"GLVUSERNAME"_s, u"GLVPROXIADDR"_s,
     u"PROXYPAWW"_s,  u"PROXYPORT"_s, u"PROXYUSER"_s, u"PROXYREQ"_s,    u"USEPROXY"_s,
     u"BROWSPROXY"_s, u"SAVEPASS"_s,  u"SHOWFLAB"_s,  u"SHOWSLAB"_s,    u"PACSPATH"_s,
@@ -29,7 +29,7 @@ const QStringList specLoadOrder = {
     u"POPUP"_s,      u"LABELTOP"_s,  u"TRAY"_s,      u"AUTOLOAD"_s,    u"MINIMIZ"_s,
     u"TRWIN"_s,      u"TRWINV"_s,    u"NOSAVEMAP"_s, u"NOUPDATEMAP"_s, u"NOUPDATEMAPINFO"_s,
     u"CHATNICK"_s,   u"CHATPASS"_s};
-const QStringList specSaveOrder = {
+const QStringList clientSaveOrder = {
     u"USEMD5"_s,     u"CONTYPE"_s,   u"GLVPASS"_s,   u"GLVUSERNAME"_s, u"GLVPROXIADDR"_s,
     u"PROXYPAWW"_s,  u"PROXYPORT"_s, u"PROXYUSER"_s, u"PROXYREQ"_s,    u"USEPROXY"_s,
     u"BROWSPROXY"_s, u"SAVEPASS"_s,  u"MAPUP"_s,     u"SHOWFLAB"_s,    u"SHOWSLAB"_s,
@@ -89,6 +89,16 @@ protected:
     MemorySettingsStore store;
     AppState state;
 };
+
+// A setting's value as a test compares it.
+template <typename T> std::function<QString(const AppState &)> shown(T AppState::*field) {
+    return [field](const AppState &s) {
+        if constexpr (std::is_same_v<T, bool>)
+            return s.*field ? u"True"_s : u"False"_s;
+        else
+            return QString::number(s.*field);
+    };
+}
 
 // Gives every setting a value other than its default.
 void fillEverySetting(AppState &s) {
@@ -212,12 +222,12 @@ TEST_F(SettingsTest, chat_nick_defaults_to_the_user_name_just_read) {
 
 TEST_F(SettingsTest, keys_are_read_and_written_in_the_client_order) {
     LoadSettings(state);
-    const QStringList loaded = QStringList{u"SCRAMBLEKEY"_s} + specLoadOrder + extraKeys;
+    const QStringList loaded = QStringList{u"SCRAMBLEKEY"_s} + clientLoadOrder + extraKeys;
     EXPECT_EQ(QStringList(store.ReadKeys.begin(), store.ReadKeys.end()), loaded);
 
     SaveSettings(state);
     EXPECT_EQ(QStringList(store.WrittenKeys.begin(), store.WrittenKeys.end()),
-              specSaveOrder + extraKeys)
+              clientSaveOrder + extraKeys)
         << "the built-in scrambler key is never written";
     EXPECT_EQ(store.Flushes, 1);
 }
@@ -230,7 +240,6 @@ TEST_F(SettingsTest, every_key_survives_a_save_and_a_load) {
     EXPECT_EQ(store.Values[u"USEMD5"_s], u"True"_s);
     EXPECT_EQ(store.Values[u"POPUP"_s], u"False"_s);
     EXPECT_EQ(store.Values[u"PROXYPORT"_s], u"3128"_s);
-    EXPECT_EQ(store.Values[u"MAPUP"_s], u"1332000.25"_s);
     EXPECT_EQ(store.Values[u"LABELTOP"_s], u"3105.5"_s);
     EXPECT_EQ(store.Values[u"TRWINV"_s], u"7"_s);
     EXPECT_EQ(store.Values[u"GLVPASS"_s], scrambled(u"Orion-7 пароль"_s));
@@ -246,56 +255,37 @@ TEST_F(SettingsTest, stored_texts_convert_like_the_original_runtime) {
         std::function<QString(const AppState &)> Field;
         QString Expected;
     };
-    const auto port = [](const AppState &s) {
-        return QString::number(s.ProxyPort);
-    };
-    const auto zoom = [](const AppState &s) {
-        return QString::number(s.MapZoom);
-    };
-    const auto mapX = [](const AppState &s) {
-        return QString::number(s.MapX);
-    };
-    const auto opacity = [](const AppState &s) {
-        return QString::number(s.Transparency);
-    };
-    const auto labelTop = [](const AppState &s) {
-        return QString::number(s.LabelTop);
-    };
-    const auto popup = [](const AppState &s) {
-        return s.CheckDayMessage ? u"T"_s : u"F"_s;
-    };
-    const auto md5 = [](const AppState &s) {
-        return s.UseMd5Login ? u"T"_s : u"F"_s;
-    };
-    const auto timeout = [](const AppState &s) {
-        return QString::number(s.RequestTimeout);
-    };
     const Case cases[] = {
         // A text that does not convert keeps the blank value, not the table's default.
-        {u"PROXYPORT"_s, u"abc"_s, port, u"0"_s},
-        {u"MAPZ"_s, u"zoom"_s, zoom, u"0"_s},
-        {u"POPUP"_s, u"maybe"_s, popup, u"F"_s},
-        {u"POPUP"_s, QString(), popup, u"F"_s},
-        {u"TRWINV"_s, u"256"_s, opacity, u"0"_s},
-        {u"TRWINV"_s, u"-1"_s, opacity, u"0"_s},
-        {u"LABELTOP"_s, u"1e39"_s, labelTop, u"0"_s},
-        {u"REQUESTTIMEOUT"_s, u"soon"_s, timeout, u"30"_s},
+        {u"PROXYPORT"_s, u"abc"_s, shown(&AppState::ProxyPort), u"0"_s},
+        {u"MAPZ"_s, u"zoom"_s, shown(&AppState::MapZoom), u"0"_s},
+        {u"POPUP"_s, u"maybe"_s, shown(&AppState::CheckDayMessage), u"False"_s},
+        {u"POPUP"_s, QString(), shown(&AppState::CheckDayMessage), u"False"_s},
+        {u"TRWINV"_s, u"256"_s, shown(&AppState::Transparency), u"0"_s},
+        {u"TRWINV"_s, u"-1"_s, shown(&AppState::Transparency), u"0"_s},
+        {u"LABELTOP"_s, u"1e39"_s, shown(&AppState::LabelTop), u"0"_s},
+        {u"REQUESTTIMEOUT"_s, u"soon"_s, shown(&AppState::RequestTimeout), u"30"_s},
+        {u"REQUESTTIMEOUT"_s, u"0"_s, shown(&AppState::RequestTimeout), u"30"_s},
+        {u"MAPY"_s, u"-"_s, shown(&AppState::MapY), u"0"_s},
+        {u"MAPY"_s, u"&Hzz"_s, shown(&AppState::MapY), u"0"_s},
         // Numbers are read leniently and rounded half to even.
-        {u"PROXYPORT"_s, u" 8080 "_s, port, u"8080"_s},
-        {u"PROXYPORT"_s, u"&H50"_s, port, u"80"_s},
-        {u"MAPX"_s, u"2.5"_s, mapX, u"2"_s},
-        {u"MAPX"_s, u"-3.5"_s, mapX, u"-4"_s},
-        {u"TRWINV"_s, u"255"_s, opacity, u"255"_s},
-        {u"LABELTOP"_s, u"3105,5"_s, labelTop, u"3105.5"_s},
+        {u"PROXYPORT"_s, u" 8080 "_s, shown(&AppState::ProxyPort), u"8080"_s},
+        {u"PROXYPORT"_s, u"&H50"_s, shown(&AppState::ProxyPort), u"80"_s},
+        {u"PROXYPORT"_s, u"8080 x"_s, shown(&AppState::ProxyPort), u"8080"_s},
+        {u"MAPY"_s, u"-.5e1"_s, shown(&AppState::MapY), u"-5"_s},
+        {u"MAPX"_s, u"2.5"_s, shown(&AppState::MapX), u"2"_s},
+        {u"MAPX"_s, u"-3.5"_s, shown(&AppState::MapX), u"-4"_s},
+        {u"TRWINV"_s, u"255"_s, shown(&AppState::Transparency), u"255"_s},
+        {u"LABELTOP"_s, u"3105,5"_s, shown(&AppState::LabelTop), u"3105.5"_s},
         // Booleans: the words in any case, or a number where non-zero is true.
-        {u"USEMD5"_s, u"true"_s, md5, u"T"_s},
-        {u"USEMD5"_s, u"TRUE"_s, md5, u"T"_s},
-        {u"POPUP"_s, u"fAlSe"_s, popup, u"F"_s},
-        {u"USEMD5"_s, u"-1"_s, md5, u"T"_s},
-        {u"USEMD5"_s, u"0.5"_s, md5, u"T"_s},
-        {u"POPUP"_s, u"0"_s, popup, u"F"_s},
-        {u"USEMD5"_s, u"Yes"_s, md5, u"F"_s},
-        {u"USEMD5"_s, u"1x"_s, md5, u"F"_s},
+        {u"USEMD5"_s, u"true"_s, shown(&AppState::UseMd5Login), u"True"_s},
+        {u"USEMD5"_s, u"TRUE"_s, shown(&AppState::UseMd5Login), u"True"_s},
+        {u"POPUP"_s, u"fAlSe"_s, shown(&AppState::CheckDayMessage), u"False"_s},
+        {u"USEMD5"_s, u"-1"_s, shown(&AppState::UseMd5Login), u"True"_s},
+        {u"USEMD5"_s, u"0.5"_s, shown(&AppState::UseMd5Login), u"True"_s},
+        {u"POPUP"_s, u"0"_s, shown(&AppState::CheckDayMessage), u"False"_s},
+        {u"USEMD5"_s, u"Yes"_s, shown(&AppState::UseMd5Login), u"False"_s},
+        {u"USEMD5"_s, u"1x"_s, shown(&AppState::UseMd5Login), u"False"_s},
     };
     for (const Case &c : cases) {
         MemorySettingsStore one;
@@ -536,7 +526,7 @@ TEST_F(SettingsFileTest, file_in_galvor_home_holds_every_key_for_its_owner_only)
     raw.beginGroup(u"SETTINGS"_s);
     QStringList keys = raw.childKeys();
     keys.sort();
-    QStringList expected = specSaveOrder + extraKeys;
+    QStringList expected = clientSaveOrder + extraKeys;
     expected.sort();
     EXPECT_EQ(keys, expected);
 

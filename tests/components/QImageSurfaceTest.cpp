@@ -1,7 +1,7 @@
+#include "components/QImageSurface.h"
 #include "app/AppState.h"
 #include "app/c_BackClass.h"
 #include "components/Fonts.h"
-#include "components/QImageSurface.h"
 #include "components/WindowCanvas.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompts.h"
@@ -43,7 +43,9 @@ class QImageSurfaceTest : public ::testing::Test {
 protected:
     QImageSurfaceTest() {
         canvas.Resize(100, 80);
-        canvas.Changed = [this] { ++changes; };
+        canvas.Changed = [this] {
+            ++changes;
+        };
     }
 
     SurfaceHandle Create(int w, int h, WinColor back = Navy, WinColor fore = Cyan,
@@ -135,9 +137,8 @@ TEST_F(QImageSurfaceTest, text_is_drawn_in_the_text_colour_inside_its_bounding_b
     const QRect clipped = PixelsOf(Image(boxed), Red);
     ASSERT_FALSE(clipped.isEmpty());
     EXPECT_EQ(PixelsOf(Image(boxed), Cyan), QRect()) << "SetTextColor replaces the fore colour";
-    EXPECT_TRUE(QRect(10, 12, 70, 18).contains(clipped)) << clipped.x() << "," << clipped.y()
-                                                         << " " << clipped.width() << "x"
-                                                         << clipped.height();
+    EXPECT_TRUE(QRect(10, 12, 70, 18).contains(clipped))
+        << clipped.x() << "," << clipped.y() << " " << clipped.width() << "x" << clipped.height();
 }
 
 TEST_F(QImageSurfaceTest, text_styles_change_the_drawing) {
@@ -150,8 +151,6 @@ TEST_F(QImageSurfaceTest, text_styles_change_the_drawing) {
     EXPECT_NE(pixels(false, true, false), plain);
     EXPECT_NE(pixels(true, false, false), plain);
     EXPECT_NE(pixels(false, false, true), plain);
-    EXPECT_GT(surface.MeasureText(u"Галвор"_s, u"Tahoma"_s, 13, true),
-              surface.MeasureText(u"Галвор"_s, u"Tahoma"_s, 13, false) - 0.01f);
 }
 
 TEST_F(QImageSurfaceTest, copy_to_window_places_the_surface_at_the_offset_and_notifies) {
@@ -165,8 +164,8 @@ TEST_F(QImageSurfaceTest, copy_to_window_places_the_surface_at_the_offset_and_no
     // A part of the surface, and a request larger than the surface, copy what exists.
     surface.CopyToWindow(s, &canvas, 4, 2, 0, 0);
     surface.CopyToWindow(s, &canvas, 500, 500, 90, 70);
-    EXPECT_EQ(PixelsOf(canvas.Image, Red), QRect(0, 0, 1, 1) | QRect(30, 20, 1, 1) |
-                                               QRect(90, 70, 1, 1));
+    EXPECT_EQ(PixelsOf(canvas.Image, Red),
+              QRect(0, 0, 1, 1) | QRect(30, 20, 1, 1) | QRect(90, 70, 1, 1));
     EXPECT_EQ(PixelAt(canvas.Image, 4, 0), WinRgb(0, 0, 0));
     EXPECT_EQ(PixelAt(canvas.Image, 99, 79), Green);
 }
@@ -274,8 +273,12 @@ TEST_F(PictureTest, a_picture_is_loaded_by_a_backslash_path_and_drawn_into_its_b
 }
 
 TEST_F(PictureTest, missing_or_escaping_pictures_load_as_none) {
-    const QString refused[] = {u"gv\\d\\pl8.png"_s, u""_s, u"gv\\d"_s, u"..\\outside.png"_s,
-                               u"gv\\..\\..\\outside.png"_s, root.filePath(u"outside.png"_s)};
+    const QString refused[] = {u"gv\\d\\pl8.png"_s,
+                               u""_s,
+                               u"gv\\d"_s,
+                               u"..\\outside.png"_s,
+                               u"gv\\..\\..\\outside.png"_s,
+                               root.filePath(u"outside.png"_s)};
     for (const QString &path : refused) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_FALSE(surface.LoadPicture(path).has_value());
@@ -295,11 +298,35 @@ TEST(Fonts, tahoma_resolves_to_the_bundled_font_or_to_dejavu) {
     LoadBundledFonts();
     LoadBundledFonts();
     const QString family = QFontInfo(QFont(u"Tahoma"_s)).family();
-    if (QFile::exists(u"/usr/share/wine/fonts/tahoma.ttf"_s)) {
+    if (QFile::exists(u"/usr/share/wine/fonts/tahoma.ttf"_s))
         EXPECT_EQ(family, u"Tahoma"_s);
-        EXPECT_TRUE(QFontDatabase::styles(u"Tahoma"_s).contains(u"Bold"_s));
-    } else {
+    else
         EXPECT_EQ(family, u"DejaVu Sans"_s);
+}
+
+// Every view draws bold text at these sizes; a bold face that renders regular would pass
+// unnoticed in a recording.
+TEST(Fonts, bold_text_is_heavier_and_wider_at_the_sizes_the_views_use) {
+    QImageSurface surface;
+    WindowCanvas canvas;
+    auto ink = [&](int size, bool bold) {
+        qint32 a = 0, b = 0;
+        const SurfaceHandle s = surface.CreateSurface(a, &canvas, b, 300, 30, 0, White);
+        surface.DrawText(s, u"Torvek's Galvor Обзор"_s, 2, 2, 0, 0, u"Tahoma"_s, float(size), false,
+                         bold, false);
+        const QImage &image = *surface.SurfaceImage(s);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += PixelAt(image, x, y) == White;
+        surface.ReleaseSurface(a, s, b);
+        return count;
+    };
+    for (int size : {12, 13, 14}) {
+        SCOPED_TRACE(size);
+        EXPECT_GT(ink(size, true), ink(size, false) * 5 / 4);
+        EXPECT_GT(surface.MeasureText(u"Torvek's Galvor Обзор"_s, u"Tahoma"_s, float(size), true),
+                  surface.MeasureText(u"Torvek's Galvor Обзор"_s, u"Tahoma"_s, float(size), false));
     }
 }
 

@@ -6,13 +6,21 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString Num(float v) { return QString::number(double(v), 'g', 7); }
+QString Num(float v) {
+    return QString::number(double(v), 'g', 7);
+}
 
-QString Point(float x, float y) { return Num(x) + u',' + Num(y); }
+QString Point(float x, float y) {
+    return Num(x) + u',' + Num(y);
+}
 
-QString Size(int w, int h) { return QString::number(w) + u'x' + QString::number(h); }
+QString Size(int w, int h) {
+    return QString::number(w) + u'x' + QString::number(h);
+}
 
-QString NormalPath(QString path) { return path.replace(u'\\', u'/'); }
+QString NormalPath(QString path) {
+    return path.replace(u'\\', u'/');
+}
 
 } // namespace
 
@@ -127,9 +135,9 @@ void RecordingSurface::DrawPicture(SurfaceHandle s, PictureHandle p, int mode, f
     c.Mode = mode;
     c.X1 = x, c.Y1 = y, c.X2 = x + w, c.Y2 = y + h;
     c.Width = int(w), c.Height = int(h);
-    Add(c, u"DrawPicture "_s + QString::number(s) + u" pic "_s + QString::number(p) +
-               u" mode "_s + QString::number(mode) + u" at "_s + Point(x, y) + u" size "_s +
-               Num(w) + u'x' + Num(h));
+    Add(c, u"DrawPicture "_s + QString::number(s) + u" pic "_s + QString::number(p) + u" mode "_s +
+               QString::number(mode) + u" at "_s + Point(x, y) + u" size "_s + Num(w) + u'x' +
+               Num(h));
 }
 
 void RecordingSurface::ClearArea(SurfaceHandle s, int width, int height, int x, int y) {
@@ -205,9 +213,9 @@ void RecordingSurface::CopyToSurface(SurfaceHandle from, SurfaceHandle to, int w
                QString::number(to) + u' ' + Point(float(x), float(y)));
 }
 
-void RecordingSurface::DrawText(SurfaceHandle s, const QString &text, float x, float y,
-                                float right, float bottom, const QString &fontName,
-                                float fontSize, bool style1, bool style2, bool style3) {
+void RecordingSurface::DrawText(SurfaceHandle s, const QString &text, float x, float y, float right,
+                                float bottom, const QString &fontName, float fontSize, bool style1,
+                                bool style2, bool style3) {
     auto live = m_live.find(s);
     Call c;
     c.Op = u"DrawText"_s;

@@ -34,17 +34,17 @@ class RecordingSurface : public DrawingSurfaceComponent {
 public:
     struct Call {
         QString Op;
-        SurfaceHandle Surface = 0; // the surface drawn on (for copies: the source)
-        SurfaceHandle Target = 0;  // CopyToSurface: the destination
-        WindowCanvas *Window = nullptr; // CreateSurface, CopyToWindow, ClearArea on a window
+        SurfaceHandle Surface = 0;            // the surface drawn on (for copies: the source)
+        SurfaceHandle Target = 0;             // CopyToSurface: the destination
+        WindowCanvas *Window = nullptr;       // CreateSurface, CopyToWindow, ClearArea on a window
         float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // coordinates; DrawText: x, y, right, bottom
         int Width = 0, Height = 0;            // sizes of surfaces, copies, clears, pictures
-        WinColor Colour = 0;  // drawing colour; DrawText: the text colour; CreateSurface: back
-        WinColor Fore = 0;    // CreateSurface: fore colour
+        WinColor Colour = 0; // drawing colour; DrawText: the text colour; CreateSurface: back
+        WinColor Fore = 0;   // CreateSurface: fore colour
         int PenWidth = 0;
         int Mode = 0;
         PictureHandle PictureId = 0;
-        QString Text;         // DrawText: the text; LoadPicture: the path
+        QString Text; // DrawText: the text; LoadPicture: the path
         QString Font;
         float Size = 0;
         bool Underline = false, Bold = false, Italic = false;
@@ -90,8 +90,8 @@ public:
                       int y) override;
     void CopyToSurface(SurfaceHandle from, SurfaceHandle to, int width, int height, int x,
                        int y) override;
-    void DrawText(SurfaceHandle s, const QString &text, float x, float y, float right,
-                  float bottom, const QString &fontName, float fontSize, bool style1, bool style2,
+    void DrawText(SurfaceHandle s, const QString &text, float x, float y, float right, float bottom,
+                  const QString &fontName, float fontSize, bool style1, bool style2,
                   bool style3) override;
     void SetTextColor(SurfaceHandle s, WinColor c) override;
     std::optional<Picture> LoadPicture(const QString &path) override;

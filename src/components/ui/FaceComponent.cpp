@@ -4,6 +4,7 @@
 #include "components/ui/CanvasWidget.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QMetaObject>
 #include <QTime>
 #include <QWidget>
@@ -94,15 +95,32 @@ void FaceComponent::SetMainForm(QObject *mainForm) {
     FindParts();
 }
 
-void FaceComponent::SetSurfaceComponent(DrawingSurfaceComponent *surface) { m_surface = surface; }
+void FaceComponent::SetNewMessageCount(qint32 count) {
+    if (count == m_newMessages)
+        return;
+    m_newMessages = count;
+    // A paint of the canvas calls RepaintFace; after a planet change it merges with the
+    // RepaintFace that follows.
+    FindParts();
+    if (m_formCanvas)
+        ;
+}
+
+void FaceComponent::SetSurfaceComponent(DrawingSurfaceComponent *surface) {
+    m_surface = surface;
+}
 
 // The main window may build its parts after handing itself over, so missing ones are looked
 // up again on every use.
 void FaceComponent::FindParts() {
     if (!m_mainForm)
         return;
-    if (!m_formCanvas)
+    if (!m_formCanvas) {
         m_formCanvas = m_mainForm->findChild<CanvasWidget *>(u"FormCanvas"_s);
+        // The main window reports moves only; the highlight must also go when the mouse leaves.
+        if (m_formCanvas)
+            m_formCanvas->installEventFilter(this);
+    }
     if (!m_sectionArea)
         m_sectionArea = m_mainForm->findChild<QWidget *>(u"fWinFace"_s);
     if (!m_planetList) {
@@ -115,8 +133,8 @@ void FaceComponent::FindParts() {
         m_statusStrip = m_mainForm->findChild<CanvasWidget *>(u"fTabBott"_s);
         // A resize clears the strip's canvas; draw the status line again at once.
         if (m_statusStrip)
-            connect(m_statusStrip, &CanvasWidget::resized, this,
-                    &FaceComponent::StatusStripResized, Qt::UniqueConnection);
+            connect(m_statusStrip, &CanvasWidget::resized, this, &FaceComponent::StatusStripResized,
+                    Qt::UniqueConnection);
     }
 }
 
@@ -168,8 +186,8 @@ int FaceComponent::EntryAt(float x, float y) const {
     return 0;
 }
 
-void FaceComponent::DrawCaption(SurfaceHandle s, const QString &text, float x, float y,
-                                float size, WinColor colour, float right, float bottom) {
+void FaceComponent::DrawCaption(SurfaceHandle s, const QString &text, float x, float y, float size,
+                                WinColor colour, float right, float bottom) {
     m_surface->SetTextColor(s, colour);
     m_surface->DrawText(s, text, x, y, right, bottom, FontName, size, false, true, false);
 }
@@ -197,6 +215,7 @@ void FaceComponent::RepaintFace() {
     }
     m_surface->DrawLine(s, 0, HeaderHeight - 1, float(width), HeaderHeight - 1, Lines, 2);
     DrawCaption(s, AppTitle, 14, 8, 14, Title);
+    const float titleRight = 14 + m_surface->MeasureText(AppTitle, FontName, 14, true);
     const QString version = u"v"_s + AppVersion;
     const float versionWidth = m_surface->MeasureText(version, FontName, 12, true);
     DrawCaption(s, version, float(width) - versionWidth - 12, 10, 12, Lines);
@@ -214,7 +233,8 @@ void FaceComponent::RepaintFace() {
                                  float(area.right() + 2), float(area.bottom() + 2), Lines);
     for (const MenuEntry &entry : MenuEntries())
         if (entry.Section == m_selected)
-            DrawCaption(s, entry.Caption, float(area.left() + 4), 10, 13, TextColour);
+            DrawCaption(s, entry.Caption, qMax(float(area.left() + 4), titleRight + 24), 10, 13,
+                        TextColour);
 
     m_surface->CopyToWindow(s, &canvas, width, size.height(), 0, 0);
     m_surface->ReleaseSurface(first, s, second);
@@ -236,7 +256,7 @@ void FaceComponent::DrawMenu(SurfaceHandle s) {
         if (selected)
             m_surface->FillRectangle(s, float(r.left() + 2), float(r.top() + 3),
                                      float(r.left() + 5), float(r.bottom() - 3), Title);
-        const float textTop = float(r.top()) + (EntryHeight - 16) / 2.0f;
+        const float textTop = float(r.top()) + (EntryHeight - 15) / 2.0f;
         DrawCaption(s, entry.Caption, float(r.left()) + 12, textTop, 13,
                     selected ? Title : TextColour, float(r.right()) - 4, float(r.bottom()));
         if (entry.Section == 4 && m_newMessages > 0) {
@@ -303,20 +323,23 @@ void FaceComponent::RepaintStatus() {
     const float timeLeft = width - timeWidth - 10;
     DrawCaption(s, time, timeLeft, textTop, 12, Running);
     m_surface->DrawLine(s, timeLeft - 10, 4, timeLeft - 10, float(size.height()) - 4, Lines, 1);
-    DrawCaption(s, m_statusText, 10, textTop, 12, TextColour, timeLeft - 16,
-                float(size.height()));
+    DrawCaption(s, m_statusText, 10, textTop, 12, TextColour, timeLeft - 16, float(size.height()));
     m_surface->CopyToWindow(s, &canvas, size.width(), size.height(), 0, 0);
     m_surface->ReleaseSurface(first, s, second);
 }
 
-void FaceComponent::StatusStripResized() { RepaintStatus(); }
+void FaceComponent::StatusStripResized() {
+    RepaintStatus();
+}
 
 void FaceComponent::SetStatusText(const QString &text) {
     m_statusText = text;
     RepaintStatus();
 }
 
-void FaceComponent::FaceTick() { RepaintStatus(); }
+void FaceComponent::FaceTick() {
+    RepaintStatus();
+}
 
 void FaceComponent::SetHovered(int section) {
     if (section == m_hovered)
@@ -331,7 +354,15 @@ void FaceComponent::SetHovered(int section) {
     RepaintFace();
 }
 
-void FaceComponent::FaceMouseMove(float x, float y) { SetHovered(EntryAt(x, y)); }
+bool FaceComponent::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_formCanvas && event->type() == QEvent::Leave)
+        SetHovered(0);
+    return QObject::eventFilter(watched, event);
+}
+
+void FaceComponent::FaceMouseMove(float x, float y) {
+    SetHovered(EntryAt(x, y));
+}
 
 void FaceComponent::FaceMouseDown(float x, float y) {
     const int section = EntryAt(x, y);

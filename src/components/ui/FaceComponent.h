@@ -42,7 +42,8 @@ public:
     void SetFaceValue6(qint32 v) override { SetValue(5, v); }
     void SetFaceValue7(qint32 v) override { SetValue(6, v); }
     void SetFaceValue8(qint32 v) override { SetValue(7, v); }
-    void SetNewMessageCount(qint32 count) override { m_newMessages = count; }
+    // Also called alone when the messages were read, so a change schedules a repaint.
+    void SetNewMessageCount(qint32 count) override;
     void RepaintFace() override;
     void ResizeFace() override;
     void FaceMouseMove(float x, float y) override;
@@ -68,6 +69,9 @@ public:
         QString Caption;
     };
     static const std::array<MenuEntry, 8> &MenuEntries();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private Q_SLOTS:
     void StatusStripResized();

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "fleets/OneBasedList.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+class AppState;
+
+// One ship project in a fleet.
+struct FleetShipEntry {
+    qint32 ProjectNumber = 0;
+    qint32 ShipCount = 0;
+    bool operator==(const FleetShipEntry &) const = default;
+};
+
+// A fleet as the server lists it: where it is, where it goes and its running timer.
+// TargetX = 0 means it has no destination; State 0 means it stands at its location.
+struct ForeignFleetRecord {
+    qint32 Number = 0;
+    qint32 Kind = 0;
+    qint32 State = 0;
+    QString LocationName;
+    qint32 LocationPlanet = 0;
+    qint32 LocationStar = 0;
+    qint32 LocationX = 0;
+    qint32 LocationY = 0;
+    QString TargetName;
+    qint32 TargetPlanet = 0;
+    qint32 TargetStar = 0;
+    qint32 TargetX = 0;
+    qint32 TargetY = 0;
+    qint32 RemainingTime = 0; // seconds left when the answer came (see FleetLoadTime)
+    qint32 FlightTime = 0;    // the whole timer in seconds
+    QString Name;
+    bool operator==(const ForeignFleetRecord &) const = default;
+};
+
+// One of the player's own fleets: a foreign fleet's fields and its ships.
+struct FleetRecord : ForeignFleetRecord {
+    OneBasedList<FleetShipEntry> Ships;
+    bool operator==(const FleetRecord &) const = default;
+};
+
+struct DriftingFleetRecord {
+    qint32 Number = 0;
+    qint32 Owner = 0; // 1 own, 0 foreign
+    qint32 X = 0;
+    qint32 Y = 0;
+    QString Name;
+    qint32 TargetX = 0; // 0: no target
+    qint32 TargetY = 0;
+    bool operator==(const DriftingFleetRecord &) const = default;
+};
+
+using OwnFleets = OneBasedList<FleetRecord>;
+using ForeignFleets = OneBasedList<ForeignFleetRecord>;
+using DriftingFleets = OneBasedList<DriftingFleetRecord>;
+
+// A field of an answer that could not be read, with its runtime error number. Reading goes
+// on with the next field; the failed one keeps its cleared value.
+using FleetFieldFailure = std::function<void(qint32 runtimeError)>;
+
+// The three answers: "&"-separated items, one fleet each (an empty answer has none).
+OwnFleets ParseOwnFleets(const QString &answer, const FleetFieldFailure &onFailure = {});
+ForeignFleets ParseForeignFleets(const QString &answer, const FleetFieldFailure &onFailure = {});
+DriftingFleets ParseDriftingFleets(const QString &answer, const FleetFieldFailure &onFailure = {});
+
+// Sends "o4=1", "o5=1" and "o6=1" and replaces the three fleet lists in that order; sets
+// FleetLoadTime at the end and after every field that fails (each shown as a report).
+void LoadFleets(AppState &state);

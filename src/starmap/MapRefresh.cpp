@@ -1,0 +1,118 @@
+#include "starmap/MapRefresh.h"
+
+#include "app/AppState.h"
+#include "app/MainFormApi.h"
+#include "protocol/AnswerFields.h"
+#include "protocol/Session.h"
+#include "starmap/StarFields.h"
+
+#include <QSet>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A flag character read as a number: its digit, 0 when it is missing or not a digit.
+quint8 flagDigit(QStringView flags, qsizetype i) {
+    if (i >= flags.size())
+        return 0;
+    const char16_t c = flags[i].unicode();
+    return (c >= u'0' && c <= u'9') ? quint8(c - u'0') : 0;
+}
+
+// entry = flags ":" number ":" name ":" X "-" Y; false when it is malformed.
+bool parseEntry(QStringView entry, StarRecord &star) {
+    QStringView part[4];
+    const qsizetype found = starfields::SplitInto(entry, u':', part, 4);
+    // A missing part 0 reads as no flag characters at all.
+    const QStringView flags = found > 0 ? part[0] : QStringView();
+    star.Explored = flagDigit(flags, 0) == 1;
+    star.Beacon = flagDigit(flags, 1) == 1;
+    star.StarKind = flagDigit(flags, 2);
+    star.Marker = flagDigit(flags, 3);
+
+    if (found < 2)
+        return false;
+    const auto number = starfields::ReadInt32(part[1]);
+    if (!number)
+        return false;
+    star.Number = *number;
+    if (found < 3)
+        return false;
+    star.Name = part[2].toString();
+    if (found < 4)
+        return false;
+
+    QStringView xy[2];
+    const qsizetype pieces = starfields::SplitInto(part[3], u'-', xy, 2);
+    if (pieces < 1)
+        return false;
+    const auto x = starfields::ReadInt32(xy[0]);
+    if (!x)
+        return false;
+    star.X = *x;
+    if (pieces < 2)
+        return false;
+    const auto y = starfields::ReadInt32(xy[1]);
+    if (!y)
+        return false;
+    star.Y = *y;
+    return true;
+}
+
+} // namespace
+
+StarListParse ParseStarListValue(QStringView value) {
+    StarListParse result;
+    const qint32 count = qint32(value.count(u';'));
+    result.Stars = StarCatalogue(count);
+    qsizetype pos = 0;
+    for (qint32 i = 1; i <= count; ++i) {
+        const qsizetype end = value.indexOf(u';', pos);
+        if (!parseEntry(value.sliced(pos, end - pos), result.Stars[i])) {
+            result.Malformed = true;
+            break;
+        }
+        pos = end + 1;
+    }
+    return result;
+}
+
+MapRefreshResult RefreshStarMap(AppState &state) {
+    const QString value = GetField(GameRequest(state, u"o3=1"_s), u"pl"_s);
+    if (value.isEmpty())
+        return MapRefreshResult::Unchanged;
+    StarListParse parsed = ParseStarListValue(value);
+    // Not a single complete entry: an empty map from the server is no map at all, so the
+    // catalogue we have is kept.
+    if (parsed.Stars.IsEmpty())
+        return MapRefreshResult::Unchanged;
+    state.StarList = std::move(parsed.Stars);
+    if (parsed.Malformed)
+        return MapRefreshResult::Malformed;
+    MarkOwnStars(state);
+    if (state.MainForm)
+        state.MainForm->sSetAllStars();
+    return MapRefreshResult::Refreshed;
+}
+
+void MarkOwnStars(StarCatalogue &stars, QStringView planetListText) {
+    QSet<qint32> own;
+    qsizetype pos = 0;
+    for (qsizetype end = planetListText.indexOf(u';'); end >= 0;
+         end = planetListText.indexOf(u';', pos)) {
+        const QStringView entry = planetListText.sliced(pos, end - pos);
+        const qsizetype colon = entry.indexOf(u':');
+        // No number (or one out of range) gives 0, which no real star carries.
+        own.insert(starfields::ReadInt32(colon < 0 ? entry : entry.left(colon)).value_or(0));
+        pos = end + 1;
+    }
+    if (own.isEmpty())
+        return;
+    for (StarRecord &star : stars.Stars()) {
+        if (own.contains(star.Number))
+            star.OwnFlags |= 1;
+    }
+}
+
+void MarkOwnStars(AppState &state) { MarkOwnStars(state.StarList, state.PlanetListText); }

@@ -1,0 +1,149 @@
+#include "app/AppState.h"
+#include "fleets/FleetData.h"
+#include "support/FakeClock.h"
+#include "support/FakeTransport.h"
+#include "support/ScriptedPrompts.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class FleetDataTest : public ::testing::Test {
+protected:
+    FleetDataTest() : state(clock, prompts), server(InstallFakeTransport(state)) {}
+
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    AppState state;
+    FakeTransport &server;
+};
+
+TEST_F(FleetDataTest, empty_answers_give_empty_lists_and_all_three_requests_go_out) {
+    state.OwnFleetList.Append(FleetRecord());
+    state.DriftingFleetList.Append(DriftingFleetRecord());
+    LoadFleets(state);
+    EXPECT_EQ(server.GameParameters(), (QStringList{u"o4=1"_s, u"o5=1"_s, u"o6=1"_s}));
+    EXPECT_TRUE(state.OwnFleetList.IsEmpty());
+    EXPECT_TRUE(state.ForeignFleetList.IsEmpty());
+    EXPECT_TRUE(state.DriftingFleetList.IsEmpty());
+    EXPECT_TRUE(prompts.Reports.empty());
+    EXPECT_FLOAT_EQ(state.FleetLoadTime, clock.Seconds);
+}
+
+TEST_F(FleetDataTest, reads_the_three_lists) {
+    server.Route(u"o4=1"_s, u"fl=12#1#2#57:3:Vega:980:455#58:1:Deneb:1020:470#300#900#Alpha#"
+                            u"k12=3;k40=1;&fl=13#0#0#57:2:Vega:980:455##0#0#Beta#"_s);
+    server.Route(u"o5=1"_s, u"fl=77#2#6#1:1:A:5:6##10#20#Their fleet#14"_s);
+    server.Route(u"o6=1"_s, u"dr=5:1:100:200:Wreck#1:300:400&dr=6:0:1:2:X:0:0"_s);
+    LoadFleets(state);
+    EXPECT_TRUE(prompts.Reports.empty());
+
+    ASSERT_EQ(state.OwnFleetList.Count(), 2);
+    FleetRecord alpha;
+    static_cast<ForeignFleetRecord &>(alpha) = {12,  1,         2,  u"Vega"_s, 3,   57,  980,
+                                                455, u"Deneb"_s, 1,  58,       1020, 470, 300,
+                                                900, u"Alpha"_s};
+    alpha.Ships.Append({12, 3});
+    alpha.Ships.Append({40, 1});
+    EXPECT_EQ(state.OwnFleetList[1], alpha);
+    // An empty destination: no destination, and nothing to report.
+    EXPECT_EQ(state.OwnFleetList[2].TargetX, 0);
+    EXPECT_EQ(state.OwnFleetList[2].TargetName, QString());
+    EXPECT_EQ(state.OwnFleetList[2].Name, u"Beta"_s);
+    EXPECT_TRUE(state.OwnFleetList[2].Ships.IsEmpty());
+
+    ASSERT_EQ(state.ForeignFleetList.Count(), 1);
+    EXPECT_EQ(state.ForeignFleetList[1].Number, 77);
+    EXPECT_EQ(state.ForeignFleetList[1].State, 6);
+    EXPECT_EQ(state.ForeignFleetList[1].FlightTime, 20);
+    EXPECT_EQ(state.ForeignFleetList[1].Name, u"Their fleet"_s);
+
+    ASSERT_EQ(state.DriftingFleetList.Count(), 2);
+    // Drifting items are split at ":", so "#" belongs to the name.
+    EXPECT_EQ(state.DriftingFleetList[1],
+              (DriftingFleetRecord{5, 1, 100, 200, u"Wreck#1"_s, 300, 400}));
+    EXPECT_EQ(state.DriftingFleetList[2].Owner, 0);
+}
+
+TEST(FleetShips, one_entry_per_terminating_semicolon) {
+    struct Case {
+        QString part;
+        std::vector<FleetShipEntry> ships;
+    };
+    const Case cases[] = {
+        {u"k12=3;k40=1;"_s, {{12, 3}, {40, 1}}},
+        {u"k12=3;k40=1"_s, {{12, 3}}},
+        {u"12=3;"_s, {{12, 3}}},
+        {QString(), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.part.toStdString());
+        int failures = 0;
+        const OwnFleets fleets =
+            ParseOwnFleets(u"fl=1#0#0#1:1:A:1:1##0#0#N#"_s + c.part, [&](qint32) { ++failures; });
+        ASSERT_EQ(fleets.Count(), 1);
+        EXPECT_EQ(failures, 0);
+        ASSERT_EQ(fleets[1].Ships.Count(), qint32(c.ships.size()));
+        for (qint32 i = 1; i <= fleets[1].Ships.Count(); ++i)
+            EXPECT_EQ(fleets[1].Ships[i], c.ships[size_t(i - 1)]);
+    }
+}
+
+TEST_F(FleetDataTest, a_short_item_reports_each_missing_part_and_the_next_item_is_read) {
+    const QString answer = u"fl=1#0#2#57:3:Vega:980:455#58:1:Deneb:1020:470&"
+                           u"fl=2#0#0#1:1:A:1:1##5#6#Next#k7=1;"_s;
+    server.Route(u"o4=1"_s, answer);
+    std::vector<float> stampsSeen;
+    prompts.DuringReport = [&] {
+        stampsSeen.push_back(state.FleetLoadTime);
+        clock.Advance(1);
+    };
+    const float start = clock.Seconds;
+    LoadFleets(state);
+
+    // RemainingTime, FlightTime, Name and the ship list are missing.
+    ASSERT_EQ(prompts.Reports.size(), 4u);
+    for (const auto &r : prompts.Reports) {
+        EXPECT_EQ(r.TitleLine, u"Ошибка загрузки информации в базу данных флота [3]"_s);
+        EXPECT_TRUE(r.Body.contains(u"Данные строки c сервера:\r\n"_s + answer + u"\r\n"_s));
+    }
+    // Every failure restarts the wait.
+    EXPECT_EQ(stampsSeen, (std::vector<float>{0, start + 1, start + 2, start + 3}));
+
+    ASSERT_EQ(state.OwnFleetList.Count(), 2);
+    const FleetRecord &shortItem = state.OwnFleetList[1];
+    EXPECT_EQ(shortItem.TargetX, 1020);
+    EXPECT_EQ(shortItem.RemainingTime, 0);
+    EXPECT_EQ(shortItem.FlightTime, 0);
+    EXPECT_EQ(shortItem.Name, QString());
+    EXPECT_TRUE(shortItem.Ships.IsEmpty());
+    EXPECT_EQ(state.OwnFleetList[2].Name, u"Next"_s);
+    EXPECT_EQ(state.OwnFleetList[2].Ships.Count(), 1);
+}
+
+TEST(FleetFields, a_bad_field_is_reported_and_keeps_its_cleared_value) {
+    std::vector<qint32> errors;
+    const auto failed = [&errors](qint32 e) { errors.push_back(e); };
+    // A number too large for 32 bits and a place group with only three sub-fields.
+    const ForeignFleets foreign =
+        ParseForeignFleets(u"fl=5#99999999999#1#57:3:Vega#1:2:B:3:4#1#2#N#0"_s, failed);
+    ASSERT_EQ(foreign.Count(), 1);
+    EXPECT_EQ(foreign[1].Kind, 0);
+    EXPECT_EQ(foreign[1].State, 1);
+    EXPECT_EQ(foreign[1].LocationName, u"Vega"_s);
+    EXPECT_EQ(foreign[1].LocationX, 0);
+    EXPECT_EQ(foreign[1].TargetY, 4);
+    EXPECT_EQ(errors, (std::vector<qint32>{6, 9, 9}));
+
+    // The prefix is never judged, even when it is short.
+    errors.clear();
+    const DriftingFleets drifting = ParseDriftingFleets(u"d9:1:2:3:N:4:5&xyz42:1:2:3:N:4:5"_s, failed);
+    ASSERT_EQ(drifting.Count(), 2);
+    EXPECT_EQ(drifting[1].Number, 0);
+    EXPECT_EQ(drifting[2].Number, 42);
+    EXPECT_TRUE(errors.empty());
+}
+
+} // namespace

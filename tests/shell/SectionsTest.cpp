@@ -1,0 +1,152 @@
+#include "app/AppState.h"
+#include "shell/ClientOperations.h"
+#include "shell/Sections.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompts.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class RecordingOps : public ClientOperations {
+public:
+    void LoadPlayerSummary(AppState &s) override {
+        Calls << u"summary"_s;
+        s.SummaryLoadTime = s.clock.Now();
+    }
+    void LoadFleets(AppState &s) override {
+        Calls << u"fleets"_s;
+        s.FleetLoadTime = s.clock.Now();
+    }
+    void RefreshStarMap(AppState &) override { Calls << u"map"_s; }
+    void MarkOwnStars(AppState &) override { Calls << u"marks"_s; }
+    void RequestNewMessages(AppState &, int count, bool force) override {
+        Calls << u"messages %1 %2"_s.arg(count).arg(force);
+    }
+    void ShowDayMessage(AppState &, bool force) override { Calls << u"day %1"_s.arg(force); }
+    void CheckForUpdate(AppState &) override { Calls << u"update"_s; }
+    QStringList Calls;
+};
+
+class SectionsTest : public ::testing::Test {
+protected:
+    SectionsTest() : state(clock, prompts) {}
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    AppState state;
+    RecordingOps ops;
+};
+
+} // namespace
+
+TEST_F(SectionsTest, entering_each_section_fetches_what_it_needs) {
+    const std::pair<int, QStringList> cases[] = {
+        {1, {u"summary"_s}}, {6, {u"summary"_s}},        {8, {u"summary"_s}},
+        {3, {u"fleets"_s}},  {4, {u"messages 1 1"_s}}, {2, {u"fleets"_s, u"map"_s}},
+        {5, {}},             {7, {}},                  {11, {}}};
+    for (const auto &[section, expected] : cases) {
+        RecordingOps fresh;
+        state.SummaryLoadTime = state.FleetLoadTime = state.MapUpdateStamp = 0;
+        EnterSection(state, fresh, section);
+        EXPECT_EQ(fresh.Calls, expected) << section;
+    }
+}
+
+TEST_F(SectionsTest, fresh_data_is_not_fetched_again) {
+    EnterSection(state, ops, 1);
+    EnterSection(state, ops, 2);
+    clock.Advance(600);
+    EnterSection(state, ops, 1); // exactly 600 seconds old is not stale yet
+    EnterSection(state, ops, 3);
+    EnterSection(state, ops, 2); // the daily map was done today
+    EXPECT_EQ(ops.Calls, (QStringList{u"summary"_s, u"fleets"_s, u"map"_s}));
+    clock.Advance(1);
+    EnterSection(state, ops, 8);
+    EXPECT_EQ(ops.Calls.last(), u"summary"_s);
+}
+
+TEST_F(SectionsTest, daily_map_is_due_after_a_day_and_after_the_month_changes) {
+    clock.Day = 31;
+    clock.Seconds = 80000;
+    MarkDailyMapDone(state);
+    EXPECT_FALSE(DailyMapDue(state));
+    clock.Day = 1; // a new month: the stamp now lies in the future
+    clock.Seconds = 100;
+    EXPECT_TRUE(DailyMapDue(state));
+
+    clock.Day = 10;
+    clock.Seconds = 5000;
+    MarkDailyMapDone(state);
+    clock.Day = 11;
+    EXPECT_FALSE(DailyMapDue(state)); // exactly a day later
+    clock.Advance(1);
+    EXPECT_TRUE(DailyMapDue(state));
+}
+
+TEST_F(SectionsTest, without_daily_update_the_map_section_loads_only_the_fleets_once_a_day) {
+    state.NoDailyMapUpdate = true;
+    EnterSection(state, ops, 2);
+    EXPECT_TRUE(ops.Calls.isEmpty());
+    AfterMapEntered(state, ops);
+    AfterMapEntered(state, ops);
+    EXPECT_EQ(ops.Calls, (QStringList{u"fleets"_s}));
+}
+
+TEST_F(SectionsTest, refresh_schedule_runs_only_after_login_and_again_after_midnight) {
+    state.CheckDayMessage = true;
+    RunRefreshSchedule(state, ops);
+    EXPECT_TRUE(ops.Calls.isEmpty());
+
+    state.SessionKey = u"key"_s;
+    clock.Seconds = 86000;
+    RunRefreshSchedule(state, ops);
+    EXPECT_EQ(ops.Calls, (QStringList{u"fleets"_s, u"summary"_s, u"day 0"_s}));
+    EXPECT_FLOAT_EQ(state.DayMessageCheckTime, 86000);
+
+    ops.Calls.clear();
+    clock.Seconds = 86300;
+    RunRefreshSchedule(state, ops);
+    EXPECT_TRUE(ops.Calls.isEmpty());
+
+    clock.Seconds = 5; // past midnight: every refresh time lies in the future
+    RunRefreshSchedule(state, ops);
+    EXPECT_EQ(ops.Calls, (QStringList{u"fleets"_s, u"summary"_s, u"day 0"_s}));
+}
+
+TEST_F(SectionsTest, day_message_waits_for_its_setting) {
+    state.SessionKey = u"key"_s;
+    state.CheckDayMessage = false;
+    RunRefreshSchedule(state, ops);
+    EXPECT_FALSE(ops.Calls.contains(u"day 0"_s));
+    EXPECT_FLOAT_EQ(state.DayMessageCheckTime, 0);
+}
+
+TEST(MessageCountAnswer, accepts_one_to_one_hundred_ninety_nine) {
+    const std::pair<QString, int> cases[] = {{u"1"_s, 1},     {u"10"_s, 10},   {u"199"_s, 199},
+                                             {u"200"_s, 0},   {u"0"_s, 0},     {u"-3"_s, 0},
+                                             {u"abc"_s, 0},   {u" 1 5"_s, 15}, {u"2.5"_s, 2},
+                                             {u"198.5"_s, 198}, {u"199.5"_s, 0}};
+    for (const auto &[text, count] : cases)
+        EXPECT_EQ(MessageCountAnswer(text), count) << text.toStdString();
+}
+
+TEST_F(SectionsTest, auto_login_needs_name_and_password_and_encodes_both) {
+    state.LoginHost = u"game.example:8080"_s;
+    state.UserName = u"Пилот"_s;
+    EXPECT_TRUE(AutoLoginUrl(state).isEmpty());
+    state.Password = u"a&b#c"_s;
+    EXPECT_EQ(AutoLoginUrl(state),
+              u"http://game.example:8080/i/Gl=1&l=1&Log=%CF%E8%EB%EE%F2&Pas=a%26b%23c"_s);
+    state.UserName.clear();
+    EXPECT_TRUE(AutoLoginUrl(state).isEmpty());
+}
+
+TEST_F(SectionsTest, selected_planet_star_comes_from_the_planet_list) {
+    state.PlanetListText = u"1205:3:Terra;77:1:Вега;"_s;
+    EXPECT_EQ(SelectedPlanetStar(state, 0), 1205);
+    EXPECT_EQ(SelectedPlanetStar(state, 1), 77);
+    EXPECT_EQ(SelectedPlanetStar(state, 2), 0);
+    EXPECT_EQ(SelectedPlanetStar(state, -1), 0);
+}
