@@ -31,8 +31,8 @@ struct GeneratedStar {
 const std::vector<GeneratedStar> &generatedStars() {
     static const std::vector<GeneratedStar> stars = [] {
         std::mt19937 rng(20240601);
-        const QString stems[] = {u"Звезда"_s, u"Vega"_s, u"Альфа Центавра"_s, u"Deneb"_s,
-                                 u"Сириус"_s, u"Tau Ceti"_s};
+        const QString stems[] = {u"Звезда"_s, u"Vega"_s,   u"Альфа Центавра"_s,
+                                 u"Deneb"_s,  u"Сириус"_s, u"Tau Ceti"_s};
         std::vector<GeneratedStar> out;
         out.reserve(StarCount);
         for (int i = 1; i <= StarCount; ++i) {
@@ -57,11 +57,13 @@ const QByteArray &mapListBytes() {
     static const QByteArray bytes = [] {
         QString text;
         for (const GeneratedStar &s : generatedStars()) {
-            const auto flag = [](int f) { return f ? u"True"_s : u"False"_s; };
+            const auto flag = [](int f) {
+                return f ? u"True"_s : u"False"_s;
+            };
             text += flag(s.flags[0]) + u':' + flag(s.flags[1]) + u':' +
                     QString::number(s.flags[2]) + u':' + QString::number(s.flags[3]) + u':' +
-                    QString::number(s.number) + u':' + s.name + u':' + QString::number(s.x) +
-                    u':' + QString::number(s.y) + u':' + QString::number(s.own) + u"\r\n"_s;
+                    QString::number(s.number) + u':' + s.name + u':' + QString::number(s.x) + u':' +
+                    QString::number(s.y) + u':' + QString::number(s.own) + u"\r\n"_s;
         }
         return EncodeCp1251(text);
     }();
@@ -74,8 +76,8 @@ const QByteArray &starListAnswerBytes() {
         for (const GeneratedStar &s : generatedStars()) {
             text += QString::number(s.flags[0]) + QString::number(s.flags[1]) +
                     QString::number(s.flags[2]) + QString::number(s.flags[3]) + u':' +
-                    QString::number(s.number) + u':' + s.name + u':' + QString::number(s.x) +
-                    u'-' + QString::number(s.y) + u';';
+                    QString::number(s.number) + u':' + s.name + u':' + QString::number(s.x) + u'-' +
+                    QString::number(s.y) + u';';
         }
         text += u"&nm=0"_s;
         return EncodeCp1251(text);

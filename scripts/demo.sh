@@ -21,6 +21,56 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# ngircd on 127.0.0.1:6667 for the chat, when it is installed and the port is free.
+IRC_ARGS=()
+if command -v ngircd >/dev/null 2>&1 && ! (exec 3<>/dev/tcp/127.0.0.1/6667) 2>/dev/null; then
+    cat >"$DEMO_HOME/ngircd.conf" <<CONF
+[Global]
+Name = chat.galvor.demo
+Info = Galvor demo chat
+Listen = 127.0.0.1
+Ports = 6667
+PidFile = $DEMO_HOME/ngircd.pid
+MotdPhrase = Добро пожаловать в Гипер связь
+[Options]
+PAM = no
+Ident = no
+DNS = no
+[Channel]
+Name = #galvor
+Topic = Канал игры Галвор
+CONF
+    ngircd -n -f "$DEMO_HOME/ngircd.conf" >"$DEMO_HOME/ngircd.log" 2>&1 &
+    PIDS+=($!)
+    IRC_ARGS=(--irc-server 127.0.0.1 --irc-channel "#galvor")
+fi
+
+# The demo world. Its first line names the address it listens on.
+"$BUILD/bin/galvor-emulator" --port 0 --log "$DEMO_HOME/emulator.log" "${IRC_ARGS[@]}" \
+    >"$DEMO_HOME/emulator.out" 2>&1 &
+PIDS+=($!)
+ADDRESS=""
+for _ in $(seq 1 100); do
+    ADDRESS=$(sed -n 's/^listening on //p' "$DEMO_HOME/emulator.out" 2>/dev/null | head -1)
+    [ -n "$ADDRESS" ] && break
+    sleep 0.05
+done
+if [ -z "$ADDRESS" ]; then
+    echo "the demo server did not start:" >&2
+    cat "$DEMO_HOME/emulator.out" >&2
+    exit 1
+fi
+echo "demo world at $ADDRESS (request log: $DEMO_HOME/emulator.log)"
+
+# Settings of the demo player: log in to the demo world at start.
+FIRST=()
+if [ ! -f "$DEMO_HOME/settings.ini" ]; then
+    FIRST=(FORMWIDTH=16800 FORMHEIGHT=11400 FORMLEFT=600 FORMTOP=450)
+fi
+GALVOR_NO_KEYRING=1 "$BUILD/bin/galvor-settings" "${FIRST[@]}" \
+    LOGINHOST="$ADDRESS" GAMEDOMAIN= SITEURL="http://$ADDRESS" \
+    GLVUSERNAME=demo SAVEPASS=True AUTOLOAD=True CHATNICK=demo --password GLVPASS=demo
+
 HEADLESS=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     HEADLESS=1
@@ -39,7 +89,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     done
 fi
 
-"$BUILD/bin/galvor-client" &
+GALVOR_NO_KEYRING=1 "$BUILD/bin/galvor-client" &
 CLIENT=$!
 PIDS+=($CLIENT)
 

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    qt6-webengine-dev qt6-httpserver-dev qtkeychain-qt6-dev
+    qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev qtkeychain-qt6-dev
     zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
     ngircd xvfb xauth x11-utils imagemagick
     fonts-wine fonts-dejavu-core curl

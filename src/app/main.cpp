@@ -4,6 +4,7 @@
 #include "app/SettingsStore.h"
 #include "app/ui/DesktopLifecycle.h"
 #include "components/Fonts.h"
+#include "shell/ui/GameLook.h"
 #include "shell/ui/QtUserPrompts.h"
 #include "shell/ui/frmMain.h"
 
@@ -84,6 +85,7 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(AppTitle);
     QApplication::setApplicationVersion(AppVersion);
     LoadBundledFonts();
+    ApplyGameLook(app);
 
     SystemClock clock;
     QtUserPrompts prompts;

@@ -88,8 +88,7 @@ public:
         PrefixedNumber(f.Number);
         Number(1, f.Kind);
         Number(2, f.State);
-        Place(3, f.LocationStar, f.LocationPlanet, f.LocationName, f.LocationX, f.LocationY,
-              false);
+        Place(3, f.LocationStar, f.LocationPlanet, f.LocationName, f.LocationX, f.LocationY, false);
         Place(4, f.TargetStar, f.TargetPlanet, f.TargetName, f.TargetX, f.TargetY, true);
         Number(5, f.RemainingTime);
         Number(6, f.FlightTime);

@@ -134,10 +134,10 @@ PlanetRecord LoadPlanetDetails(AppState &state, qint32 index, bool force) {
 
     // The request keeps events flowing, so a summary may have rebuilt the list meanwhile:
     // look the record up again rather than hold on to it, and drop an answer about a planet
-    // that is no longer the one at this index.
+    // that is no longer the one at this index (that summary shows the new list itself).
     PlanetRecord *stored = Find(state, index);
-    if (!stored)
-        return Failed(state, RuntimeError::SubscriptOutOfRange, index);
+    if (!stored || SplitField(state.PlanetListText, index, u";"_s, false) != entry)
+        return {};
     if (value.isEmpty())
         return *stored;
 

@@ -115,4 +115,6 @@ void MarkOwnStars(StarCatalogue &stars, QStringView planetListText) {
     }
 }
 
-void MarkOwnStars(AppState &state) { MarkOwnStars(state.StarList, state.PlanetListText); }
+void MarkOwnStars(AppState &state) {
+    MarkOwnStars(state.StarList, state.PlanetListText);
+}

@@ -73,7 +73,9 @@ bool parseLine(QStringView line, StarRecord &star, const StepFailure &onFailure)
     const qsizetype found = starfields::SplitInto(line, u':', f, MapFieldCount);
 
     // A failed step asks whether to go on; without anyone to ask, it goes on.
-    auto failed = [&onFailure](qint32 error) { return !onFailure || onFailure(error); };
+    auto failed = [&onFailure](qint32 error) {
+        return !onFailure || onFailure(error);
+    };
     auto boolean = [&](qsizetype i, bool &into) {
         if (i >= found)
             return failed(RuntimeError::SubscriptOutOfRange);
@@ -161,7 +163,9 @@ qint32 replaceWholeFile(const QString &path, const QByteArray &bytes) {
 
 } // namespace
 
-qint32 MapListLineCount(QStringView text) { return qint32(text.count(u"\r\n")); }
+qint32 MapListLineCount(QStringView text) {
+    return qint32(text.count(u"\r\n"));
+}
 
 StarCatalogue ParseMapList(QStringView text, const StepFailure &onFailure,
                            const StepProgress &onProgress) {
@@ -181,11 +185,12 @@ StarCatalogue ParseMapList(QStringView text, const StepFailure &onFailure,
 }
 
 QString MapListLine(const StarRecord &s) {
-    const auto flag = [](bool b) { return b ? u"True"_s : u"False"_s; };
+    const auto flag = [](bool b) {
+        return b ? u"True"_s : u"False"_s;
+    };
     return flag(s.Explored) + u':' + flag(s.Beacon) + u':' + QString::number(s.StarKind) + u':' +
            QString::number(s.Marker) + u':' + QString::number(s.Number) + u':' + s.Name + u':' +
-           QString::number(s.X) + u':' + QString::number(s.Y) + u':' +
-           QString::number(s.OwnFlags);
+           QString::number(s.X) + u':' + QString::number(s.Y) + u':' + QString::number(s.OwnFlags);
 }
 
 QString MapListText(const StarCatalogue &stars, const StepProgress &onProgress) {
@@ -204,8 +209,7 @@ void LoadMapList(AppState &state) {
     auto failed = [&state](qint32 error) {
         ShowErrorReport(state, ReportKind::MapLoad, error, QString());
         return state.prompts.Ask(u"Продолжить загрузку карты?"_s, MapErrorTitle,
-                                 PromptButtons::YesNo,
-                                 PromptIcon::Question) == PromptAnswer::Yes;
+                                 PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes;
     };
 
     QByteArray bytes;
@@ -244,8 +248,8 @@ void SaveMapList(AppState &state) {
     const QString path = state.DataFolder + MapFileName;
     while (const qint32 error = replaceWholeFile(path, bytes)) {
         ShowErrorReport(state, ReportKind::MapSave, error, QString());
-        if (state.prompts.Ask(u"Повторить сохранение карты?"_s, MapErrorTitle,
-                              PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
+        if (state.prompts.Ask(u"Повторить сохранение карты?"_s, MapErrorTitle, PromptButtons::YesNo,
+                              PromptIcon::Question) != PromptAnswer::Yes)
             break;
     }
     // The window stays open: the star details save that follows closes it.

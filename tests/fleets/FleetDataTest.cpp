@@ -1,5 +1,5 @@
-#include "app/AppState.h"
 #include "fleets/FleetData.h"
+#include "app/AppState.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
 #include "support/ScriptedPrompts.h"
@@ -42,9 +42,8 @@ TEST_F(FleetDataTest, reads_the_three_lists) {
 
     ASSERT_EQ(state.OwnFleetList.Count(), 2);
     FleetRecord alpha;
-    static_cast<ForeignFleetRecord &>(alpha) = {12,  1,         2,  u"Vega"_s, 3,   57,  980,
-                                                455, u"Deneb"_s, 1,  58,       1020, 470, 300,
-                                                900, u"Alpha"_s};
+    static_cast<ForeignFleetRecord &>(alpha) = {
+        12, 1, 2, u"Vega"_s, 3, 57, 980, 455, u"Deneb"_s, 1, 58, 1020, 470, 300, 900, u"Alpha"_s};
     alpha.Ships.Append({12, 3});
     alpha.Ships.Append({40, 1});
     EXPECT_EQ(state.OwnFleetList[1], alpha);
@@ -125,7 +124,9 @@ TEST_F(FleetDataTest, a_short_item_reports_each_missing_part_and_the_next_item_i
 
 TEST(FleetFields, a_bad_field_is_reported_and_keeps_its_cleared_value) {
     std::vector<qint32> errors;
-    const auto failed = [&errors](qint32 e) { errors.push_back(e); };
+    const auto failed = [&errors](qint32 e) {
+        errors.push_back(e);
+    };
     // A number too large for 32 bits and a place group with only three sub-fields.
     const ForeignFleets foreign =
         ParseForeignFleets(u"fl=5#99999999999#1#57:3:Vega#1:2:B:3:4#1#2#N#0"_s, failed);
@@ -139,7 +140,8 @@ TEST(FleetFields, a_bad_field_is_reported_and_keeps_its_cleared_value) {
 
     // The prefix is never judged, even when it is short.
     errors.clear();
-    const DriftingFleets drifting = ParseDriftingFleets(u"d9:1:2:3:N:4:5&xyz42:1:2:3:N:4:5"_s, failed);
+    const DriftingFleets drifting =
+        ParseDriftingFleets(u"d9:1:2:3:N:4:5&xyz42:1:2:3:N:4:5"_s, failed);
     ASSERT_EQ(drifting.Count(), 2);
     EXPECT_EQ(drifting[1].Number, 0);
     EXPECT_EQ(drifting[2].Number, 42);

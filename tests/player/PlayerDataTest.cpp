@@ -278,7 +278,7 @@ TEST_F(PlayerDataTest, answer_for_a_planet_replaced_during_the_request_is_droppe
     // While "sr=" runs, the player asks for a new summary that lists another planet first.
     server.Reset();
     server.Route(u"o1=1&o2=1"_s, u"er=0&pm=77:1:Luna;1205:3:Terra;"_s);
-    server.Route(u"[?&]sr="_s, [this](const QString &) {
+    server.Route(u"[?&]sr="_s, [this](const QString &) -> QString {
         LoadPlayerSummary(state);
         return u"er=0&sr="_s + DetailParts().join(u'#');
     });

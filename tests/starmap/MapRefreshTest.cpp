@@ -106,7 +106,9 @@ TEST_F(MapRefreshTest, replaces_the_catalogue_marks_own_stars_and_tells_the_map)
 TEST_F(MapRefreshTest, no_star_list_leaves_everything_as_it_was) {
     for (const QString &answer : {QString(), u"er=0&x=1"_s, u"er=0&pl=1000:57:Vega:980-455"_s}) {
         server = FakeTransport();
-        server.Answer = [answer](const QString &) { return answer; };
+        server.Answer = [answer](const QString &) {
+            return answer;
+        };
         EXPECT_EQ(RefreshStarMap(state), MapRefreshResult::Unchanged);
         ASSERT_EQ(state.StarList.Count(), 1);
         EXPECT_EQ(state.StarList[1].Name, u"Old"_s);

@@ -189,8 +189,8 @@ TEST(MapListText, reads_flags_and_numbers_leniently) {
     for (const Case &c : cases) {
         int failures = 0;
         const QString text = QString::fromUtf16(c.line) + u"\r\n"_s;
-        const StarCatalogue stars = ParseMapList(text,
-                                                 [&failures](qint32) { return ++failures, true; });
+        const StarCatalogue stars =
+            ParseMapList(text, [&failures](qint32) { return ++failures, true; });
         SCOPED_TRACE(QString::fromUtf16(c.line).toStdString());
         ASSERT_EQ(stars.Count(), 1);
         EXPECT_EQ(stars[1].Explored, c.explored);
@@ -278,10 +278,11 @@ TEST_F(MapFileTest, no_after_a_failed_save_keeps_the_old_file) {
 TEST(StarLookups, nearest_beacon_keeps_its_best_distance_rounded) {
     // From (0, 0): the first beacon lies 10.44 away (best becomes 10), the second 10.20; it
     // is nearer, but not nearer than 10.
-    const StarCatalogue stars = catalogueOf({star(1, u"Near"_s, 1, 1), star(2, u"A"_s, 10, 3, true),
-                                             star(3, u"B"_s, 10, 2, true)});
+    const StarCatalogue stars = catalogueOf(
+        {star(1, u"Near"_s, 1, 1), star(2, u"A"_s, 10, 3, true), star(3, u"B"_s, 10, 2, true)});
     EXPECT_EQ(NearestBeacon(stars, 0, 0), 2);
-    const StarCatalogue swapped = catalogueOf({star(3, u"B"_s, 10, 2, true), star(2, u"A"_s, 10, 3, true)});
+    const StarCatalogue swapped =
+        catalogueOf({star(3, u"B"_s, 10, 2, true), star(2, u"A"_s, 10, 3, true)});
     EXPECT_EQ(NearestBeacon(swapped, 0, 0), 1);
     EXPECT_EQ(NearestBeacon(catalogueOf({star(1, u"Far"_s, 200000, 0, true)}), 0, 0), 0);
     EXPECT_EQ(NearestBeacon(StarCatalogue(), 0, 0), 0);

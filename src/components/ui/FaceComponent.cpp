@@ -103,7 +103,7 @@ void FaceComponent::SetNewMessageCount(qint32 count) {
     // RepaintFace that follows.
     FindParts();
     if (m_formCanvas)
-        ;
+        m_formCanvas->update();
 }
 
 void FaceComponent::SetSurfaceComponent(DrawingSurfaceComponent *surface) {

@@ -27,8 +27,12 @@ LoadSaveBar::LoadSaveBar(QWidget *parent) : QWidget(parent) {
     Clear();
 }
 
-float LoadSaveBar::InnerWidth() const { return float(m_picture.width()); }
-float LoadSaveBar::InnerHeight() const { return float(m_picture.height()); }
+float LoadSaveBar::InnerWidth() const {
+    return float(m_picture.width());
+}
+float LoadSaveBar::InnerHeight() const {
+    return float(m_picture.height());
+}
 
 void LoadSaveBar::Clear() {
     // One pixel of the sunken border on each side is not the bar's own area.
@@ -43,7 +47,9 @@ void LoadSaveBar::FillBox(float width, float height) {
     update();
 }
 
-void LoadSaveBar::RefreshWindow() { window()->repaint(); }
+void LoadSaveBar::RefreshWindow() {
+    window()->repaint();
+}
 
 void LoadSaveBar::paintEvent(QPaintEvent *) {
     QPainter p(this);
@@ -52,7 +58,9 @@ void LoadSaveBar::paintEvent(QPaintEvent *) {
     p.drawImage(1, 1, m_picture);
 }
 
-void LoadSaveBar::resizeEvent(QResizeEvent *) { Clear(); }
+void LoadSaveBar::resizeEvent(QResizeEvent *) {
+    Clear();
+}
 
 frmLoadSave::frmLoadSave(QWidget *owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -95,4 +103,6 @@ void frmLoadSave::Show(const QString &mapCaption, const QString &infoCaption) {
     repaint();
 }
 
-void frmLoadSave::Close() { hide(); }
+void frmLoadSave::Close() {
+    hide();
+}

@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QLayout>
 #include <QMainWindow>
-#include <QResizeEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,0 +1,59 @@
+#include "shell/ui/GameLook.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+
+void ApplyGameLook(QApplication &app) {
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+
+    const QColor black(0, 0, 0);
+    const QColor navy(0, 0, 128);
+    const QColor deep(0, 0, 48);
+    const QColor lines(64, 76, 110);
+    const QColor text(0, 200, 255);
+    const QColor title(200, 184, 0);
+
+    QPalette p;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Window, black);
+        p.setColor(group, QPalette::WindowText, text);
+        p.setColor(group, QPalette::Base, black);
+        p.setColor(group, QPalette::AlternateBase, deep);
+        p.setColor(group, QPalette::Text, text);
+        p.setColor(group, QPalette::Button, deep);
+        p.setColor(group, QPalette::ButtonText, text);
+        p.setColor(group, QPalette::BrightText, title);
+        p.setColor(group, QPalette::Highlight, navy);
+        p.setColor(group, QPalette::HighlightedText, title);
+        p.setColor(group, QPalette::ToolTipBase, deep);
+        p.setColor(group, QPalette::ToolTipText, text);
+        p.setColor(group, QPalette::PlaceholderText, lines);
+        p.setColor(group, QPalette::Light, lines.lighter(130));
+        p.setColor(group, QPalette::Midlight, lines);
+        p.setColor(group, QPalette::Mid, lines);
+        p.setColor(group, QPalette::Dark, lines.darker(130));
+        p.setColor(group, QPalette::Shadow, black);
+        p.setColor(group, QPalette::Link, text);
+        p.setColor(group, QPalette::LinkVisited, title);
+    }
+    p.setColor(QPalette::Disabled, QPalette::WindowText, lines);
+    p.setColor(QPalette::Disabled, QPalette::Text, lines);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, lines);
+    p.setColor(QPalette::Disabled, QPalette::Window, black);
+    p.setColor(QPalette::Disabled, QPalette::Base, black);
+    p.setColor(QPalette::Disabled, QPalette::Button, deep);
+    QApplication::setPalette(p);
+
+    app.setStyleSheet(QStringLiteral(
+        "QMenuBar { background: rgb(0,0,48); color: rgb(0,200,255);"
+        " border-bottom: 1px solid rgb(64,76,110); }"
+        "QMenuBar::item:selected { background: rgb(0,0,128); color: rgb(200,184,0); }"
+        "QMenu { background: rgb(0,0,32); color: rgb(0,200,255);"
+        " border: 1px solid rgb(64,76,110); }"
+        "QMenu::item:selected { background: rgb(0,0,128); color: rgb(200,184,0); }"
+        "QMenu::separator { height: 1px; background: rgb(64,76,110); margin: 3px 6px; }"
+        "QToolTip { background: rgb(0,0,48); color: rgb(0,200,255);"
+        " border: 1px solid rgb(64,76,110); }"));
+}
