@@ -8,6 +8,9 @@
 #include "app/UserPrompts.h"
 #include "app/c_BackClass.h"
 #include "components/DrawingSurface.h"
+#include "production/Catalogues.h"
+#include "starmap/LoadSaveProgress.h"
+#include "starmap/StarCatalogue.h"
 #include "components/PluginHost.h"
 #include "components/Transport.h"
 #include "components/WindowFace.h"
@@ -22,6 +25,22 @@ void ClientLifecycle::RegisterComponents(AppState &state) { ::RegisterComponents
 void ClientLifecycle::LoadSettings(AppState &state) { ::LoadSettings(state); }
 
 void ClientLifecycle::CreateComponents(AppState &state) { ::CreateComponents(state, *this); }
+
+void ClientLifecycle::LoadCatalogues(AppState &state) { ::LoadCatalogues(state); }
+
+void ClientLifecycle::LoadMapList(AppState &state) {
+    ::LoadMapList(state);
+    if (state.frmLoadSave)
+        state.frmLoadSave->Close();
+}
+
+void ClientLifecycle::SaveCatalogues(AppState &state) { ::SaveCatalogues(state); }
+
+void ClientLifecycle::SaveMapList(AppState &state) {
+    ::SaveMapList(state);
+    if (state.frmLoadSave)
+        state.frmLoadSave->Close();
+}
 
 void ClientLifecycle::ProcessPendingEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);

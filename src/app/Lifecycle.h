@@ -16,8 +16,8 @@ public:
     virtual void RegisterComponents(AppState &state);
     virtual void LoadSettings(AppState &state);
     virtual void CreateComponents(AppState &state);
-    virtual void LoadCatalogues(AppState &) {}
-    virtual void LoadMapList(AppState &) {}
+    virtual void LoadCatalogues(AppState &state);
+    virtual void LoadMapList(AppState &state);
     virtual void LoadStarInfoList(AppState &) {}
     virtual void LoadMessageList(AppState &) {}
     virtual void ShowMainWindow(AppState &) {}
@@ -25,8 +25,8 @@ public:
     virtual void ProcessPendingEvents();
 
     virtual void SaveSettings(AppState &state);
-    virtual void SaveCatalogues(AppState &) {}
-    virtual void SaveMapList(AppState &) {}
+    virtual void SaveCatalogues(AppState &state);
+    virtual void SaveMapList(AppState &state);
     virtual void SaveStarInfoList(AppState &) {}
     virtual void SaveMessageList(AppState &) {}
 

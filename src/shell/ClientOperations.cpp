@@ -1,11 +1,21 @@
 #include "shell/ClientOperations.h"
 
 #include "app/AppState.h"
+#include "fleets/FleetData.h"
+#include "player/PlayerSummary.h"
+#include "starmap/MapRefresh.h"
 
-void ClientOperations::LoadPlayerSummary(AppState &) {}
-void ClientOperations::LoadFleets(AppState &) {}
-void ClientOperations::RefreshStarMap(AppState &) {}
-void ClientOperations::MarkOwnStars(AppState &) {}
+void ClientOperations::LoadPlayerSummary(AppState &state) { ::LoadPlayerSummary(state); }
+
+void ClientOperations::LoadFleets(AppState &state) { ::LoadFleets(state); }
+
+bool ClientOperations::RefreshStarMap(AppState &state) {
+    return ::RefreshStarMap(state) == MapRefreshResult::Refreshed;
+}
+
+void ClientOperations::MarkOwnStars(AppState &state) { ::MarkOwnStars(state); }
+
+// The message store, the notices and the update check come with their own parts of the client.
 void ClientOperations::RequestNewMessages(AppState &, int, bool) {}
 void ClientOperations::ShowDayMessage(AppState &, bool) {}
 void ClientOperations::CheckForUpdate(AppState &) {}

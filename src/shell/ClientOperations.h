@@ -9,7 +9,8 @@ public:
     virtual ~ClientOperations() = default;
     virtual void LoadPlayerSummary(AppState &state);
     virtual void LoadFleets(AppState &state);
-    virtual void RefreshStarMap(AppState &state);
+    // True when the refresh handed the new catalogue to the map section itself.
+    virtual bool RefreshStarMap(AppState &state);
     virtual void MarkOwnStars(AppState &state);
     virtual void RequestNewMessages(AppState &state, int count, bool force);
     virtual void ShowDayMessage(AppState &state, bool force);

@@ -20,7 +20,10 @@ public:
         Calls << u"fleets"_s;
         s.FleetLoadTime = s.clock.Now();
     }
-    void RefreshStarMap(AppState &) override { Calls << u"map"_s; }
+    bool RefreshStarMap(AppState &) override {
+        Calls << u"map"_s;
+        return true;
+    }
     void MarkOwnStars(AppState &) override { Calls << u"marks"_s; }
     void RequestNewMessages(AppState &, int count, bool force) override {
         Calls << u"messages %1 %2"_s.arg(count).arg(force);

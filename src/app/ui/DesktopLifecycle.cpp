@@ -9,15 +9,24 @@
 #include "components/ui/FaceComponent.h"
 #include "shell/ClientOperations.h"
 #include "shell/ui/frmMain.h"
+#include "starmap/ui/frmLoadSave.h"
 
 DesktopLifecycle::DesktopLifecycle() : DesktopLifecycle(std::make_unique<ClientOperations>()) {}
 
 DesktopLifecycle::DesktopLifecycle(std::unique_ptr<ClientOperations> ops) : m_ops(std::move(ops)) {}
 
-DesktopLifecycle::~DesktopLifecycle() = default;
+DesktopLifecycle::~DesktopLifecycle() {
+    // The state outlives the windows it points to.
+    if (m_state) {
+        m_state->frmLoadSave = nullptr;
+        m_state->MainForm = nullptr;
+    }
+}
 
 MainFormApi *DesktopLifecycle::CreateMainForm(AppState &state) {
+    m_state = &state;
     m_main = std::make_unique<frmMain>(state, *this, *m_ops);
+    state.frmLoadSave = new frmLoadSave(m_main.get());
     return m_main.get();
 }
 

@@ -22,6 +22,7 @@ public:
     frmMain *MainWindow() const { return m_main.get(); }
 
 private:
+    AppState *m_state = nullptr;
     std::unique_ptr<ClientOperations> m_ops;
     std::unique_ptr<frmMain> m_main;
 };

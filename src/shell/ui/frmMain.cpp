@@ -8,7 +8,14 @@
 #include "components/ui/CanvasWidget.h"
 #include "shell/ClientOperations.h"
 #include "shell/Sections.h"
+#include "player/OverviewTexts.h"
+#include "player/PlanetDetails.h"
+#include "player/ui/us_MainMenu.h"
+#include "production/BuildOptions.h"
+#include "shell/ui/WindowEffects.h"
+#include "shell/ui/cSysTray.h"
 #include "shell/ui/frmAbout.h"
+#include "starmap/StarCatalogue.h"
 #include "shell/ui/us_Brouser.h"
 
 #include <QCloseEvent>
@@ -18,7 +25,6 @@
 #include <QMetaMethod>
 #include <QPainter>
 #include <QScreen>
-#include <QSystemTrayIcon>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -118,13 +124,11 @@ frmMain::frmMain(AppState &state, ClientLifecycle &lifecycle, ClientOperations &
     fTabBott = new CanvasWidget(FormCanvas);
     fTabBott->setObjectName(u"fTabBott"_s);
 
-    cSysTray1 = new QSystemTrayIcon(windowIcon(), this);
-    cSysTray1->setToolTip(windowTitle());
-    connect(cSysTray1, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick)
-                    RestoreFromTray();
-            });
+    cSysTray1 = new cSysTray(this);
+    cSysTray1->setObjectName(u"cSysTray1"_s);
+    cSysTray1->SetTrayIcon(windowIcon());
+    cSysTray1->SetTrayTip(windowTitle());
+    connect(cSysTray1, &cSysTray::MouseDblClick, this, [this] { RestoreFromTray(); });
 
     connect(cmbPlanetList, qOverload<int>(&QComboBox::activated), this, [this] {
         if (cmbPlanetList->isEnabled())
@@ -165,6 +169,7 @@ void frmMain::FormLoad() {
         break;
     }
     FormResize();
+    SetTransparency(m_state, this, -1, false);
 }
 
 void frmMain::AddSection(int number, QWidget *control) {
@@ -286,7 +291,7 @@ void frmMain::closeEvent(QCloseEvent *event) {
         return;
     }
     if (cSysTray1)
-        cSysTray1->hide();
+        cSysTray1->SetInTray(false);
     event->accept();
 }
 
@@ -321,12 +326,8 @@ void frmMain::changeEvent(QEvent *event) {
 }
 
 void frmMain::SetTrayVisible(bool visible) {
-    if (!cSysTray1)
-        return;
-    if (visible && QSystemTrayIcon::isSystemTrayAvailable())
-        cSysTray1->show();
-    else
-        cSysTray1->hide();
+    if (cSysTray1)
+        cSysTray1->SetInTray(visible);
 }
 
 void frmMain::RestoreFromTray() {
@@ -337,8 +338,10 @@ void frmMain::RestoreFromTray() {
 }
 
 void frmMain::BuildSections() {
+    Overview = new us_MainMenu(m_state.DrawingSurface.get());
+    AddSection(1, Overview);
     // Sections that later parts of the client fill start as empty controls.
-    const int numbers[] = {1, 2, 3, 4, 6, 8, 11};
+    const int numbers[] = {2, 3, 4, 6, 8, 11};
     for (int n : numbers) {
         auto *section = new EmptySection;
         section->setObjectName(u"section%1"_s.arg(n));
@@ -370,8 +373,9 @@ void frmMain::BuildMenus() {
     add(server, u"mnuRefreshMain"_s, u"Обновить &информацию о планетах"_s,
         [this] { m_ops.LoadPlayerSummary(m_state); });
     add(server, u"mnuRefreshMap"_s, u"Обновить &карту"_s, [this] {
-        m_ops.RefreshStarMap(m_state);
-        CallSection(2, "sSetAllStars");
+        // A failed refresh still shows what it read.
+        if (!m_ops.RefreshStarMap(m_state))
+            CallSection(2, "sSetAllStars");
     });
     add(server, u"mnuRefreshFlote"_s, u"Обновить &флот"_s, [this] { m_ops.LoadFleets(m_state); });
     server->addSeparator();
@@ -471,14 +475,59 @@ void frmMain::OpenAddressFromMenu() {
 
 void frmMain::FocusOwnStar() {
     const qint32 star = SelectedPlanetStar(m_state, cmbPlanetList->currentIndex());
-    QWidget *map = SectionControl(2);
-    if (map && hasMethod(map, "FindStarIndex")) {
-        qint32 index = 0;
-        QMetaObject::invokeMethod(map, "FindStarIndex", Qt::DirectConnection,
-                                  Q_RETURN_ARG(qint32, index), Q_ARG(qint32, star));
-        if (index > 0)
-            map->setProperty("MapIndex", index);
+    const qint32 index = FindStarByNumber(m_state.StarList, star);
+    if (QWidget *map = SectionControl(2); map && index > 0)
+        map->setProperty("MapIndex", index);
+}
+
+void frmMain::RefreshPlanetViews() {
+    FillPlanetSelector();
+    ShowSelectedPlanet();
+}
+
+void frmMain::sSetAllStars() { CallSection(2, "sSetAllStars"); }
+
+void frmMain::FillPlanetSelector() {
+    const int remembered = cmbPlanetList->currentIndex();
+    cmbPlanetList->setEnabled(false);
+    cmbPlanetList->clear();
+    cmbPlanetList->addItems(PlanetSelectorEntries(m_state.PlanetListText));
+    if (remembered >= 0)
+        cmbPlanetList->setCurrentIndex(remembered < cmbPlanetList->count() ? remembered : -1);
+    else
+        cmbPlanetList->setCurrentIndex(cmbPlanetList->count() > 0 ? 0 : -1);
+    cmbPlanetList->setEnabled(true);
+}
+
+void frmMain::ShowSelectedPlanet() {
+    const int index = cmbPlanetList->currentIndex();
+    if (index < 0)
+        return;
+    m_state.SelectedPlanet = index + 1;
+    const PlanetRecord planet = LoadPlanetDetails(m_state, m_state.SelectedPlanet, false);
+    if (planet.StarNumber == 0)
+        return;
+    if (WindowFaceComponent *face = m_state.WindowFace.get()) {
+        face->SetFaceValue1(planet.Detail5);
+        face->SetFaceValue8(m_state.PlayerCr);
+        face->SetFaceValue7(m_state.PlayerIc);
+        face->SetFaceValue6(planet.Detail10);
+        face->SetFaceValue5(planet.Detail9);
+        face->SetFaceValue2(planet.Detail7);
+        face->SetFaceValue4(planet.Detail12);
+        face->SetFaceValue3(planet.Detail11);
+        face->SetNewMessageCount(m_state.NewMessageCount);
+        face->RepaintFace();
     }
+    if (!Overview)
+        return;
+    Overview->SetText(OwnStarInfoText(m_state, planet));
+    std::optional<Picture> picture;
+    if (m_state.DrawingSurface)
+        picture = m_state.DrawingSurface->LoadPicture(PlanetPictureName(planet));
+    Overview->SetPicture(picture);
+    Overview->SetTableText(StorageTableText(m_state, planet));
+    LoadBuildOptions(m_state, m_state.SelectedPlanet);
 }
 
 #include "frmMain.moc"

@@ -15,7 +15,8 @@ class ClientOperations;
 class QAction;
 class QMenu;
 class QComboBox;
-class QSystemTrayIcon;
+class cSysTray;
+class us_MainMenu;
 
 // The client's only main window. It holds the stacked sections, the planet selector, the tray
 // icon and the one-second timer; the window face paints its frame, menu and status line.
@@ -30,6 +31,9 @@ public:
     void SetTimerEnabled(bool enabled) override;
     bool TimerEnabled() const override;
     QObject *FormObject() override { return this; }
+    // Refills the planet selector and shows the chosen planet.
+    void RefreshPlanetViews() override;
+    void sSetAllStars() override;
 
     // Restores the stored geometry and state, then lays the window out.
     void FormLoad();
@@ -56,7 +60,8 @@ public:
     CanvasWidget *FormCanvas = nullptr;
     CanvasWidget *fTabBott = nullptr;
     QComboBox *cmbPlanetList = nullptr;
-    QSystemTrayIcon *cSysTray1 = nullptr;
+    cSysTray *cSysTray1 = nullptr;
+    us_MainMenu *Overview = nullptr;
     Qt::WindowStates LastWindowState = Qt::WindowNoState;
 
 public Q_SLOTS:
@@ -77,6 +82,8 @@ private:
     void FocusOwnStar();
     void FormResize();
     void LayoutFace();
+    void FillPlanetSelector();
+    void ShowSelectedPlanet();
     void ShowSection(int number);
     void StretchVisibleSections();
     void RestoreFromTray();
