@@ -62,6 +62,24 @@ if [ -z "$ADDRESS" ]; then
 fi
 echo "demo world at $ADDRESS (request log: $DEMO_HOME/emulator.log)"
 
+# Planet pictures for the demo's pictures folder (the game's own pictures are the player's).
+PICS="$DEMO_HOME/pictures/gv/d"
+if [ ! -f "$PICS/pl33.jpg" ] && command -v convert >/dev/null 2>&1; then
+    mkdir -p "$PICS"
+    COLOURS=("#7fd8ff:#002a4a" "#ffd27f:#4a2400" "#b6ff8f:#0e3a05" "#ff9f8f:#4a0a05"
+             "#d9c2ff:#24104a" "#fff3b0:#4a3d05" "#9ff0e0:#053a30" "#ffb0e0:#4a0530")
+    for n in $(seq 1 33); do
+        IFS=: read -r light dark <<<"${COLOURS[$((n % ${#COLOURS[@]}))]}"
+        r=$((60 + (n * 7) % 30))
+        convert -size 200x200 "radial-gradient:$light-$dark" \
+            \( -size 200x200 xc:black -fill white -draw "circle 100,100 100,$((100 - r))" \
+               -blur 0x1 \) -compose Multiply -composite \
+            \( -size 200x200 xc:black -fill none -stroke "$light" -strokewidth 2 \
+               -draw "circle 100,100 100,$((98 - r))" -blur 0x3 \) -compose Screen -composite \
+            -quality 90 "$PICS/pl$n.jpg" 2>/dev/null || break
+    done
+fi
+
 # Settings of the demo player: log in to the demo world at start.
 FIRST=()
 if [ ! -f "$DEMO_HOME/settings.ini" ]; then
