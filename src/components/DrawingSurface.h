@@ -36,6 +36,12 @@ public:
     virtual void DrawEllipse(SurfaceHandle s, float x1, float y1, float x2, float y2, WinColor c) = 0;
     virtual void DrawPicture(SurfaceHandle s, PictureHandle p, int mode, float x, float y, float w,
                              float h) = 0;
+    // Not in the original's table: a picture drawn at its own size at whole-pixel (x, y), the
+    // same result as DrawPicture with mode 0 and size w × h. A view that draws many thousands
+    // of small sprites uses it so that a surface can copy opaque pixels straight in.
+    virtual void DrawSprite(SurfaceHandle s, PictureHandle p, int x, int y, int w, int h) {
+        DrawPicture(s, p, 0, float(x), float(y), float(w), float(h));
+    }
     virtual void DrawLine(SurfaceHandle s, float x1, float y1, float x2, float y2, WinColor c,
                           int penWidth) = 0;
     virtual void DrawRectangle(SurfaceHandle s, float x1, float y1, float x2, float y2,

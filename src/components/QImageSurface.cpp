@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -355,8 +356,13 @@ std::optional<Picture> QImageSurface::LoadPicture(const QString &path) {
         return std::nullopt;
     image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(1.0);
+    bool opaque = true;
+    for (int y = 0; opaque && y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        opaque = std::all_of(row, row + image.width(), [](QRgb p) { return qAlpha(p) == 255; });
+    }
     const PictureHandle handle = ++m_lastPicture;
-    m_pictures.emplace(handle, PictureEntry{image, resolved});
+    m_pictures.emplace(handle, PictureEntry{image, resolved, opaque});
     m_pictureByPath.insert(resolved, handle);
     return Picture{handle, image.width(), image.height()};
 }
@@ -375,4 +381,35 @@ void QImageSurface::DrawPicture(SurfaceHandle s, PictureHandle picture, int, flo
         p->drawImage(QPointF(x, y), image);
     else
         p->drawImage(QRectF(x, y, w, h), image);
+}
+
+void QImageSurface::DrawSprite(SurfaceHandle s, PictureHandle picture, int x, int y, int w,
+                               int h) {
+    auto it = m_pictures.find(picture);
+    Surface *surface = Find(s);
+    if (it == m_pictures.end() || !surface)
+        return;
+    const QImage &sprite = it->second.Image;
+    if (!it->second.Opaque || w != sprite.width() || h != sprite.height() ||
+        surface->Image.devicePixelRatio() != 1.0) {
+        DrawPicture(s, picture, 0, float(x), float(y), float(w), float(h));
+        return;
+    }
+    // An opaque source over anything leaves the source, so the painter's blit is a copy; the
+    // painter (if open) has no clip or transform between operations, and the raster engine
+    // writes straight into the same pixels, so the two paths can be mixed freely.
+    QImage &image = surface->Image;
+    const int left = qMax(x, 0);
+    const int top = qMax(y, 0);
+    const int right = qMin(x + w, image.width());
+    const int bottom = qMin(y + h, image.height());
+    if (left >= right || top >= bottom)
+        return;
+    uchar *bits = image.bits(); // detaches when the image is shared, as a painter would
+    const qsizetype stride = image.bytesPerLine();
+    const size_t bytes = size_t(right - left) * sizeof(QRgb);
+    for (int row = top; row < bottom; ++row)
+        std::memcpy(bits + row * stride + qsizetype(left) * qsizetype(sizeof(QRgb)),
+                    sprite.constScanLine(row - y) + qsizetype(left - x) * qsizetype(sizeof(QRgb)),
+                    bytes);
 }

@@ -40,6 +40,10 @@ public:
     void DrawEllipse(SurfaceHandle s, float x1, float y1, float x2, float y2, WinColor c) override;
     void DrawPicture(SurfaceHandle s, PictureHandle p, int mode, float x, float y, float w,
                      float h) override;
+    // Opaque pictures at their own size on a surface of device pixel ratio 1 are copied row by
+    // row into the surface's pixels, which is what the painter's blit would store; anything
+    // else goes through DrawPicture.
+    void DrawSprite(SurfaceHandle s, PictureHandle p, int x, int y, int w, int h) override;
     void DrawLine(SurfaceHandle s, float x1, float y1, float x2, float y2, WinColor c,
                   int penWidth) override;
     void DrawRectangle(SurfaceHandle s, float x1, float y1, float x2, float y2,
@@ -79,6 +83,7 @@ private:
     struct PictureEntry {
         QImage Image;
         QString Path;
+        bool Opaque = false; // every pixel has alpha 255
     };
 
     Surface *Find(SurfaceHandle s) const;
