@@ -132,7 +132,7 @@ frmMain::frmMain(AppState &state, ClientLifecycle &lifecycle, ClientOperations &
 
     connect(cmbPlanetList, qOverload<int>(&QComboBox::activated), this, [this] {
         if (cmbPlanetList->isEnabled())
-            CallSection(1, "RefreshPlanetViews");
+            RefreshPlanetViews();
         if (m_state.WindowFace)
             m_state.WindowFace->RepaintFace();
     });

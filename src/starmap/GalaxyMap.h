@@ -1,0 +1,212 @@
+#pragma once
+
+#include "components/DrawingSurface.h"
+#include "starmap/StarCatalogue.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <functional>
+
+class AppState;
+class WindowCanvas;
+
+// The star map's own bitmaps, in Qt resources, and the sizes the map draws them at.
+namespace GalaxyMapPicture {
+enum Id {
+    R101, // ordinary star, not explored
+    R102, // ordinary star, explored
+    R103, // star with an own planet
+    R104, // radioactive star, not explored
+    R105, // radioactive star, explored
+    R106, // red kind, not explored
+    R107, // red kind, explored
+    RSL,  // centre mark: Marker 1 or more
+    RSM,  // centre mark: beacon
+    SHMY,
+    SHNOMY,
+    SHHEL,
+    Count
+};
+struct Spec {
+    const char16_t *Path;
+    int Width, Height;
+    int Left, Top; // the top left corner's offset from the star's point (stars and marks)
+};
+inline constexpr std::array<Spec, Count> Specs = {{
+    {u":/bitmaps/R101.png", 6, 6, -3, -3},
+    {u":/bitmaps/R102.png", 10, 10, -5, -5},
+    {u":/bitmaps/R103.png", 12, 12, -6, -6},
+    {u":/bitmaps/R104.png", 6, 6, -3, -3},
+    {u":/bitmaps/R105.png", 10, 10, -5, -5},
+    // 8 pixels placed 3 up and left: not centred, as the map has always drawn it.
+    {u":/bitmaps/R106.png", 8, 8, -3, -3},
+    {u":/bitmaps/R107.png", 10, 10, -5, -5},
+    {u":/bitmaps/RSL.png", 3, 3, -1, -1},
+    {u":/bitmaps/RSM.png", 3, 3, -1, -1},
+    {u":/bitmaps/SHMY.png", 10, 6, 0, 0},
+    {u":/bitmaps/SHNOMY.png", 10, 6, 0, 0},
+    {u":/bitmaps/SHHEL.png", 15, 9, 0, 0},
+}};
+inline QString PathOf(Id id) {
+    return QString::fromUtf16(Specs[size_t(id)].Path);
+}
+} // namespace GalaxyMapPicture
+
+// The picture a star is drawn with: the first rule that applies, the own mark first.
+GalaxyMapPicture::Id StarPicture(const StarRecord &star);
+
+// One of the view's two scroll bars as the window system keeps it: a value that must lie
+// between the minimum and the maximum, which may be given in either order.
+struct MapScrollBar {
+    qint32 Min = 0;
+    qint32 Max = 32767;
+    qint32 Value = 0;
+
+    bool Accepts(double value) const {
+        return value >= qMin(Min, Max) && value <= qMax(Min, Max);
+    }
+    // Keeps the value inside a changed range.
+    void Clamp() { Value = qBound(qMin(Min, Max), Value, qMax(Min, Max)); }
+};
+
+// What a click (a release without a drag) reports.
+struct StarClickArgs {
+    qint32 sStarIndex = 0; // the star under a left click, else 0
+    qint16 Button = 0;     // 1 left, 2 right, 4 middle
+    QString sFloteData;    // the fleets under a right click ("index:kind:" pieces)
+    qint32 X = 0;          // the map point of the click
+    qint32 Y = 0;
+    bool operator==(const StarClickArgs &) const = default;
+};
+
+// The galaxy map view without its widget: state, geometry, the two drawing layers and the
+// navigation. Scroll bar values hold the view's centre in map units divided by 3.
+//
+// Drawing goes through the application's drawing surface into `window`: the persistent star
+// layer is rebuilt by Redraw (a change of list, zoom, size, scroll position or selection);
+// DrawFleets recomposes the fleets over a copy of it on every paint and timer tick.
+class GalaxyMap {
+public:
+    static constexpr qint32 DefaultZoom = 300;
+    static constexpr qint32 ZoomStep = 25;
+    static constexpr qint32 DragThreshold = 20;
+    static constexpr qint32 LabelZoomBelow = 300;
+    inline static const QString LabelFont = QStringLiteral("Tahoma");
+    static constexpr float LabelSize = 12;
+    // The width of a label is measured in the view's own font, Tahoma 8.25 pt (11 pixels).
+    static constexpr float MeasureSize = 11;
+    static constexpr WinColor SelectionColour = WinRgb(255, 255, 0);
+    static constexpr WinColor OwnFlownColour = WinRgb(0, 255, 0);
+    static constexpr WinColor ForeignFlownColour = WinRgb(0, 0, 255);
+    static constexpr WinColor AheadColour = WinRgb(255, 255, 0);
+    static constexpr WinColor DriftColour = WinRgb(255, 0, 255);
+
+    GalaxyMap(AppState &state, WindowCanvas *window);
+    ~GalaxyMap();
+    GalaxyMap(const GalaxyMap &) = delete;
+    GalaxyMap &operator=(const GalaxyMap &) = delete;
+
+    // Called after every change of a scroll bar's range or value made by the view, so the
+    // widget can show it; and for every click.
+    std::function<void()> ScrollBarsChanged;
+    std::function<void(const StarClickArgs &)> StarClick;
+
+    // The map's public members.
+    void sSetPlans();
+    void sRePaintByTimer() { DrawFleets(m_h.Value, m_v.Value); }
+    qint32 ListIndex() const { return m_listIndex; }
+    void SetListIndex(qint32 value);
+    void sSetViewData(qint32 sX, qint32 sY, qint32 sZoom);
+
+    // Layout: the view's size in pixels, scroll bar strips included; then ApplyZoom.
+    void Resize(int width, int height);
+    // A paint request of the window: the fleets over the unchanged star layer.
+    void Paint() { DrawFleets(m_h.Value, m_v.Value); }
+
+    void ApplyZoom();
+    void ComputeStarPositions();
+    void Redraw();
+    void DrawStars(qint32 h, qint32 v);
+    void DrawFleets(qint32 h, qint32 v);
+
+    // Navigation.
+    void KeyChar(QChar c);      // "+" zooms in, "-" out
+    void WheelStep(int step);   // WheelStep::Away zooms out, Towards in
+    void Press(float x, float y);
+    void Move(float x, float y);
+    void Release(float x, float y, int button);
+    // A change of a bar by the user (or any code outside the view): redraws unless the view
+    // itself is moving the bars. A value outside the range is not applied.
+    void SetHScroll(qint32 value) { SetScrollValue(m_h, value); }
+    void SetVScroll(qint32 value) { SetScrollValue(m_v, value); }
+
+    qint32 HitStar(qint32 h, qint32 v, qint32 px, qint32 py) const;
+    QString HitFleets(qint32 h, qint32 v, qint32 px, qint32 py) const;
+    void CentreOnStar(qint32 index);
+    void SaveView();
+    void RestoreView();
+
+    // Geometry (nearest = round half to even).
+    double OffsetX(qint32 h) const;
+    double OffsetY(qint32 v) const;
+    // A map point that is not a star, placed without rounding.
+    double PlaceX(double x, qint32 h) const;
+    double PlaceY(double y, qint32 v) const;
+    qint32 MapXAt(float px) const;
+    qint32 MapYAt(float py) const;
+
+    qint32 Zoom() const { return m_zoom; }
+    void SetZoom(qint32 zoom) { m_zoom = zoom; } // takes effect at the next ApplyZoom
+    float Scale() const { return m_scale; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    const MapScrollBar &HScroll1() const { return m_h; }
+    const MapScrollBar &VScroll1() const { return m_v; }
+    const StarCatalogue &Stars() const { return m_stars; }
+    bool Dragged() const { return m_dragged; }
+    bool ButtonHeld() const { return m_held; }
+    SurfaceHandle StarLayer() const { return m_layer; }
+
+private:
+    struct FleetPoint {
+        double X, Y;
+    };
+    struct FleetLine {
+        FleetPoint Start, End, Current;
+    };
+    template <class Fleet> FleetLine FlyingFleet(const Fleet &fleet, qint32 h, qint32 v) const;
+
+    DrawingSurfaceComponent *Surface() const;
+    bool LoadPictures();
+    void SetScrollValue(MapScrollBar &bar, double value);
+    void NotifyBars();
+    void ReleaseLayer();
+    void DrawNumber(SurfaceHandle s, qint32 number, double x, double top);
+
+    AppState &m_state;
+    WindowCanvas *m_window;
+    StarCatalogue m_stars;
+    bool m_hasCopy = false;
+    qint32 m_zoom = DefaultZoom;
+    float m_scale = 1;
+    int m_width = 0;
+    int m_height = 0;
+    qint32 m_listIndex = 0;
+    MapScrollBar m_h;
+    MapScrollBar m_v;
+
+    qint32 m_layerFirst = 0, m_layer = 0, m_layerSecond = 0;
+    // Picture handles, looked up once per drawing surface rather than once per star.
+    DrawingSurfaceComponent *m_picturesOf = nullptr;
+    std::array<PictureHandle, GalaxyMapPicture::Count> m_pictures{};
+    std::array<bool, GalaxyMapPicture::Count> m_pictureLoaded{};
+
+    bool m_suppressScrollRedraw = false;
+    bool m_viewRestored = false;
+    bool m_held = false;
+    bool m_dragged = false;
+    qint32 m_pressX = 0, m_pressY = 0;
+    qint32 m_pressH = 0, m_pressV = 0;
+};

@@ -1,0 +1,174 @@
+#include "app/AppState.h"
+#include "app/SettingsStore.h"
+#include "app/ui/DesktopLifecycle.h"
+#include "shell/ClientOperations.h"
+#include "shell/ui/frmMain.h"
+#include "support/FakeClock.h"
+#include "support/FakeTransport.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class RecordingOps : public ClientOperations {
+public:
+    explicit RecordingOps(QStringList &calls) : m_calls(calls) {}
+    void LoadPlayerSummary(AppState &s) override {
+        m_calls << u"summary"_s;
+        ClientOperations::LoadPlayerSummary(s);
+    }
+    void LoadFleets(AppState &) override { m_calls << u"fleets"_s; }
+    bool RefreshStarMap(AppState &) override {
+        m_calls << u"map"_s;
+        return false;
+    }
+    void MarkOwnStars(AppState &) override { m_calls << u"marks"_s; }
+    void RequestNewMessages(AppState &, int count, bool force) override {
+        m_calls << u"messages %1 %2"_s.arg(count).arg(force);
+    }
+    void ShowDayMessage(AppState &, bool force) override { m_calls << u"day %1"_s.arg(force); }
+    void CheckForUpdate(AppState &) override { m_calls << u"update"_s; }
+
+private:
+    QStringList &m_calls;
+};
+
+class MainMenuTest : public ::testing::Test {
+protected:
+    MainMenuTest()
+        : state(clock, prompts), lifecycle(std::make_unique<RecordingOps>(calls)) {
+        state.Store = &store;
+        Main(state, lifecycle);
+        window = lifecycle.MainWindow();
+    }
+
+    void Trigger(const QString &name) {
+        QAction *a = window->MenuAction(name);
+        ASSERT_NE(a, nullptr) << name.toStdString();
+        a->trigger();
+    }
+
+    // Every entry of a menu as "caption" or "-" for a separator.
+    static QStringList Entries(QMenu *menu) {
+        QStringList out;
+        for (QAction *a : menu->actions())
+            out << (a->isSeparator() ? u"-"_s : a->text());
+        return out;
+    }
+
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    MemorySettingsStore store;
+    AppState state;
+    QStringList calls;
+    DesktopLifecycle lifecycle;
+    frmMain *window = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainMenuTest, has_every_menu_with_its_exact_captions_and_separators) {
+    QStringList titles;
+    QList<QMenu *> menus;
+    for (QAction *a : window->menuBar()->actions()) {
+        titles << a->text();
+        menus << a->menu();
+    }
+    EXPECT_EQ(titles, (QStringList{u"&Сервис"_s, u"Се&рвер"_s, u"&Карта"_s, u"&Браузер"_s,
+                                   u"&Гипер связь"_s, u"Пла&гины"_s, u"С&правка"_s}));
+    EXPECT_EQ(Entries(menus[0]), QStringList{u"&Настройки"_s});
+    EXPECT_EQ(Entries(menus[1]),
+              (QStringList{u"Обновить &информацию о планетах"_s, u"Обновить &карту"_s,
+                           u"Обновить &флот"_s, u"-"_s, u"Загрузить сообщения"_s}));
+    EXPECT_EQ(Entries(menus[2]),
+              (QStringList{u"Обновить &свои планеты на карте"_s,
+                           u"&Отправить зонд на выделенную планету"_s,
+                           u"&Обновить инфу о выделенгой планете"_s, u"-"_s, u"&Найти..."_s,
+                           u"-"_s, u"&Взять фокус на свою планету"_s,
+                           u"&Установить параметры обзора"_s, u"-"_s, u"Импорт-Экспорт карты"_s}));
+    EXPECT_EQ(Entries(menus[3]),
+              (QStringList{u"&Ввести адрес"_s, u"&Автоматический логин"_s, u"-"_s,
+                           u"&Форум клиента"_s, u"&Сайт клиента"_s,
+                           u"&Главная станица игры Галвор"_s}));
+    EXPECT_EQ(Entries(menus[4]), QStringList{u"По&дключить Гипер Связь"_s});
+    EXPECT_EQ(Entries(menus[5]), QStringList{QString()});
+    EXPECT_FALSE(window->menuBar()->actions()[5]->isVisible());
+    EXPECT_EQ(Entries(menus[6]), (QStringList{u"Информация &дня"_s, u"-"_s,
+                                              u"&Проверить обновления"_s, u"-"_s,
+                                              u"&О программе..."_s}));
+    EXPECT_EQ(window->MenuAction(u"mnuSelSendSpyer"_s)->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_Z));
+}
+
+TEST_F(MainMenuTest, server_and_help_entries_start_their_operations) {
+    const std::pair<QString, QString> cases[] = {{u"mnuRefreshMain"_s, u"summary"_s},
+                                                 {u"mnuRefreshFlote"_s, u"fleets"_s},
+                                                 {u"mnuRefreshMap"_s, u"map"_s},
+                                                 {u"mnuSetOwnStar"_s, u"marks"_s},
+                                                 {u"mnuDayMessage"_s, u"day 1"_s},
+                                                 {u"mnuShowUpdate"_s, u"update"_s}};
+    for (const auto &[entry, call] : cases) {
+        calls.clear();
+        Trigger(entry);
+        EXPECT_EQ(calls, QStringList{call}) << entry.toStdString();
+    }
+}
+
+TEST_F(MainMenuTest, load_messages_asks_for_a_count_of_one_to_199) {
+    prompts.Inputs = {u"1"_s, u"200"_s, u"0"_s, QString(), u"25"_s};
+    for (int i = 0; i < 5; ++i)
+        Trigger(u"mnuLoadMessages"_s);
+    EXPECT_EQ(calls, (QStringList{u"messages 1 1"_s, u"messages 25 1"_s}));
+    EXPECT_EQ(prompts.InputPrompts.front(),
+              u"Введите число последних сообщений которые будут добавленны к уже загруженным "
+              u"сообщениям. (Не меньше 1-го)|Загрузка сообщений"_s);
+}
+
+TEST_F(MainMenuTest, auto_login_without_a_password_does_not_even_switch_sections) {
+    window->SendEvent(1);
+    calls.clear();
+    state.UserName = u"demo"_s;
+    Trigger(u"mnuAutoLogin"_s);
+    EXPECT_EQ(state.CurrentSection, 1);
+    prompts.Inputs = {QString()};
+    Trigger(u"mnuInterLink"_s); // cancelled: nothing
+    EXPECT_EQ(state.CurrentSection, 1);
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(MainMenuTest, the_planet_selector_keeps_its_row_over_a_new_summary) {
+    FakeTransport &server = InstallFakeTransport(state);
+    server.Route(u"o1=1&o2=1"_s, u"er=0&nk=demo&pm=1205:3:Terra;77:1:Luna;"_s);
+    server.Route(u"[?&]sr="_s, [](const QString &url) {
+        const QString star = url.section(u"sr="_s, 1).section(u':', 0, 0);
+        QStringList parts;
+        for (int k = 0; k <= 27; ++k)
+            parts << QString::number(k);
+        parts[0] = star;
+        return u"er=0&sr="_s + parts.join(u'#');
+    });
+    Trigger(u"mnuRefreshMain"_s);
+    QComboBox *selector = window->cmbPlanetList;
+    ASSERT_EQ(selector->count(), 2);
+    EXPECT_EQ(selector->itemText(0), u"Terra:3 (1205)"_s);
+    EXPECT_EQ(selector->currentIndex(), 0);
+    EXPECT_EQ(state.SelectedPlanet, 1);
+
+    selector->setCurrentIndex(1);
+    Q_EMIT selector->activated(1);
+    EXPECT_EQ(state.SelectedPlanet, 2);
+    server.Calls.clear();
+    Trigger(u"mnuRefreshMain"_s);
+    EXPECT_EQ(selector->currentIndex(), 1);
+    EXPECT_TRUE(selector->isEnabled());
+    // The summary reset the details, so the chosen planet is loaded again, and no other.
+    EXPECT_EQ(server.GameParameters().filter(u"sr="_s), QStringList{u"sr=77:1"_s});
+}
