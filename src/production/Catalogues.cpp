@@ -2,12 +2,12 @@
 
 #include "app/AppState.h"
 #include "app/Cp1251.h"
+#include "app/DataFile.h"
 #include "app/Numbers.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/Session.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
@@ -50,15 +50,8 @@ void LoadFile(const QString &path, CatalogueTable &table) {
 }
 
 void SaveFile(const QString &path, const CatalogueTable &table) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    const QByteArray bytes = EncodeCp1251(table.FileText());
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    // A failed save keeps the previous file; the catalogue is asked again when it is missing.
+    ReplaceDataFile(path, EncodeCp1251(table.FileText()));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "starmap/StarCatalogue.h"
 
+#include "app/DataFile.h"
+
 #include "app/AppState.h"
 #include "app/Cp1251.h"
 #include "app/Numbers.h"
@@ -11,7 +13,6 @@
 #include "starmap/StarFields.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -115,52 +116,6 @@ bool parseLine(QStringView line, StarRecord &star, const StepFailure &onFailure)
            number(6, star.X) && number(7, star.Y) && number(8, star.OwnFlags);
 }
 
-// The runtime error a file failure shows as.
-qint32 fileError(const QFileDevice &file, bool opening) {
-    switch (file.error()) {
-    case QFileDevice::PermissionsError:
-        return RuntimeError::PermissionDenied;
-    case QFileDevice::ResourceError:
-        return RuntimeError::DiskFull;
-    default:
-        return opening ? RuntimeError::PathFileAccessError : RuntimeError::DeviceIoError;
-    }
-}
-
-// Reads the whole file, creating it empty when it is missing; 0 or the runtime error.
-qint32 readWholeFile(const QString &path, QByteArray &into) {
-    QFile file(path);
-    if (!file.exists()) {
-        if (!file.open(QIODevice::WriteOnly))
-            return RuntimeError::PathNotFound;
-        file.close();
-    }
-    if (!file.open(QIODevice::ReadOnly))
-        return fileError(file, true);
-    into = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fileError(file, false);
-    return 0;
-}
-
-// Replaces the file's content in one piece: the new text goes to a temporary file that is
-// renamed over the old one, so a write that fails half-way leaves the previous map.
-qint32 replaceWholeFile(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fileError(file, true);
-    // commit() renames even when its own final flush failed (a full disk leaves a truncated
-    // file in place of the map), so the flush is checked before it.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const qint32 error = fileError(file, false);
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit())
-        return fileError(file, false);
-    return 0;
-}
-
 } // namespace
 
 qint32 MapListLineCount(QStringView text) {
@@ -213,7 +168,7 @@ void LoadMapList(AppState &state) {
     };
 
     QByteArray bytes;
-    if (const qint32 error = readWholeFile(state.DataFolder + MapFileName, bytes)) {
+    if (const qint32 error = ReadDataFile(state.DataFolder + MapFileName, bytes)) {
         if (!failed(error)) {
             state.StarList = StarCatalogue();
             return;
@@ -246,7 +201,7 @@ void SaveMapList(AppState &state) {
         MapListText(state.StarList, [&state, bar](quint8 p) { DrawProgress(state, p, bar); }));
 
     const QString path = state.DataFolder + MapFileName;
-    while (const qint32 error = replaceWholeFile(path, bytes)) {
+    while (const qint32 error = ReplaceDataFile(path, bytes)) {
         ShowErrorReport(state, ReportKind::MapSave, error, QString());
         if (state.prompts.Ask(u"Повторить сохранение карты?"_s, MapErrorTitle, PromptButtons::YesNo,
                               PromptIcon::Question) != PromptAnswer::Yes)
