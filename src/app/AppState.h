@@ -86,12 +86,12 @@ public:
     bool KeepConnectionLog = false; // set only in the settings dialog, never stored
 
     // Addresses and limits the original had built in; settings here.
-    QString LoginHost;     // "LOGINHOST"
-    QString GameDomain;    // "GAMEDOMAIN": suffix of the session hosts
-    QString SiteUrl;       // "SITEURL": the client's web site
-    QString IrcServer;     // "IRCSERVER": default chat server
+    QString LoginHost;          // "LOGINHOST"
+    QString GameDomain;         // "GAMEDOMAIN": suffix of the session hosts
+    QString SiteUrl;            // "SITEURL": the client's web site
+    QString IrcServer;          // "IRCSERVER": default chat server
     qint32 RequestTimeout = 30; // "REQUESTTIMEOUT", seconds
-    QString ScrambleKey;   // "SCRAMBLEKEY"; empty = the built-in key
+    QString ScrambleKey;        // "SCRAMBLEKEY"; empty = the built-in key
 
     // Session.
     QString SessionKey;

@@ -51,4 +51,3 @@ qint32 ReplaceDataFile(const QString &path, const QByteArray &bytes) {
         return fileError(file, false);
     return 0;
 }
-

@@ -8,25 +8,33 @@
 #include "app/UserPrompts.h"
 #include "app/c_BackClass.h"
 #include "components/DrawingSurface.h"
-#include "production/Catalogues.h"
-#include "starmap/LoadSaveProgress.h"
-#include "starmap/StarCatalogue.h"
 #include "components/PluginHost.h"
 #include "components/Transport.h"
 #include "components/WindowFace.h"
+#include "production/Catalogues.h"
+#include "starmap/LoadSaveProgress.h"
+#include "starmap/StarCatalogue.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 
 #include <cmath>
 
-void ClientLifecycle::RegisterComponents(AppState &state) { ::RegisterComponents(state); }
+void ClientLifecycle::RegisterComponents(AppState &state) {
+    ::RegisterComponents(state);
+}
 
-void ClientLifecycle::LoadSettings(AppState &state) { ::LoadSettings(state); }
+void ClientLifecycle::LoadSettings(AppState &state) {
+    ::LoadSettings(state);
+}
 
-void ClientLifecycle::CreateComponents(AppState &state) { ::CreateComponents(state, *this); }
+void ClientLifecycle::CreateComponents(AppState &state) {
+    ::CreateComponents(state, *this);
+}
 
-void ClientLifecycle::LoadCatalogues(AppState &state) { ::LoadCatalogues(state); }
+void ClientLifecycle::LoadCatalogues(AppState &state) {
+    ::LoadCatalogues(state);
+}
 
 void ClientLifecycle::LoadMapList(AppState &state) {
     ::LoadMapList(state);
@@ -34,7 +42,9 @@ void ClientLifecycle::LoadMapList(AppState &state) {
         state.frmLoadSave->Close();
 }
 
-void ClientLifecycle::SaveCatalogues(AppState &state) { ::SaveCatalogues(state); }
+void ClientLifecycle::SaveCatalogues(AppState &state) {
+    ::SaveCatalogues(state);
+}
 
 void ClientLifecycle::SaveMapList(AppState &state) {
     ::SaveMapList(state);
@@ -46,7 +56,9 @@ void ClientLifecycle::ProcessPendingEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void ClientLifecycle::SaveSettings(AppState &state) { ::SaveSettings(state); }
+void ClientLifecycle::SaveSettings(AppState &state) {
+    ::SaveSettings(state);
+}
 
 void Main(AppState &state, ClientLifecycle &lifecycle) {
     lifecycle.RegisterComponents(state);

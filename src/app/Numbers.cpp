@@ -6,7 +6,9 @@
 
 namespace {
 
-bool isSkipped(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool isSkipped(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
 
 // Reads &H / &O digits into a value the way the original runtime does: up to 4 digits give a
 // 16-bit value, more give a 32-bit one, both signed.

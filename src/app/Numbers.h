@@ -20,10 +20,16 @@ std::optional<quint8> ToByte(double value);
 std::optional<qint16> ToInt16(double value);
 
 // ReadNumber followed by the conversion.
-inline std::optional<qint32> ReadInt32(QStringView text) { return ToInt32(ReadNumber(text)); }
-inline std::optional<quint8> ReadByte(QStringView text) { return ToByte(ReadNumber(text)); }
+inline std::optional<qint32> ReadInt32(QStringView text) {
+    return ToInt32(ReadNumber(text));
+}
+inline std::optional<quint8> ReadByte(QStringView text) {
+    return ToByte(ReadNumber(text));
+}
 // Single-precision reading, as the original's Single variables hold.
-inline float ReadSingle(QStringView text) { return float(ReadNumber(text)); }
+inline float ReadSingle(QStringView text) {
+    return float(ReadNumber(text));
+}
 
 // The short decimal text of a Single that ReadNumber reads back to the same value.
 QString SingleText(float value);

@@ -30,7 +30,9 @@ class ComponentFactory {
 public:
     using Creator = std::function<std::unique_ptr<Component>()>;
 
-    void Register(const QString &progId, Creator creator) { m_creators[progId] = std::move(creator); }
+    void Register(const QString &progId, Creator creator) {
+        m_creators[progId] = std::move(creator);
+    }
     void Unregister(const QString &progId) { m_creators.erase(progId); }
     bool CanCreate(const QString &progId) const { return m_creators.count(progId) != 0; }
 

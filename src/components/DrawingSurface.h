@@ -33,7 +33,8 @@ class DrawingSurfaceComponent : public Component {
 public:
     virtual void SetCallbackObject(std::unique_ptr<c_BackClass> back) = 0;
 
-    virtual void DrawEllipse(SurfaceHandle s, float x1, float y1, float x2, float y2, WinColor c) = 0;
+    virtual void DrawEllipse(SurfaceHandle s, float x1, float y1, float x2, float y2,
+                             WinColor c) = 0;
     virtual void DrawPicture(SurfaceHandle s, PictureHandle p, int mode, float x, float y, float w,
                              float h) = 0;
     // Not in the original's table: a picture drawn at its own size at whole-pixel (x, y), the
@@ -53,8 +54,8 @@ public:
 
     // Returns 0 when the surface cannot be made (zero or huge size).
     virtual SurfaceHandle CreateSurface(qint32 &firstHandle, WindowCanvas *window,
-                                        qint32 &secondHandle, int width, int height,
-                                        WinColor back, WinColor fore) = 0;
+                                        qint32 &secondHandle, int width, int height, WinColor back,
+                                        WinColor fore) = 0;
     virtual void ReleaseSurface(qint32 firstHandle, SurfaceHandle s, qint32 secondHandle) = 0;
     virtual void CopyToWindow(SurfaceHandle s, WindowCanvas *window, int width, int height, int x,
                               int y) = 0;

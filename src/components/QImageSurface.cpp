@@ -383,8 +383,7 @@ void QImageSurface::DrawPicture(SurfaceHandle s, PictureHandle picture, int, flo
         p->drawImage(QRectF(x, y, w, h), image);
 }
 
-void QImageSurface::DrawSprite(SurfaceHandle s, PictureHandle picture, int x, int y, int w,
-                               int h) {
+void QImageSurface::DrawSprite(SurfaceHandle s, PictureHandle picture, int x, int y, int w, int h) {
     auto it = m_pictures.find(picture);
     Surface *surface = Find(s);
     if (it == m_pictures.end() || !surface)

@@ -5,15 +5,21 @@
 #include "player/PlayerSummary.h"
 #include "starmap/MapRefresh.h"
 
-void ClientOperations::LoadPlayerSummary(AppState &state) { ::LoadPlayerSummary(state); }
+void ClientOperations::LoadPlayerSummary(AppState &state) {
+    ::LoadPlayerSummary(state);
+}
 
-void ClientOperations::LoadFleets(AppState &state) { ::LoadFleets(state); }
+void ClientOperations::LoadFleets(AppState &state) {
+    ::LoadFleets(state);
+}
 
 bool ClientOperations::RefreshStarMap(AppState &state) {
     return ::RefreshStarMap(state) == MapRefreshResult::Refreshed;
 }
 
-void ClientOperations::MarkOwnStars(AppState &state) { ::MarkOwnStars(state); }
+void ClientOperations::MarkOwnStars(AppState &state) {
+    ::MarkOwnStars(state);
+}
 
 // The message store, the notices and the update check come with their own parts of the client.
 void ClientOperations::RequestNewMessages(AppState &, int, bool) {}

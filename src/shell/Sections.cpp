@@ -22,7 +22,9 @@ bool DailyMapDue(const AppState &state) {
     return stamp < state.MapUpdateStamp || stamp - state.MapUpdateStamp > 86400.0f;
 }
 
-void MarkDailyMapDone(AppState &state) { state.MapUpdateStamp = dayStamp(state); }
+void MarkDailyMapDone(AppState &state) {
+    state.MapUpdateStamp = dayStamp(state);
+}
 
 void EnterSection(AppState &state, ClientOperations &ops, int section) {
     const float now = state.clock.Now();

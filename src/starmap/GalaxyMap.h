@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/DrawingSurface.h"
+#include "fleets/FleetData.h"
 #include "starmap/StarCatalogue.h"
 
 #include <QString>
@@ -64,9 +65,7 @@ struct MapScrollBar {
     qint32 Max = 32767;
     qint32 Value = 0;
 
-    bool Accepts(double value) const {
-        return value >= qMin(Min, Max) && value <= qMax(Min, Max);
-    }
+    bool Accepts(double value) const { return value >= qMin(Min, Max) && value <= qMax(Min, Max); }
     // Keeps the value inside a changed range.
     void Clamp() { Value = qBound(qMin(Min, Max), Value, qMax(Min, Max)); }
 };
@@ -132,8 +131,8 @@ public:
     void DrawFleets(qint32 h, qint32 v);
 
     // Navigation.
-    void KeyChar(QChar c);      // "+" zooms in, "-" out
-    void WheelStep(int step);   // WheelStep::Away zooms out, Towards in
+    void KeyChar(QChar c);    // "+" zooms in, "-" out
+    void WheelStep(int step); // WheelStep::Away zooms out, Towards in
     void Press(float x, float y);
     void Move(float x, float y);
     void Release(float x, float y, int button);
@@ -176,7 +175,8 @@ private:
     struct FleetLine {
         FleetPoint Start, End, Current;
     };
-    template <class Fleet> FleetLine FlyingFleet(const Fleet &fleet, qint32 h, qint32 v) const;
+    // Where an own or foreign fleet is now on its line from its location to its target.
+    FleetLine FlyingFleet(const ForeignFleetRecord &fleet, qint32 h, qint32 v) const;
 
     DrawingSurfaceComponent *Surface() const;
     bool LoadPictures();

@@ -1,8 +1,8 @@
-#include "app/AppState.h"
 #include "app/Lifecycle.h"
+#include "app/AppState.h"
 #include "app/MainFormApi.h"
-#include "app/ShellHelpers.h"
 #include "app/SettingsStore.h"
+#include "app/ShellHelpers.h"
 #include "app/c_BackClass.h"
 #include "components/PluginHost.h"
 #include "support/FakeClock.h"
@@ -110,12 +110,20 @@ protected:
 
 TEST_F(LifecycleTest, main_runs_its_steps_in_order_and_tells_the_host_last) {
     Main(state, lifecycle);
-    const QStringList expected = {
-        u"RegisterComponents"_s,     u"LoadSettings"_s,           u"CreateComponents"_s,
-        u"CreateMainForm"_s,         u"host SetFaceComponent"_s,  u"host SetSurfaceComponent"_s,
-        u"host SetCallbackObject"_s, u"LoadCatalogues"_s,         u"LoadMapList"_s,
-        u"LoadStarInfoList"_s,       u"LoadMessageList"_s,        u"ShowMainWindow"_s,
-        u"Tray on"_s,                u"host ClientStarted"_s};
+    const QStringList expected = {u"RegisterComponents"_s,
+                                  u"LoadSettings"_s,
+                                  u"CreateComponents"_s,
+                                  u"CreateMainForm"_s,
+                                  u"host SetFaceComponent"_s,
+                                  u"host SetSurfaceComponent"_s,
+                                  u"host SetCallbackObject"_s,
+                                  u"LoadCatalogues"_s,
+                                  u"LoadMapList"_s,
+                                  u"LoadStarInfoList"_s,
+                                  u"LoadMessageList"_s,
+                                  u"ShowMainWindow"_s,
+                                  u"Tray on"_s,
+                                  u"host ClientStarted"_s};
     EXPECT_EQ(log, expected);
 }
 
@@ -144,9 +152,9 @@ TEST_F(LifecycleTest, close_saves_in_order_and_stores_geometry_when_normal) {
     log.clear();
     FormGeometry g{FormState::Normal, QRect(1200, 900, 9000, 7000)};
     ASSERT_TRUE(QueryUnload(state, lifecycle, g));
-    EXPECT_EQ(log, (QStringList{u"SaveSettings"_s, u"SaveCatalogues"_s, u"SaveMapList"_s,
-                                u"SaveStarInfoList"_s, u"SaveMessageList"_s,
-                                u"host ClientClosing"_s}));
+    EXPECT_EQ(log,
+              (QStringList{u"SaveSettings"_s, u"SaveCatalogues"_s, u"SaveMapList"_s,
+                           u"SaveStarInfoList"_s, u"SaveMessageList"_s, u"host ClientClosing"_s}));
     EXPECT_EQ(store.Read(u"FORMWIDTH"_s), u"9000"_s);
     EXPECT_EQ(store.Read(u"FORMHEIGHT"_s), u"7000"_s);
     EXPECT_EQ(store.Read(u"FORMTOP"_s), u"900"_s);
@@ -166,9 +174,7 @@ TEST_F(LifecycleTest, no_save_map_leaves_the_map_files_alone) {
 
 TEST_F(LifecycleTest, close_while_busy_is_refused_with_a_beep_and_saves_nothing) {
     BusyGuard outer(state);
-    {
-        BusyGuard nested(state);
-    }
+    { BusyGuard nested(state); }
     // The nested request ended, the outer one still runs.
     EXPECT_FALSE(QueryUnload(state, lifecycle, {}));
     EXPECT_EQ(prompts.Beeps, 1);

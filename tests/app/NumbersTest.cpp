@@ -1,5 +1,5 @@
-#include "app/Cp1251.h"
 #include "app/Numbers.h"
+#include "app/Cp1251.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +29,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{u"5e+", 5}, ReadCase{u"1d2", 100}, ReadCase{u"&HFF", 255},
                       ReadCase{u"&hff", 255}, ReadCase{u"&HFFFF", -1}, ReadCase{u"&H10000", 65536},
                       ReadCase{u"&O17", 15}, ReadCase{u"&H", 0}, ReadCase{u"&X12", 0},
-                      ReadCase{u"abc", 0}, ReadCase{u"", 0}, ReadCase{u"-", 0},
-                      ReadCase{u".", 0}, ReadCase{u"٣", 0}, ReadCase{u"1e400", 0}));
+                      ReadCase{u"abc", 0}, ReadCase{u"", 0}, ReadCase{u"-", 0}, ReadCase{u".", 0},
+                      ReadCase{u"٣", 0}, ReadCase{u"1e400", 0}));
 
 TEST(RoundHalfEven, rounds_halves_to_the_even_neighbour) {
-    const std::pair<double, double> cases[] = {{2.5, 2},   {3.5, 4},   {-2.5, -2}, {0.5, 0},
-                                               {1.5, 2},   {2.4, 2},   {2.6, 3},   {-3.5, -4},
-                                               {1e10, 1e10}};
+    const std::pair<double, double> cases[] = {{2.5, 2}, {3.5, 4},   {-2.5, -2},
+                                               {0.5, 0}, {1.5, 2},   {2.4, 2},
+                                               {2.6, 3}, {-3.5, -4}, {1e10, 1e10}};
     for (const auto &[in, out] : cases)
         EXPECT_DOUBLE_EQ(RoundHalfEven(in), out) << in;
 }
@@ -74,7 +74,8 @@ TEST(Cp1251, round_trips_cyrillic_and_marks_what_it_cannot_hold) {
     EXPECT_EQ(bytes.size(), text.size());
     EXPECT_EQ(quint8(bytes[0]), 0xC3); // Г
     EXPECT_EQ(DecodeCp1251(bytes), text);
-    EXPECT_EQ(EncodeCp1251(u"a€b"_s), QByteArray("a\x88" "b"));
+    EXPECT_EQ(EncodeCp1251(u"a€b"_s), QByteArray("a\x88"
+                                                 "b"));
     EXPECT_EQ(EncodeCp1251(u"a\u4E2Db"_s), QByteArray("a?b"));
     EXPECT_EQ(DecodeCp1251(QByteArray("\xE0\xFF")), u"ая"_s);
 }

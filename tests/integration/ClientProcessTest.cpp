@@ -110,14 +110,14 @@ TEST(ClientProcess, sigterm_saves_every_setting_and_the_geometry_and_contacts_no
 
     QSettings ini(home.filePath(u"settings.ini"_s), QSettings::IniFormat);
     ini.beginGroup(u"SETTINGS"_s);
-    const char *keys[] = {"USEMD5",   "CONTYPE",     "GLVPASS",  "GLVUSERNAME",    "GLVPROXIADDR",
-                          "PROXYPAWW", "PROXYPORT",  "PROXYUSER", "PROXYREQ",      "USEPROXY",
-                          "BROWSPROXY", "SAVEPASS",  "MAPUP",    "SHOWFLAB",       "SHOWSLAB",
-                          "PACSPATH",  "MAPX",       "MAPY",     "MAPZ",           "LABELTOP",
-                          "MESSNEW",   "POPUP",      "TRAY",     "MINIMIZ",        "AUTOLOAD",
-                          "TRWIN",     "TRWINV",     "NOSAVEMAP", "NOUPDATEMAP",   "NOUPDATEMAPINFO",
-                          "CHATNICK",  "CHATPASS",   "FORMWIDTH", "FORMHEIGHT",    "FORMTOP",
-                          "FORMLEFT",  "FORMSTATE"};
+    const char *keys[] = {"USEMD5",     "CONTYPE",   "GLVPASS",   "GLVUSERNAME", "GLVPROXIADDR",
+                          "PROXYPAWW",  "PROXYPORT", "PROXYUSER", "PROXYREQ",    "USEPROXY",
+                          "BROWSPROXY", "SAVEPASS",  "MAPUP",     "SHOWFLAB",    "SHOWSLAB",
+                          "PACSPATH",   "MAPX",      "MAPY",      "MAPZ",        "LABELTOP",
+                          "MESSNEW",    "POPUP",     "TRAY",      "MINIMIZ",     "AUTOLOAD",
+                          "TRWIN",      "TRWINV",    "NOSAVEMAP", "NOUPDATEMAP", "NOUPDATEMAPINFO",
+                          "CHATNICK",   "CHATPASS",  "FORMWIDTH", "FORMHEIGHT",  "FORMTOP",
+                          "FORMLEFT",   "FORMSTATE"};
     for (const char *key : keys)
         EXPECT_TRUE(ini.contains(QString::fromLatin1(key))) << key;
     EXPECT_EQ(ini.value(u"FORMSTATE"_s).toString(), u"0"_s);

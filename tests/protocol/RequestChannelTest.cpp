@@ -1,4 +1,5 @@
-#include "ProtocolFakes.h"
+#include "support/FakeFace.h"
+#include "support/FakeTransport.h"
 
 #include "app/AppState.h"
 #include "app/Cp1251.h"

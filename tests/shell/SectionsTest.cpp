@@ -1,7 +1,8 @@
+#include "shell/Sections.h"
 #include "app/AppState.h"
 #include "shell/ClientOperations.h"
-#include "shell/Sections.h"
 #include "support/FakeClock.h"
+#include "support/RecordingOps.h"
 #include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -9,29 +10,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class RecordingOps : public ClientOperations {
-public:
-    void LoadPlayerSummary(AppState &s) override {
-        Calls << u"summary"_s;
-        s.SummaryLoadTime = s.clock.Now();
-    }
-    void LoadFleets(AppState &s) override {
-        Calls << u"fleets"_s;
-        s.FleetLoadTime = s.clock.Now();
-    }
-    bool RefreshStarMap(AppState &) override {
-        Calls << u"map"_s;
-        return true;
-    }
-    void MarkOwnStars(AppState &) override { Calls << u"marks"_s; }
-    void RequestNewMessages(AppState &, int count, bool force) override {
-        Calls << u"messages %1 %2"_s.arg(count).arg(force);
-    }
-    void ShowDayMessage(AppState &, bool force) override { Calls << u"day %1"_s.arg(force); }
-    void CheckForUpdate(AppState &) override { Calls << u"update"_s; }
-    QStringList Calls;
-};
 
 class SectionsTest : public ::testing::Test {
 protected:
@@ -45,10 +23,15 @@ protected:
 } // namespace
 
 TEST_F(SectionsTest, entering_each_section_fetches_what_it_needs) {
-    const std::pair<int, QStringList> cases[] = {
-        {1, {u"summary"_s}}, {6, {u"summary"_s}},        {8, {u"summary"_s}},
-        {3, {u"fleets"_s}},  {4, {u"messages 1 1"_s}}, {2, {u"fleets"_s, u"map"_s}},
-        {5, {}},             {7, {}},                  {11, {}}};
+    const std::pair<int, QStringList> cases[] = {{1, {u"summary"_s}},
+                                                 {6, {u"summary"_s}},
+                                                 {8, {u"summary"_s}},
+                                                 {3, {u"fleets"_s}},
+                                                 {4, {u"messages 1 1"_s}},
+                                                 {2, {u"fleets"_s, u"map"_s}},
+                                                 {5, {}},
+                                                 {7, {}},
+                                                 {11, {}}};
     for (const auto &[section, expected] : cases) {
         RecordingOps fresh;
         state.SummaryLoadTime = state.FleetLoadTime = state.MapUpdateStamp = 0;
@@ -127,9 +110,9 @@ TEST_F(SectionsTest, day_message_waits_for_its_setting) {
 }
 
 TEST(MessageCountAnswer, accepts_one_to_one_hundred_ninety_nine) {
-    const std::pair<QString, int> cases[] = {{u"1"_s, 1},     {u"10"_s, 10},   {u"199"_s, 199},
-                                             {u"200"_s, 0},   {u"0"_s, 0},     {u"-3"_s, 0},
-                                             {u"abc"_s, 0},   {u" 1 5"_s, 15}, {u"2.5"_s, 2},
+    const std::pair<QString, int> cases[] = {{u"1"_s, 1},       {u"10"_s, 10},   {u"199"_s, 199},
+                                             {u"200"_s, 0},     {u"0"_s, 0},     {u"-3"_s, 0},
+                                             {u"abc"_s, 0},     {u" 1 5"_s, 15}, {u"2.5"_s, 2},
                                              {u"198.5"_s, 198}, {u"199.5"_s, 0}};
     for (const auto &[text, count] : cases)
         EXPECT_EQ(MessageCountAnswer(text), count) << text.toStdString();

@@ -29,8 +29,7 @@ void CanvasWidget::resizeEvent(QResizeEvent *event) {
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent *event) {
-    Q_EMIT mouseMoved(float(event->position().x()), float(event->position().y()),
-                      event->buttons());
+    Q_EMIT mouseMoved(float(event->position().x()), float(event->position().y()), event->buttons());
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent *event) {

@@ -30,7 +30,9 @@ us_MainMenu::us_MainMenu(DrawingSurfaceComponent *surface, QWidget *parent)
     picOwnPlanet = new CanvasWidget(this);
     picOwnPlanet->setObjectName(u"picOwnPlanet"_s);
     picOwnPlanet->resize(PictureSize, PictureSize);
-    picOwnPlanet->BeforePaint = [this] { DrawPicture(); };
+    picOwnPlanet->BeforePaint = [this] {
+        DrawPicture();
+    };
 
     txtInfoOwnStar = new QTextEdit(this);
     txtInfoOwnStar->setObjectName(u"txtInfoOwnStar"_s);
@@ -72,20 +74,28 @@ void us_MainMenu::DrawPicture() {
     m_surface->ReleaseSurface(first, s, second);
 }
 
-void us_MainMenu::SetText(const QString &text) { txtInfoOwnStar->setPlainText(text); }
+void us_MainMenu::SetText(const QString &text) {
+    txtInfoOwnStar->setPlainText(text);
+}
 
-QString us_MainMenu::Text() const { return txtInfoOwnStar->toPlainText(); }
+QString us_MainMenu::Text() const {
+    return txtInfoOwnStar->toPlainText();
+}
 
-QString us_MainMenu::sTableText() const { return Table->Text(); }
+QString us_MainMenu::sTableText() const {
+    return Table->Text();
+}
 
-void us_MainMenu::SetTableText(const QString &text) { Table->SetText(text); }
+void us_MainMenu::SetTableText(const QString &text) {
+    Table->SetText(text);
+}
 
 void us_MainMenu::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     const int w = width();
     const int h = height();
-    txtInfoOwnStar->setGeometry(w - txtInfoOwnStar->width(), PictureSize,
-                                txtInfoOwnStar->width(), qMax(0, h - PictureSize));
+    txtInfoOwnStar->setGeometry(w - txtInfoOwnStar->width(), PictureSize, txtInfoOwnStar->width(),
+                                qMax(0, h - PictureSize));
     picOwnPlanet->move(w - picOwnPlanet->width(), 0);
     Table->resize(qMax(0, picOwnPlanet->x() - 30), qMax(0, h - 30));
 }

@@ -1,6 +1,7 @@
 #include "shell/ui/GameLook.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -56,4 +57,21 @@ void ApplyGameLook(QApplication &app) {
         "QMenu::separator { height: 1px; background: rgb(64,76,110); margin: 3px 6px; }"
         "QToolTip { background: rgb(0,0,48); color: rgb(0,200,255);"
         " border: 1px solid rgb(64,76,110); }"));
+}
+
+QPixmap GameEmblem(int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::black);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal u = size / 32.0;
+    p.setPen(QPen(QColor(64, 76, 110), qMax(1.0, u)));
+    p.setBrush(QColor(0, 0, 128));
+    p.drawEllipse(QRectF(3 * u, 3 * u, 26 * u, 26 * u));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 184, 0));
+    p.drawEllipse(QRectF(12 * u, 12 * u, 8 * u, 8 * u));
+    p.setBrush(QColor(0, 200, 255));
+    p.drawEllipse(QRectF(22 * u, 8 * u, 4 * u, 4 * u));
+    return pm;
 }

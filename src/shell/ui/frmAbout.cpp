@@ -1,31 +1,14 @@
 #include "shell/ui/frmAbout.h"
 
 #include "app/AppState.h"
+#include "shell/ui/GameLook.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QPixmap logo() {
-    QPixmap pm(96, 96);
-    pm.fill(Qt::black);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(64, 76, 110), 3));
-    p.setBrush(QColor(0, 0, 128));
-    p.drawEllipse(QRectF(8, 8, 80, 80));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(200, 184, 0));
-    p.drawEllipse(QRectF(36, 36, 24, 24));
-    p.setBrush(QColor(0, 200, 255));
-    p.drawEllipse(QRectF(70, 22, 10, 10));
-    p.drawEllipse(QRectF(16, 62, 7, 7));
-    return pm;
-}
 
 QLabel *line(const QString &text, const QColor &colour, bool bold, QWidget *parent) {
     auto *l = new QLabel(text, parent);
@@ -54,14 +37,14 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::MSWindowsFi
 
     auto *layout = new QVBoxLayout(this);
     auto *picture = new QLabel(this);
-    picture->setPixmap(logo());
+    picture->setPixmap(GameEmblem(96));
     picture->setAlignment(Qt::AlignCenter);
     layout->addWidget(picture);
     layout->addWidget(line(u"Клиент для игры Галвор"_s, QColor(200, 184, 0), true, this));
     layout->addWidget(line(AppTitle + u" "_s + AppVersion, QColor(0, 200, 255), false, this));
-    layout->addWidget(line(u"Свободная реализация для Linux на C++ и Qt"_s, QColor(0, 200, 255),
-                           false, this));
-    layout->addWidget(line(u"Замечания и ошибки — на форуме клиента"_s, QColor(0, 200, 255),
-                           false, this));
+    layout->addWidget(
+        line(u"Свободная реализация для Linux на C++ и Qt"_s, QColor(0, 200, 255), false, this));
+    layout->addWidget(
+        line(u"Замечания и ошибки — на форуме клиента"_s, QColor(0, 200, 255), false, this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -6,17 +6,18 @@
 #include "components/Transport.h"
 #include "components/WindowFace.h"
 #include "components/ui/CanvasWidget.h"
-#include "shell/ClientOperations.h"
-#include "shell/Sections.h"
 #include "player/OverviewTexts.h"
 #include "player/PlanetDetails.h"
 #include "player/ui/us_MainMenu.h"
 #include "production/BuildOptions.h"
+#include "shell/ClientOperations.h"
+#include "shell/Sections.h"
+#include "shell/ui/GameLook.h"
 #include "shell/ui/WindowEffects.h"
 #include "shell/ui/cSysTray.h"
 #include "shell/ui/frmAbout.h"
-#include "starmap/StarCatalogue.h"
 #include "shell/ui/us_Brouser.h"
+#include "starmap/StarCatalogue.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -54,22 +55,6 @@ bool hasMethod(const QObject *object, const char *name) {
     return false;
 }
 
-QIcon clientIcon() {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::black);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(64, 76, 110), 2));
-    p.setBrush(QColor(0, 0, 128));
-    p.drawEllipse(QRectF(3, 3, 26, 26));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(200, 184, 0));
-    p.drawEllipse(QRectF(12, 12, 8, 8));
-    p.setBrush(QColor(0, 200, 255));
-    p.drawEllipse(QRectF(22, 8, 4, 4));
-    return QIcon(pm);
-}
-
 } // namespace
 
 // A section whose content comes with a later part of the client: an empty black area.
@@ -84,7 +69,7 @@ frmMain::frmMain(AppState &state, ClientLifecycle &lifecycle, ClientOperations &
     : m_state(state), m_lifecycle(lifecycle), m_ops(ops) {
     setObjectName(u"frmMain"_s);
     setWindowTitle(u"Torveks Galvor Client"_s);
-    setWindowIcon(clientIcon());
+    setWindowIcon(QIcon(GameEmblem(32)));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
@@ -420,11 +405,10 @@ void frmMain::BuildMenus() {
     add(chat, u"mnuChatAtcive"_s, u"По&дключить Гипер Связь"_s, [this] {
         QWidget *section = SectionControl(11);
         if (section && hasMethod(section, "sRunConnect"))
-            QMetaObject::invokeMethod(section, "sRunConnect", Qt::DirectConnection,
-                                      Q_ARG(QString, m_state.ChatServer),
-                                      Q_ARG(QString, m_state.ChatChannel),
-                                      Q_ARG(QString, m_state.ChatNick),
-                                      Q_ARG(QString, m_state.ChatPassword));
+            QMetaObject::invokeMethod(
+                section, "sRunConnect", Qt::DirectConnection, Q_ARG(QString, m_state.ChatServer),
+                Q_ARG(QString, m_state.ChatChannel), Q_ARG(QString, m_state.ChatNick),
+                Q_ARG(QString, m_state.ChatPassword));
     });
 
     m_pluginMenu = bar->addMenu(u"Пла&гины"_s);
@@ -485,7 +469,9 @@ void frmMain::RefreshPlanetViews() {
     ShowSelectedPlanet();
 }
 
-void frmMain::sSetAllStars() { CallSection(2, "sSetAllStars"); }
+void frmMain::sSetAllStars() {
+    CallSection(2, "sSetAllStars");
+}
 
 void frmMain::FillPlanetSelector() {
     const int remembered = cmbPlanetList->currentIndex();

@@ -5,6 +5,7 @@
 #include "shell/ui/frmMain.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
+#include "support/RecordingOps.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>
@@ -18,33 +19,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class RecordingOps : public ClientOperations {
-public:
-    explicit RecordingOps(QStringList &calls) : m_calls(calls) {}
-    void LoadPlayerSummary(AppState &s) override {
-        m_calls << u"summary"_s;
-        ClientOperations::LoadPlayerSummary(s);
-    }
-    void LoadFleets(AppState &) override { m_calls << u"fleets"_s; }
-    bool RefreshStarMap(AppState &) override {
-        m_calls << u"map"_s;
-        return false;
-    }
-    void MarkOwnStars(AppState &) override { m_calls << u"marks"_s; }
-    void RequestNewMessages(AppState &, int count, bool force) override {
-        m_calls << u"messages %1 %2"_s.arg(count).arg(force);
-    }
-    void ShowDayMessage(AppState &, bool force) override { m_calls << u"day %1"_s.arg(force); }
-    void CheckForUpdate(AppState &) override { m_calls << u"update"_s; }
-
-private:
-    QStringList &m_calls;
-};
-
 class MainMenuTest : public ::testing::Test {
 protected:
-    MainMenuTest()
-        : state(clock, prompts), lifecycle(std::make_unique<RecordingOps>(calls)) {
+    MainMenuTest() : state(clock, prompts), lifecycle(makeOps()) {
         state.Store = &store;
         Main(state, lifecycle);
         window = lifecycle.MainWindow();
@@ -64,13 +41,22 @@ protected:
         return out;
     }
 
+    std::unique_ptr<ClientOperations> makeOps() {
+        auto ops = std::make_unique<RecordingOps>();
+        ops->ForwardSummary = true;
+        ops->MapHandedOn = false;
+        m_ops = ops.get();
+        return ops;
+    }
+
+    RecordingOps *m_ops = nullptr;
     FakeClock clock;
     ScriptedPrompts prompts;
     MemorySettingsStore store;
     AppState state;
-    QStringList calls;
     DesktopLifecycle lifecycle;
     frmMain *window = nullptr;
+    QStringList &calls = m_ops->Calls;
 };
 
 } // namespace
@@ -91,30 +77,27 @@ TEST_F(MainMenuTest, has_every_menu_with_its_exact_captions_and_separators) {
     EXPECT_EQ(Entries(menus[2]),
               (QStringList{u"Обновить &свои планеты на карте"_s,
                            u"&Отправить зонд на выделенную планету"_s,
-                           u"&Обновить инфу о выделенгой планете"_s, u"-"_s, u"&Найти..."_s,
-                           u"-"_s, u"&Взять фокус на свою планету"_s,
-                           u"&Установить параметры обзора"_s, u"-"_s, u"Импорт-Экспорт карты"_s}));
-    EXPECT_EQ(Entries(menus[3]),
-              (QStringList{u"&Ввести адрес"_s, u"&Автоматический логин"_s, u"-"_s,
-                           u"&Форум клиента"_s, u"&Сайт клиента"_s,
-                           u"&Главная станица игры Галвор"_s}));
+                           u"&Обновить инфу о выделенгой планете"_s, u"-"_s, u"&Найти..."_s, u"-"_s,
+                           u"&Взять фокус на свою планету"_s, u"&Установить параметры обзора"_s,
+                           u"-"_s, u"Импорт-Экспорт карты"_s}));
+    EXPECT_EQ(Entries(menus[3]), (QStringList{u"&Ввести адрес"_s, u"&Автоматический логин"_s,
+                                              u"-"_s, u"&Форум клиента"_s, u"&Сайт клиента"_s,
+                                              u"&Главная станица игры Галвор"_s}));
     EXPECT_EQ(Entries(menus[4]), QStringList{u"По&дключить Гипер Связь"_s});
     EXPECT_EQ(Entries(menus[5]), QStringList{QString()});
     EXPECT_FALSE(window->menuBar()->actions()[5]->isVisible());
-    EXPECT_EQ(Entries(menus[6]), (QStringList{u"Информация &дня"_s, u"-"_s,
-                                              u"&Проверить обновления"_s, u"-"_s,
-                                              u"&О программе..."_s}));
+    EXPECT_EQ(Entries(menus[6]),
+              (QStringList{u"Информация &дня"_s, u"-"_s, u"&Проверить обновления"_s, u"-"_s,
+                           u"&О программе..."_s}));
     EXPECT_EQ(window->MenuAction(u"mnuSelSendSpyer"_s)->shortcut(),
               QKeySequence(Qt::CTRL | Qt::Key_Z));
 }
 
 TEST_F(MainMenuTest, server_and_help_entries_start_their_operations) {
-    const std::pair<QString, QString> cases[] = {{u"mnuRefreshMain"_s, u"summary"_s},
-                                                 {u"mnuRefreshFlote"_s, u"fleets"_s},
-                                                 {u"mnuRefreshMap"_s, u"map"_s},
-                                                 {u"mnuSetOwnStar"_s, u"marks"_s},
-                                                 {u"mnuDayMessage"_s, u"day 1"_s},
-                                                 {u"mnuShowUpdate"_s, u"update"_s}};
+    const std::pair<QString, QString> cases[] = {
+        {u"mnuRefreshMain"_s, u"summary"_s}, {u"mnuRefreshFlote"_s, u"fleets"_s},
+        {u"mnuRefreshMap"_s, u"map"_s},      {u"mnuSetOwnStar"_s, u"marks"_s},
+        {u"mnuDayMessage"_s, u"day 1"_s},    {u"mnuShowUpdate"_s, u"update"_s}};
     for (const auto &[entry, call] : cases) {
         calls.clear();
         Trigger(entry);

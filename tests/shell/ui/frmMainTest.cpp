@@ -1,10 +1,11 @@
+#include "shell/ui/frmMain.h"
 #include "app/AppState.h"
 #include "app/SettingsStore.h"
 #include "app/ui/DesktopLifecycle.h"
 #include "components/PluginHost.h"
 #include "components/WindowFace.h"
-#include "shell/ui/frmMain.h"
 #include "support/FakeClock.h"
+#include "support/FakeFace.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QCloseEvent>
@@ -15,30 +16,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class StatusFace : public WindowFaceComponent {
-public:
-    void SetMainForm(QObject *) override {}
-    void SetSurfaceComponent(DrawingSurfaceComponent *) override {}
-    void SetFaceValue1(qint32) override {}
-    void SetFaceValue2(qint32) override {}
-    void SetFaceValue3(qint32) override {}
-    void SetFaceValue4(qint32) override {}
-    void SetFaceValue5(qint32) override {}
-    void SetFaceValue6(qint32) override {}
-    void SetFaceValue7(qint32) override {}
-    void SetFaceValue8(qint32) override {}
-    void SetNewMessageCount(qint32) override {}
-    void RepaintFace() override {}
-    void ResizeFace() override {}
-    void FaceMouseMove(float, float) override {}
-    void FaceMouseUp(float, float) override {}
-    void FaceMouseDown(float, float) override {}
-    void FaceTick() override { ++Ticks; }
-    void SetStatusText(const QString &text) override { Status = text; }
-    QString Status;
-    int Ticks = 0;
-};
 
 class TickHost : public NullPluginHost {
 public:
@@ -59,11 +36,11 @@ protected:
     MainWindowTest() : state(clock, prompts) {
         qputenv("GALVOR_NO_KEYRING", "1");
         state.Store = &store;
-        state.Factory.Register(ProgId::Face, [] { return std::make_unique<StatusFace>(); });
+        state.Factory.Register(ProgId::Face, [] { return std::make_unique<StatusOnlyFace>(); });
         state.Factory.Register(ProgId::PluginHost, [] { return std::make_unique<TickHost>(); });
         Main(state, lifecycle);
         window = lifecycle.MainWindow();
-        face = static_cast<StatusFace *>(state.WindowFace.get());
+        face = static_cast<StatusOnlyFace *>(state.WindowFace.get());
         host = static_cast<TickHost *>(state.PluginHost.get());
     }
 
@@ -73,7 +50,7 @@ protected:
     AppState state;
     DesktopLifecycle lifecycle;
     frmMain *window = nullptr;
-    StatusFace *face = nullptr;
+    StatusOnlyFace *face = nullptr;
     TickHost *host = nullptr;
 };
 
@@ -92,7 +69,7 @@ TEST_F(MainWindowTest, idle_tick_shows_idle_status_ticks_host_and_face_and_repai
     window->AddSection(1, overview);
     window->AddSection(2, map);
     window->TimerTick();
-    EXPECT_EQ(face->Status, u"Клиент в режиме ожидания... (0 KB)"_s);
+    EXPECT_EQ(face->StatusTexts.last(), u"Клиент в режиме ожидания... (0 KB)"_s);
     EXPECT_EQ(state.CurrentSection, 1);
     EXPECT_EQ(overview->Repaints, 1);
     EXPECT_EQ(map->Repaints, 0);
@@ -105,7 +82,7 @@ TEST_F(MainWindowTest, busy_tick_only_updates_the_status_line) {
     window->AddSection(1, overview);
     BusyGuard busy(state);
     window->TimerTick();
-    EXPECT_EQ(face->Status, u"Клиент занят. Загрузка данных... (0 KB)"_s);
+    EXPECT_EQ(face->StatusTexts.last(), u"Клиент занят. Загрузка данных... (0 KB)"_s);
     EXPECT_EQ(overview->Repaints, 0);
     EXPECT_EQ(host->Ticks, 0);
     EXPECT_EQ(face->Ticks, 0);

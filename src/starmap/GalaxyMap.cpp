@@ -1,0 +1,491 @@
+#include "starmap/GalaxyMap.h"
+
+#include "app/AppState.h"
+#include "app/Clock.h"
+#include "app/Numbers.h"
+#include "shell/WheelSteps.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr WinColor Black = WinRgb(0, 0, 0);
+constexpr WinColor White = WinRgb(255, 255, 255);
+
+// nearest(v) as a whole number; values beyond 32 bits saturate, and a value that is not a
+// number (a division by a zero scale) reads 0, so no geometry step can overflow.
+qint32 Nearest(double value) {
+    if (std::isnan(value))
+        return 0;
+    const double r = RoundHalfEven(value);
+    if (r >= double(std::numeric_limits<qint32>::max()))
+        return std::numeric_limits<qint32>::max();
+    if (r <= double(std::numeric_limits<qint32>::min()))
+        return std::numeric_limits<qint32>::min();
+    return qint32(r);
+}
+
+} // namespace
+
+GalaxyMapPicture::Id StarPicture(const StarRecord &star) {
+    using namespace GalaxyMapPicture;
+    if (star.OwnFlags == 1)
+        return R103;
+    if (star.StarKind == 2)
+        return star.Explored ? R107 : R106;
+    if (star.StarKind == 1)
+        return star.Explored ? R105 : R104;
+    return star.Explored ? R102 : R101;
+}
+
+GalaxyMap::GalaxyMap(AppState &state, WindowCanvas *window) : m_state(state), m_window(window) {}
+
+GalaxyMap::~GalaxyMap() {
+    ReleaseLayer();
+}
+
+DrawingSurfaceComponent *GalaxyMap::Surface() const {
+    return m_state.DrawingSurface.get();
+}
+
+void GalaxyMap::ReleaseLayer() {
+    if (m_layer != 0) {
+        if (DrawingSurfaceComponent *surface = Surface())
+            surface->ReleaseSurface(m_layerFirst, m_layer, m_layerSecond);
+        m_layer = m_layerFirst = m_layerSecond = 0;
+    }
+}
+
+bool GalaxyMap::LoadPictures() {
+    DrawingSurfaceComponent *surface = Surface();
+    if (m_picturesOf != surface) {
+        m_picturesOf = surface;
+        m_pictureLoaded.fill(false);
+    }
+    bool all = true;
+    for (int id = 0; id < GalaxyMapPicture::Count; ++id) {
+        if (m_pictureLoaded[size_t(id)])
+            continue;
+        // A picture that is missing now is asked for again at the next pass.
+        if (const auto picture =
+                surface->LoadPicture(GalaxyMapPicture::PathOf(GalaxyMapPicture::Id(id)))) {
+            m_pictures[size_t(id)] = picture->Handle;
+            m_pictureLoaded[size_t(id)] = true;
+        } else {
+            all = false;
+        }
+    }
+    return all;
+}
+
+void GalaxyMap::NotifyBars() {
+    if (ScrollBarsChanged)
+        ScrollBarsChanged();
+}
+
+// ---- Geometry ----
+
+double GalaxyMap::OffsetX(qint32 h) const {
+    return Nearest(3.0 * h * double(m_scale));
+}
+
+double GalaxyMap::OffsetY(qint32 v) const {
+    return Nearest(3.0 * v * double(m_scale));
+}
+
+double GalaxyMap::PlaceX(double x, qint32 h) const {
+    return double(m_scale) * x + m_width / 2.0 - 3.0 * h * double(m_scale);
+}
+
+double GalaxyMap::PlaceY(double y, qint32 v) const {
+    return double(m_scale) * y + m_height / 2.0 - 3.0 * v * double(m_scale);
+}
+
+qint32 GalaxyMap::MapXAt(float px) const {
+    return Nearest((double(px) - m_width / 2.0) / double(m_scale) + 3.0 * m_h.Value);
+}
+
+qint32 GalaxyMap::MapYAt(float py) const {
+    return Nearest((double(py) - m_height / 2.0) / double(m_scale) + 3.0 * m_v.Value);
+}
+
+// ---- Layout and drawing ----
+
+void GalaxyMap::Resize(int width, int height) {
+    m_width = qMax(width, 0);
+    m_height = qMax(height, 0);
+    ApplyZoom();
+}
+
+void GalaxyMap::sSetPlans() {
+    m_stars = m_state.StarList;
+    m_hasCopy = true;
+    ApplyZoom();
+    RestoreView();
+}
+
+void GalaxyMap::ApplyZoom() {
+    if (m_zoom <= 0)
+        m_zoom = 1;
+    const int side = qMin(m_width, m_height);
+    m_scale = float(side) / float(m_zoom);
+    ComputeStarPositions();
+    Redraw();
+}
+
+void GalaxyMap::ComputeStarPositions() {
+    if (!m_hasCopy) {
+        m_h.Min = m_h.Max = m_v.Min = m_v.Max = 1;
+    } else {
+        qint32 minX = 100000, maxX = 0, minY = 100000, maxY = 0;
+        const double scale = m_scale;
+        const double halfWidth = m_width / 2.0;
+        const double halfHeight = m_height / 2.0;
+        for (StarRecord &star : m_stars.Stars()) {
+            minX = qMin(minX, star.X);
+            maxX = qMax(maxX, star.X);
+            minY = qMin(minY, star.Y);
+            maxY = qMax(maxY, star.Y);
+            star.ScreenX = Nearest(scale * star.X + halfWidth);
+            star.ScreenY = Nearest(scale * star.Y + halfHeight);
+        }
+        m_h.Min = Nearest(minX / 3.0);
+        m_h.Max = Nearest(maxX / 3.0);
+        m_v.Min = Nearest(minY / 3.0);
+        m_v.Max = Nearest(maxY / 3.0);
+    }
+    // The new range moves a value that lies outside it; the redraw that follows shows it.
+    m_h.Clamp();
+    m_v.Clamp();
+    NotifyBars();
+}
+
+void GalaxyMap::Redraw() {
+    DrawingSurfaceComponent *surface = Surface();
+    if (!surface)
+        return;
+    ReleaseLayer();
+    m_layer = surface->CreateSurface(m_layerFirst, m_window, m_layerSecond, m_width, m_height,
+                                     Black, White);
+    DrawStars(m_h.Value, m_v.Value);
+    DrawFleets(m_h.Value, m_v.Value);
+    SaveView();
+}
+
+void GalaxyMap::DrawStars(qint32 h, qint32 v) {
+    using namespace GalaxyMapPicture;
+    DrawingSurfaceComponent *surface = Surface();
+    if (!surface)
+        return;
+    qint32 first = 0, second = 0;
+    const SurfaceHandle temp =
+        surface->CreateSurface(first, m_window, second, m_width, m_height, Black, White);
+    if (temp == 0)
+        return;
+    LoadPictures();
+    const qint64 offsetX = qint64(OffsetX(h));
+    const qint64 offsetY = qint64(OffsetY(v));
+    const qint32 labelMode = m_zoom < LabelZoomBelow ? m_state.StarLabelMode : 0;
+    const qint32 count = m_stars.UpperBound();
+    for (qint32 i = 1; i <= count; ++i) {
+        const StarRecord &star = m_stars[i];
+        const qint64 sx = star.ScreenX - offsetX;
+        const qint64 sy = star.ScreenY - offsetY;
+        if (sx < 0 || sx > m_width || sy < 0 || sy > m_height)
+            continue;
+        const Id picture = StarPicture(star);
+        if (!m_pictureLoaded[picture])
+            break;
+        const Spec &spec = Specs[picture];
+        surface->DrawSprite(temp, m_pictures[picture], int(sx) + spec.Left, int(sy) + spec.Top,
+                            spec.Width, spec.Height);
+        if (star.Marker >= 1 || star.Beacon) {
+            const Id mark = star.Marker >= 1 ? RSL : RSM;
+            if (!m_pictureLoaded[mark])
+                break;
+            const Spec &markSpec = Specs[mark];
+            surface->DrawSprite(temp, m_pictures[mark], int(sx) + markSpec.Left,
+                                int(sy) + markSpec.Top, markSpec.Width, markSpec.Height);
+        }
+        if (labelMode == 1 || labelMode == 2) {
+            const QString text = labelMode == 1 ? star.Name : QString::number(star.Number);
+            const float w = surface->MeasureText(text, LabelFont, MeasureSize, false);
+            const float left = float(sx) - w / 2 + (labelMode == 2 ? 1 : 0);
+            surface->DrawText(temp, text, left, float(sy - 18), 0, 0, LabelFont, LabelSize, false,
+                              false, false);
+        }
+        if (i == m_listIndex)
+            surface->DrawEllipse(temp, float(sx - 8), float(sy - 8), float(sx + 8), float(sy + 8),
+                                 SelectionColour);
+    }
+    surface->CopyToSurface(temp, m_layer, m_width, m_height, 0, 0);
+    surface->ReleaseSurface(first, temp, second);
+}
+
+GalaxyMap::FleetLine GalaxyMap::FlyingFleet(const ForeignFleetRecord &fleet, qint32 h,
+                                            qint32 v) const {
+    FleetLine line;
+    line.Start = {PlaceX(fleet.LocationX, h), PlaceY(fleet.LocationY, v)};
+    line.End = fleet.TargetX == 0 ? line.Start
+                                  : FleetPoint{PlaceX(fleet.TargetX, h), PlaceY(fleet.TargetY, v)};
+    // Seconds since the lists were loaded. The clock counts from midnight, so a load before
+    // midnight seen after it is a day earlier, not in the future: otherwise every fleet would
+    // jump far behind its start until the next load.
+    double elapsed = double(m_state.clock.Now() - m_state.FleetLoadTime);
+    if (elapsed < 0)
+        elapsed += 86400.0;
+    if (fleet.RemainingTime - elapsed < 0 || fleet.FlightTime == 0) {
+        line.Current = line.End;
+    } else {
+        // A timer longer than the flight (bad data) keeps the fleet at its start rather than
+        // behind it.
+        const double run = qMax(0.0, elapsed + fleet.FlightTime - fleet.RemainingTime);
+        const double part = run / fleet.FlightTime;
+        line.Current = {line.Start.X + part * (line.End.X - line.Start.X),
+                        line.Start.Y + part * (line.End.Y - line.Start.Y)};
+    }
+    return line;
+}
+
+void GalaxyMap::DrawNumber(SurfaceHandle s, qint32 number, double x, double top) {
+    DrawingSurfaceComponent *surface = Surface();
+    const QString text = QString::number(number);
+    const float w = surface->MeasureText(text, LabelFont, MeasureSize, false);
+    surface->DrawText(s, text, float(x - w / 2 + 1), float(top), 0, 0, LabelFont, LabelSize, false,
+                      false, false);
+}
+
+void GalaxyMap::DrawFleets(qint32 h, qint32 v) {
+    using namespace GalaxyMapPicture;
+    DrawingSurfaceComponent *surface = Surface();
+    if (!surface)
+        return;
+    qint32 first = 0, second = 0;
+    const SurfaceHandle temp =
+        surface->CreateSurface(first, m_window, second, m_width, m_height, Black, White);
+    if (temp == 0)
+        return;
+    if (m_layer != 0)
+        surface->CopyToSurface(m_layer, temp, m_width, m_height, 0, 0);
+    LoadPictures();
+
+    const bool numbers = m_state.ShowFleetNumbers;
+    // Own and foreign fleets alike; false when a picture is missing, which ends the pass.
+    const auto drawFlying = [&](const ForeignFleetRecord &fleet, Id picture, WinColor flown) {
+        if (fleet.State == 0)
+            return true;
+        if (!m_pictureLoaded[picture])
+            return false;
+        const FleetLine line = FlyingFleet(fleet, h, v);
+        surface->DrawSprite(temp, m_pictures[picture], Nearest(line.Current.X - 5),
+                            Nearest(line.Current.Y - 3), Specs[picture].Width,
+                            Specs[picture].Height);
+        surface->DrawLine(temp, float(line.Start.X), float(line.Start.Y), float(line.Current.X),
+                          float(line.Current.Y), flown, 1);
+        surface->DrawLine(temp, float(line.Current.X), float(line.Current.Y), float(line.End.X),
+                          float(line.End.Y), AheadColour, 1);
+        if (numbers)
+            DrawNumber(temp, fleet.Number, line.Current.X, line.Current.Y + 4);
+        return true;
+    };
+
+    bool going = true;
+    for (const FleetRecord &fleet : m_state.OwnFleetList)
+        if (!(going = drawFlying(fleet, SHMY, OwnFlownColour)))
+            break;
+    if (going)
+        for (const ForeignFleetRecord &fleet : m_state.ForeignFleetList)
+            if (!(going = drawFlying(fleet, SHNOMY, ForeignFlownColour)))
+                break;
+    if (going && m_pictureLoaded[SHHEL]) {
+        for (const DriftingFleetRecord &fleet : m_state.DriftingFleetList) {
+            const FleetPoint start{PlaceX(fleet.X, h), PlaceY(fleet.Y, v)};
+            const FleetPoint end =
+                fleet.TargetX == 0 ? start
+                                   : FleetPoint{PlaceX(fleet.TargetX, h), PlaceY(fleet.TargetY, v)};
+            surface->DrawSprite(temp, m_pictures[SHHEL], Nearest(start.X - 7.5),
+                                Nearest(start.Y - 4.5), Specs[SHHEL].Width, Specs[SHHEL].Height);
+            surface->DrawLine(temp, float(start.X), float(start.Y), float(end.X), float(end.Y),
+                              DriftColour, 1);
+            if (numbers)
+                DrawNumber(temp, fleet.Number, start.X, start.Y + 4);
+        }
+    }
+    surface->CopyToWindow(temp, m_window, m_width, m_height, 0, 0);
+    surface->ReleaseSurface(first, temp, second);
+}
+
+// ---- Navigation ----
+
+void GalaxyMap::SetScrollValue(MapScrollBar &bar, double value) {
+    if (!bar.Accepts(value))
+        return;
+    const qint32 whole = Nearest(value);
+    if (whole == bar.Value)
+        return;
+    bar.Value = whole;
+    NotifyBars();
+    if (!m_suppressScrollRedraw)
+        Redraw();
+}
+
+void GalaxyMap::KeyChar(QChar c) {
+    if (c == u'+')
+        m_zoom -= ZoomStep;
+    else if (c == u'-')
+        m_zoom += ZoomStep;
+    else
+        return;
+    ApplyZoom();
+}
+
+void GalaxyMap::WheelStep(int step) {
+    if (step == WheelStep::Away)
+        m_zoom += ZoomStep;
+    else if (step == WheelStep::Towards)
+        m_zoom = m_zoom <= ZoomStep ? 1 : m_zoom - ZoomStep;
+    else
+        return;
+    ApplyZoom();
+}
+
+void GalaxyMap::Press(float x, float y) {
+    m_held = true;
+    m_dragged = false;
+    m_pressX = Nearest(x);
+    m_pressY = Nearest(y);
+    m_pressH = m_h.Value;
+    m_pressV = m_v.Value;
+}
+
+void GalaxyMap::Move(float x, float y) {
+    if (!m_held)
+        return;
+    m_suppressScrollRedraw = true;
+    const double scale = m_scale;
+    SetScrollValue(m_h, Nearest((m_pressX - double(x)) / scale / 3.0 + m_pressH));
+    SetScrollValue(m_v, Nearest((m_pressY - double(y)) / scale / 3.0 + m_pressV));
+    m_suppressScrollRedraw = false;
+    if (std::abs(m_pressX - double(x)) >= DragThreshold ||
+        std::abs(m_pressY - double(y)) >= DragThreshold)
+        m_dragged = true;
+    Redraw();
+}
+
+void GalaxyMap::Release(float x, float y, int button) {
+    m_held = false;
+    if (m_dragged) {
+        m_dragged = false;
+        return;
+    }
+    const qint32 px = Nearest(x);
+    const qint32 py = Nearest(y);
+    const qint32 index = HitStar(m_h.Value, m_v.Value, px, py);
+    const QString fleets = button == 2 ? HitFleets(m_h.Value, m_v.Value, px, py) : QString();
+    StarClickArgs click;
+    click.Button = qint16(button);
+    click.X = MapXAt(x);
+    click.Y = MapYAt(y);
+    if (button == 1 && index > 0) {
+        m_listIndex = index;
+        click.sStarIndex = index;
+        if (StarClick)
+            StarClick(click);
+        Redraw();
+        return;
+    }
+    click.sFloteData = fleets;
+    if (StarClick)
+        StarClick(click);
+}
+
+qint32 GalaxyMap::HitStar(qint32 h, qint32 v, qint32 px, qint32 py) const {
+    const qint64 offsetX = qint64(OffsetX(h));
+    const qint64 offsetY = qint64(OffsetY(v));
+    const qint32 count = m_stars.UpperBound();
+    for (qint32 i = 1; i <= count; ++i) {
+        const StarRecord &star = m_stars[i];
+        if (std::abs(star.ScreenX - offsetX - px) < 6 && std::abs(star.ScreenY - offsetY - py) < 6)
+            return i;
+    }
+    return 0;
+}
+
+QString GalaxyMap::HitFleets(qint32 h, qint32 v, qint32 px, qint32 py) const {
+    QString text;
+    const auto hit = [&](double x, double y) {
+        return std::abs(px - (x - 5)) <= 10 && std::abs(py - (y - 3)) <= 10;
+    };
+    const auto add = [&](qint32 index, int kind) {
+        text += QString::number(index) + u':' + QString::number(kind) + u':';
+    };
+    for (qint32 i = 1; i <= m_state.OwnFleetList.Count(); ++i) {
+        const FleetRecord &fleet = m_state.OwnFleetList[i];
+        if (fleet.State == 0)
+            continue;
+        const FleetLine line = FlyingFleet(fleet, h, v);
+        if (hit(line.Current.X, line.Current.Y))
+            add(i, 1);
+    }
+    for (qint32 i = 1; i <= m_state.ForeignFleetList.Count(); ++i) {
+        const FleetLine line = FlyingFleet(m_state.ForeignFleetList[i], h, v);
+        if (hit(line.Current.X, line.Current.Y))
+            add(i, 2);
+    }
+    for (qint32 i = 1; i <= m_state.DriftingFleetList.Count(); ++i) {
+        const DriftingFleetRecord &fleet = m_state.DriftingFleetList[i];
+        if (hit(PlaceX(fleet.X, h), PlaceY(fleet.Y, v)))
+            add(i, 3);
+    }
+    return text;
+}
+
+void GalaxyMap::SetListIndex(qint32 value) {
+    m_listIndex = value;
+    CentreOnStar(value);
+    Redraw();
+}
+
+void GalaxyMap::CentreOnStar(qint32 index) {
+    if (!m_stars.Contains(index))
+        return;
+    m_suppressScrollRedraw = true;
+    SetScrollValue(m_h, Nearest(m_stars[index].X / 3.0));
+    SetScrollValue(m_v, Nearest(m_stars[index].Y / 3.0));
+    m_suppressScrollRedraw = false;
+}
+
+void GalaxyMap::sSetViewData(qint32 sX, qint32 sY, qint32 sZoom) {
+    if (sZoom > 0) {
+        m_zoom = sZoom;
+        ApplyZoom();
+    }
+    if (sX > 0 && sY > 0) {
+        if (m_h.Accepts(sX / 3.0))
+            SetScrollValue(m_h, Nearest(sX / 3.0));
+        if (m_v.Accepts(sY / 3.0))
+            SetScrollValue(m_v, Nearest(sY / 3.0));
+    }
+    SaveView();
+}
+
+void GalaxyMap::SaveView() {
+    if (m_suppressScrollRedraw || !m_viewRestored)
+        return;
+    m_state.MapX = 3 * m_h.Value;
+    m_state.MapY = 3 * m_v.Value;
+    m_state.MapZoom = m_zoom;
+}
+
+void GalaxyMap::RestoreView() {
+    m_suppressScrollRedraw = true;
+    SetScrollValue(m_h, Nearest(m_state.MapX / 3.0));
+    SetScrollValue(m_v, Nearest(m_state.MapY / 3.0));
+    m_zoom = m_state.MapZoom;
+    ApplyZoom();
+    m_suppressScrollRedraw = false;
+    m_viewRestored = true;
+}

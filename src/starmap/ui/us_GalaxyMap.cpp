@@ -1,0 +1,161 @@
+#include "starmap/ui/us_GalaxyMap.h"
+
+#include "app/AppState.h"
+#include "shell/ui/WheelHook.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QWheelEvent>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+int ButtonCode(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// A bar whose minimum lies above its maximum runs the other way, as the window system's
+// bars do; QScrollBar wants an ordered range, so it is shown inverted.
+void ShowBar(QScrollBar *bar, const MapScrollBar &model, int pageStep) {
+    const QSignalBlocker blocker(bar);
+    bar->setRange(qMin(model.Min, model.Max), qMax(model.Min, model.Max));
+    bar->setInvertedAppearance(model.Min > model.Max);
+    bar->setInvertedControls(model.Min > model.Max);
+    bar->setValue(model.Value);
+    bar->setPageStep(qMax(1, pageStep));
+    bar->setSingleStep(qMax(1, pageStep / 10));
+}
+
+} // namespace
+
+us_GalaxyMap::us_GalaxyMap(AppState &state, QWidget *parent)
+    : QWidget(parent), m_state(state), m_map(state, &Canvas) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    Canvas.Changed = [this] {
+        if (m_painting)
+            return;
+        m_fresh = true;
+        update();
+    };
+    HScroll1 = new QScrollBar(Qt::Horizontal, this);
+    HScroll1->setObjectName(u"HScroll1"_s);
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName(u"VScroll1"_s);
+    for (QScrollBar *bar : {HScroll1, VScroll1}) {
+        // The map takes the keys ("+"/"-") and the wheel, wherever the pointer is.
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->installEventFilter(this);
+    }
+    // valueChanged also fires while a thumb is dragged, so the map follows it.
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { m_map.SetHScroll(v); });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { m_map.SetVScroll(v); });
+    m_map.ScrollBarsChanged = [this] {
+        ShowScrollBars();
+    };
+    m_map.StarClick = [this](const StarClickArgs &c) {
+        Q_EMIT StarClick(c.sStarIndex, c.Button, c.sFloteData, c.X, c.Y);
+    };
+    PlaceScrollBars();
+    if (m_state.DrawingSurface) {
+        Canvas.Resize(width(), height(), devicePixelRatioF());
+        m_map.Resize(width(), height());
+    }
+}
+
+us_GalaxyMap::~us_GalaxyMap() {
+    Canvas.Changed = nullptr;
+    m_map.ScrollBarsChanged = nullptr;
+    m_map.StarClick = nullptr;
+}
+
+void us_GalaxyMap::PlaceScrollBars() {
+    const int thickH = HScroll1->sizeHint().height();
+    const int thickV = VScroll1->sizeHint().width();
+    HScroll1->setGeometry(0, height() - thickH, qMax(0, width() - thickV), thickH);
+    VScroll1->setGeometry(width() - thickV, 0, thickV, qMax(0, height() - thickH));
+}
+
+void us_GalaxyMap::ShowScrollBars() {
+    // A page of a bar is what the view shows across: its side in map units / 3.
+    const double scale = m_map.Scale() > 0 ? double(m_map.Scale()) : 1.0;
+    ShowBar(HScroll1, m_map.HScroll1(), int(m_map.Width() / scale / 3.0));
+    ShowBar(VScroll1, m_map.VScroll1(), int(m_map.Height() / scale / 3.0));
+}
+
+void us_GalaxyMap::paintEvent(QPaintEvent *) {
+    if (!m_fresh) {
+        m_painting = true;
+        m_map.Paint();
+        m_painting = false;
+    }
+    m_fresh = false;
+    QPainter p(this);
+    if (m_state.DrawingSurface && !Canvas.Image.isNull())
+        p.drawImage(QPoint(0, 0), Canvas.Image);
+    else
+        p.fillRect(rect(), Qt::black);
+}
+
+void us_GalaxyMap::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    PlaceScrollBars();
+    if (!m_state.DrawingSurface)
+        return;
+    Canvas.Resize(width(), height(), devicePixelRatioF());
+    m_map.Resize(width(), height());
+}
+
+void us_GalaxyMap::mousePressEvent(QMouseEvent *event) {
+    // A click gives the map the keyboard focus: "+"/"-" reach only a focused view.
+    setFocus(Qt::MouseFocusReason);
+    if (ButtonCode(event->button()) == 0)
+        return;
+    m_map.Press(float(event->position().x()), float(event->position().y()));
+}
+
+void us_GalaxyMap::mouseMoveEvent(QMouseEvent *event) {
+    m_map.Move(float(event->position().x()), float(event->position().y()));
+}
+
+void us_GalaxyMap::mouseReleaseEvent(QMouseEvent *event) {
+    const int button = ButtonCode(event->button());
+    if (button == 0)
+        return;
+    m_map.Release(float(event->position().x()), float(event->position().y()), button);
+}
+
+void us_GalaxyMap::wheelEvent(QWheelEvent *event) {
+    DeliverWheelSteps(event, m_wheel, [this](int step) { m_map.WheelStep(step); });
+}
+
+void us_GalaxyMap::keyPressEvent(QKeyEvent *event) {
+    const QString text = event->text();
+    if (text == u"+"_s || text == u"-"_s) {
+        m_map.KeyChar(text.at(0));
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool us_GalaxyMap::eventFilter(QObject *watched, QEvent *event) {
+    if ((watched == HScroll1 || watched == VScroll1) && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent *>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

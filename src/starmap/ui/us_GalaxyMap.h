@@ -1,0 +1,72 @@
+#pragma once
+
+#include "components/WindowCanvas.h"
+#include "shell/WheelSteps.h"
+#include "starmap/GalaxyMap.h"
+
+#include <QString>
+#include <QWidget>
+
+class AppState;
+class QScrollBar;
+
+// The galaxy map: a black view with two scroll bars on which every star of its copy of
+// StarList is drawn, the selected star ringed and the fleets drawn where they are now.
+// Dragging moves the view, "+"/"-" and the wheel zoom, a click raises StarClick.
+//
+// The drawing and the navigation are the core's GalaxyMap; this widget forwards its events
+// and shows the finished picture.
+class us_GalaxyMap : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(qint32 ListIndex READ ListIndex WRITE SetListIndex)
+public:
+    explicit us_GalaxyMap(AppState &state, QWidget *parent = nullptr);
+    ~us_GalaxyMap() override;
+
+    // The selected star's index in the map's copy, 0 = none.
+    qint32 ListIndex() const { return m_map.ListIndex(); }
+    // The map's copy of the catalogue, as taken by the last sSetPlans.
+    const StarCatalogue &Stars() const { return m_map.Stars(); }
+
+    GalaxyMap &Map() { return m_map; }
+    QScrollBar *HScroll1 = nullptr;
+    QScrollBar *VScroll1 = nullptr;
+    // The finished picture that paintEvent shows.
+    WindowCanvas Canvas;
+
+public Q_SLOTS:
+    // Takes a new copy of StarList, lays the view out again and restores the saved view.
+    void sSetPlans() { m_map.sSetPlans(); }
+    // Recomposes the fleets over the unchanged stars; once a second, so fleets move.
+    void sRePaintByTimer() { m_map.sRePaintByTimer(); }
+    // Selects the star, centres the view on it and redraws.
+    void SetListIndex(qint32 value) { m_map.SetListIndex(value); }
+    // A zoom above 0 is applied; the centre only when both coordinates are above 0.
+    void sSetViewData(qint32 sX, qint32 sY, qint32 sZoom) { m_map.sSetViewData(sX, sY, sZoom); }
+
+Q_SIGNALS:
+    // A button released over the map without a drag. sStarIndex: the star under a left click
+    // (else 0); Button: 1 left, 2 right, 4 middle; sFloteData: the fleets under a right click
+    // ("index:kind:" per fleet, kind 1 own, 2 foreign, 3 drifting); X, Y: the map point.
+    void StarClick(qint32 sStarIndex, qint16 Button, const QString &sFloteData, qint32 X, qint32 Y);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void PlaceScrollBars();
+    void ShowScrollBars();
+
+    AppState &m_state;
+    GalaxyMap m_map;
+    WheelNotches m_wheel;
+    bool m_painting = false;
+    bool m_fresh = false; // the canvas holds a picture newer than the last paint
+};
