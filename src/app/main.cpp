@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -30,21 +29,26 @@ void onSignal(int) {
 
 // SIGTERM and SIGINT close the main window the way the user's close does, so settings and
 // data files are saved. The handler only writes to a pipe; the window closes in the event loop.
-void installCloseOnSignal(frmMain *window) {
+// The handler is set before start-up, so a signal during it waits for the window.
+bool installSignalPipe() {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
-        char c = 0;
-        [[maybe_unused]] ssize_t n = ::read(g_signalPipe[0], &c, 1);
-        window->close();
-    });
+        return false;
     struct sigaction sa = {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
+    return true;
+}
+
+void closeOnSignal(frmMain *window) {
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+        char c = 0;
+        [[maybe_unused]] ssize_t n = ::read(g_signalPipe[0], &c, 1);
+        window->close();
+    });
 }
 
 struct Options {
@@ -82,6 +86,7 @@ int main(int argc, char **argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     QApplication app(argc, argv);
+    const bool signalPipe = installSignalPipe();
     QApplication::setApplicationName(AppTitle);
     QApplication::setApplicationVersion(AppVersion);
     LoadBundledFonts();
@@ -101,7 +106,8 @@ int main(int argc, char **argv) {
     if (!window)
         return 1;
     prompts.SetParentWidget(window);
-    installCloseOnSignal(window);
+    if (signalPipe)
+        closeOnSignal(window);
     if (options.section >= 0)
         window->SendEvent(options.section);
     return app.exec();
