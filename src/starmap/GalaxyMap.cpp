@@ -212,10 +212,13 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
         }
         if (labelMode == 1 || labelMode == 2) {
             const QString text = labelMode == 1 ? star.Name : QString::number(star.Number);
-            const float w = surface->MeasureText(text, LabelFont, MeasureSize, false);
-            const float left = float(sx) - w / 2 + (labelMode == 2 ? 1 : 0);
-            surface->DrawText(temp, text, left, float(sy - 18), 0, 0, LabelFont, LabelSize, false,
-                              false, false);
+            // A nameless star has nothing to label.
+            if (!text.isEmpty()) {
+                const float w = surface->MeasureText(text, LabelFont, MeasureSize, false);
+                const float left = float(sx) - w / 2 + (labelMode == 2 ? 1 : 0);
+                surface->DrawText(temp, text, left, float(sy - 18), 0, 0, LabelFont, LabelSize,
+                                  false, false, false);
+            }
         }
         if (i == m_listIndex)
             surface->DrawEllipse(temp, float(sx - 8), float(sy - 8), float(sx + 8), float(sy + 8),

@@ -6,6 +6,7 @@
 #include "app/c_BackClass.h"
 #include "components/PluginHost.h"
 #include "support/FakeClock.h"
+#include "support/FakeTransport.h"
 #include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -256,4 +257,21 @@ TEST(DrawProgress, draws_again_after_the_clock_passed_midnight) {
     DrawProgress(state, 60, &bar);
     EXPECT_EQ(bar.Fills.size(), 2u);
     DrawProgress(state, 70, nullptr); // no bar: nothing to draw, no crash
+}
+
+TEST(BackClass, reads_the_state_and_fetches_links_unchanged) {
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    AppState state(clock, prompts);
+    FakeTransport &server = InstallFakeTransport(state);
+    server.Route(u"news"_s, u"line 1\r\nline 2"_s);
+    c_BackClass back(state);
+    state.PicturesPath = u"/pictures/"_s;
+    EXPECT_EQ(back.tPicturesPath(), u"/pictures/"_s);
+    EXPECT_EQ(back.sGetLoginNick(), QString());
+    state.PlayerNick = u"Пилот"_s;
+    EXPECT_EQ(back.sGetLoginNick(), u"Пилот"_s);
+    // Not a game request: no session key is added and the line breaks stay.
+    EXPECT_EQ(back.sGetLinkText(u"http://site.example/news.txt"_s), u"line 1\r\nline 2"_s);
+    EXPECT_EQ(server.Urls(), QStringList{u"http://site.example/news.txt"_s});
 }

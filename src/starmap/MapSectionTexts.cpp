@@ -1,0 +1,98 @@
+#include "starmap/MapSectionTexts.h"
+
+#include "app/AppState.h"
+#include "app/Clock.h"
+#include "app/Numbers.h"
+#include "protocol/CodeTables.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString LineBreak = u"\r\n"_s;
+
+QString Place(const QString &name, qint32 planet, qint32 star, qint32 x, qint32 y) {
+    QString out;
+    if (!name.isEmpty())
+        out = name + u':' + QString::number(planet) + u" ("_s + QString::number(star) + u") "_s;
+    return out + QString::number(x) + u'-' + QString::number(y);
+}
+
+QString FlyingFleetLine(const ForeignFleetRecord &fleet, float elapsed) {
+    const float left = float(fleet.RemainingTime) - elapsed;
+    return fleet.Name + u" ("_s + QString::number(fleet.Number) + u") "_s + DurationText(left) +
+           u' ' + FleetStateName(fleet.State) + u": "_s +
+           Place(fleet.LocationName, fleet.LocationPlanet, fleet.LocationStar, fleet.LocationX,
+                 fleet.LocationY) +
+           u" - "_s +
+           Place(fleet.TargetName, fleet.TargetPlanet, fleet.TargetStar, fleet.TargetX,
+                 fleet.TargetY) +
+           LineBreak;
+}
+
+QString DriftingFleetText(const DriftingFleetRecord &fleet) {
+    QString out = fleet.Name + u" ("_s + QString::number(fleet.Number) + u") "_s +
+                  QString::number(fleet.X) + u'-' + QString::number(fleet.Y);
+    if (fleet.TargetX != 0)
+        out += u" - "_s + QString::number(fleet.TargetX) + u'-' + QString::number(fleet.TargetY);
+    return out;
+}
+
+} // namespace
+
+QString DescribeFleets(const AppState &state, const QString &sFloteData) {
+    const QStringList pieces = sFloteData.split(u':');
+    const float elapsed = state.clock.Now() - state.FleetLoadTime;
+    QString out;
+    for (qsizetype p = 0; p + 1 < pieces.size(); p += 2) {
+        const std::optional<qint32> index = ReadInt32(pieces[p]);
+        const std::optional<qint32> kind = ReadInt32(pieces[p + 1]);
+        if (!index || !kind)
+            continue;
+        switch (*kind) {
+        case 1:
+            if (state.OwnFleetList.Contains(*index))
+                out += FlyingFleetLine(state.OwnFleetList[*index], elapsed);
+            break;
+        case 2:
+            if (state.ForeignFleetList.Contains(*index))
+                out += FlyingFleetLine(state.ForeignFleetList[*index], elapsed);
+            break;
+        case 3:
+            if (state.DriftingFleetList.Contains(*index))
+                out += DriftingFleetText(state.DriftingFleetList[*index]);
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+QString MapClickText(const AppState &state, qint16 button, const QString &sFloteData, qint32 x,
+                     qint32 y, qint32 selectedStar) {
+    QString text;
+    if (button == 2) {
+        const StarCatalogue &stars = state.StarList;
+        if (const qint32 n = NearestBeacon(stars, x, y); n > 0 && stars.Contains(n)) {
+            const StarRecord &beacon = stars[n];
+            const double dx = double(x) - double(beacon.X);
+            const double dy = double(y) - double(beacon.Y);
+            const double distance = std::trunc(std::sqrt(dx * dx + dy * dy));
+            text = u"Ближайщий маяк к месту клика: "_s + beacon.Name + u":5 ("_s +
+                   QString::number(beacon.Number) + u")"_s + u" Растояние от него: "_s +
+                   QString::number(qint64(distance)) + u" сл."_s + LineBreak;
+        }
+        if (selectedStar > 0)
+            text += u"Растояние до выделенной звезды от места клика: "_s +
+                    QString::number(StarDistance(stars, x, y, selectedStar)) + u" сл."_s +
+                    LineBreak;
+    }
+    if (!sFloteData.isEmpty())
+        text += DescribeFleets(state, sFloteData);
+    return text;
+}
