@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <span>
 
 class c_BackClass;
 class WindowCanvas;
@@ -26,6 +27,15 @@ struct Picture {
     int Height = 0;
 };
 
+// One picture of DrawSprites: its top left corner and the size of its box.
+struct SpriteDraw {
+    PictureHandle Picture = 0;
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
 // The drawing surface through which every custom-drawn view paints: create an off-screen
 // surface, draw, copy it to the window, release it. Coordinates are pixels as floats; a font
 // size is a pixel size, so 14-pixel rows hold size-14 text.
@@ -37,11 +47,12 @@ public:
                              WinColor c) = 0;
     virtual void DrawPicture(SurfaceHandle s, PictureHandle p, int mode, float x, float y, float w,
                              float h) = 0;
-    // Not in the original's table: a picture drawn at its own size at whole-pixel (x, y), the
-    // same result as DrawPicture with mode 0 and size w × h. A view that draws many thousands
-    // of small sprites uses it so that a surface can copy opaque pixels straight in.
-    virtual void DrawSprite(SurfaceHandle s, PictureHandle p, int x, int y, int w, int h) {
-        DrawPicture(s, p, 0, float(x), float(y), float(w), float(h));
+    // Not in the original's table: pictures drawn in order at whole-pixel corners, each the
+    // same as DrawPicture with mode 0 into its box. A view that draws many thousands of small
+    // sprites hands them over in one call so that a surface can copy opaque pixels straight in.
+    virtual void DrawSprites(SurfaceHandle s, std::span<const SpriteDraw> sprites) {
+        for (const SpriteDraw &d : sprites)
+            DrawPicture(s, d.Picture, 0, float(d.X), float(d.Y), float(d.Width), float(d.Height));
     }
     virtual void DrawLine(SurfaceHandle s, float x1, float y1, float x2, float y2, WinColor c,
                           int penWidth) = 0;

@@ -362,7 +362,17 @@ std::optional<Picture> QImageSurface::LoadPicture(const QString &path) {
         opaque = std::all_of(row, row + image.width(), [](QRgb p) { return qAlpha(p) == 255; });
     }
     const PictureHandle handle = ++m_lastPicture;
-    m_pictures.emplace(handle, PictureEntry{image, resolved, opaque});
+    const auto placed =
+        m_pictures
+            .emplace(handle, PictureEntry{image, resolved, opaque, image.constBits(),
+                                          int(image.bytesPerLine()), image.width(), image.height()})
+            .first;
+    // Elements of the map keep their address, so the index can point into it.
+    if (handle < (1 << 16)) {
+        if (m_pictureIndex.size() <= size_t(handle))
+            m_pictureIndex.resize(size_t(handle) + 1, nullptr);
+        m_pictureIndex[size_t(handle)] = &placed->second;
+    }
     m_pictureByPath.insert(resolved, handle);
     return Picture{handle, image.width(), image.height()};
 }
@@ -383,32 +393,75 @@ void QImageSurface::DrawPicture(SurfaceHandle s, PictureHandle picture, int, flo
         p->drawImage(QRectF(x, y, w, h), image);
 }
 
-void QImageSurface::DrawSprite(SurfaceHandle s, PictureHandle picture, int x, int y, int w, int h) {
-    auto it = m_pictures.find(picture);
-    Surface *surface = Find(s);
-    if (it == m_pictures.end() || !surface)
-        return;
-    const QImage &sprite = it->second.Image;
-    if (!it->second.Opaque || w != sprite.width() || h != sprite.height() ||
-        surface->Image.devicePixelRatio() != 1.0) {
-        DrawPicture(s, picture, 0, float(x), float(y), float(w), float(h));
-        return;
-    }
-    // An opaque source over anything leaves the source, so the painter's blit is a copy; the
-    // painter (if open) has no clip or transform between operations, and the raster engine
-    // writes straight into the same pixels, so the two paths can be mixed freely.
-    QImage &image = surface->Image;
-    const int left = qMax(x, 0);
-    const int top = qMax(y, 0);
-    const int right = qMin(x + w, image.width());
-    const int bottom = qMin(y + h, image.height());
+void QImageSurface::CopySpriteRows(uchar *bits, qsizetype stride, int width, int top, int bottom,
+                           const OpaqueSprite &sprite) {
+    const int left = qMax(sprite.X, 0);
+    const int right = qMin(sprite.X + sprite.Width, width);
+    top = qMax(top, sprite.Y);
+    bottom = qMin(bottom, sprite.Y + sprite.Height);
     if (left >= right || top >= bottom)
         return;
+    auto *to = reinterpret_cast<QRgb *>(bits + top * stride) + left;
+    auto *from = reinterpret_cast<const QRgb *>(sprite.Bits + (top - sprite.Y) * sprite.Stride) +
+                 (left - sprite.X);
+    const int n = right - left;
+    for (int row = top; row < bottom; ++row) {
+        // Rows of a few pixels: fixed-size copies stay inline, where a call per row would
+        // cost more than the pixels.
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+            std::memcpy(to + i, from + i, 4 * sizeof(QRgb));
+        for (; i < n; ++i)
+            to[i] = from[i];
+        to = reinterpret_cast<QRgb *>(reinterpret_cast<uchar *>(to) + stride);
+        from = reinterpret_cast<const QRgb *>(reinterpret_cast<const uchar *>(from) + sprite.Stride);
+    }
+}
+
+void QImageSurface::DrawSprites(SurfaceHandle s, std::span<const SpriteDraw> sprites) {
+    Surface *surface = Find(s);
+    if (!surface || sprites.empty())
+        return;
+    // An opaque source over anything leaves the source, so the painter's blit is a copy. The
+    // painter (if open) has no clip or transform between operations and the raster engine
+    // writes straight into the same pixels, so the two paths can be mixed in any order.
+    QImage &image = surface->Image;
+    const bool direct = image.devicePixelRatio() == 1.0;
+    const auto opaque = [&](const SpriteDraw &d, OpaqueSprite &out) {
+        const PictureEntry *entry = d.Picture > 0 && size_t(d.Picture) < m_pictureIndex.size()
+                                        ? m_pictureIndex[size_t(d.Picture)]
+                                        : nullptr;
+        if (!direct || !entry || !entry->Opaque || d.Width != entry->Width ||
+            d.Height != entry->Height)
+            return false;
+        out = {entry->Bits, entry->Stride, d.X, d.Y, d.Width, d.Height};
+        return true;
+    };
     uchar *bits = image.bits(); // detaches when the image is shared, as a painter would
     const qsizetype stride = image.bytesPerLine();
-    const size_t bytes = size_t(right - left) * sizeof(QRgb);
-    for (int row = top; row < bottom; ++row)
-        std::memcpy(bits + row * stride + qsizetype(left) * qsizetype(sizeof(QRgb)),
-                    sprite.constScanLine(row - y) + qsizetype(left - x) * qsizetype(sizeof(QRgb)),
-                    bytes);
+    const int width = image.width();
+    const int height = image.height();
+
+    // Sprites land all over the surface, so their rows are mostly not in the cache: ask for
+    // those of a sprite a few places ahead while this one is copied.
+    constexpr size_t Ahead = 8;
+    const auto prefetch = [&](const SpriteDraw &d) {
+        const int left = qBound(0, d.X, width - 1);
+        const int last = qBound(0, d.X + d.Width - 1, width - 1);
+        for (int row = qMax(d.Y, 0), end = qMin(d.Y + d.Height, height); row < end; ++row) {
+            const uchar *line = bits + row * stride;
+            __builtin_prefetch(line + left * 4, 1);
+            __builtin_prefetch(line + last * 4, 1);
+        }
+    };
+    for (size_t k = 0; k < sprites.size(); ++k) {
+        if (direct && k + Ahead < sprites.size())
+            prefetch(sprites[k + Ahead]);
+        const SpriteDraw &d = sprites[k];
+        OpaqueSprite o;
+        if (opaque(d, o))
+            CopySpriteRows(bits, stride, width, 0, height, o);
+        else
+            DrawPicture(s, d.Picture, 0, float(d.X), float(d.Y), float(d.Width), float(d.Height));
+    }
 }

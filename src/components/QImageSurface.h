@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
 
@@ -42,8 +43,8 @@ public:
                      float h) override;
     // Opaque pictures at their own size on a surface of device pixel ratio 1 are copied row by
     // row into the surface's pixels, which is what the painter's blit would store; anything
-    // else goes through DrawPicture.
-    void DrawSprite(SurfaceHandle s, PictureHandle p, int x, int y, int w, int h) override;
+    // else goes through DrawPicture, in its turn.
+    void DrawSprites(SurfaceHandle s, std::span<const SpriteDraw> sprites) override;
     void DrawLine(SurfaceHandle s, float x1, float y1, float x2, float y2, WinColor c,
                   int penWidth) override;
     void DrawRectangle(SurfaceHandle s, float x1, float y1, float x2, float y2,
@@ -84,6 +85,11 @@ private:
         QImage Image;
         QString Path;
         bool Opaque = false; // every pixel has alpha 255
+        // Image's pixels and geometry, for sprites drawn without the painter.
+        const uchar *Bits = nullptr;
+        int Stride = 0;
+        int Width = 0;
+        int Height = 0;
     };
 
     Surface *Find(SurfaceHandle s) const;
@@ -100,5 +106,18 @@ private:
     std::unordered_map<PictureHandle, PictureEntry> m_pictures;
     QHash<QString, PictureHandle> m_pictureByPath;
     PictureHandle m_lastPicture = 0;
+    std::vector<const PictureEntry *> m_pictureIndex; // by handle, for DrawSprites
+    // An opaque sprite ready to be copied: its pixels and where its corner goes.
+    struct OpaqueSprite {
+        const uchar *Bits;
+        int Stride;
+        int X, Y, Width, Height;
+    };
+    // Copies the rows top … bottom − 1 of a sprite into an image, cut to its columns
+    // 0 … width − 1.
+    static void CopySpriteRows(uchar *bits, qsizetype stride, int width, int top, int bottom,
+                               const OpaqueSprite &sprite);
+
+
     mutable QHash<QString, bool> m_syntheticBold; // by requested family, lower case
 };

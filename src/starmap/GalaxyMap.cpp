@@ -189,6 +189,19 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
     const qint64 offsetX = qint64(OffsetX(h));
     const qint64 offsetY = qint64(OffsetY(v));
     const qint32 labelMode = m_zoom < LabelZoomBelow ? m_state.StarLabelMode : 0;
+    // The pictures go to the surface in runs, handed over before anything else is drawn so
+    // that the order of drawing, and so the picture, stays that of the list.
+    m_sprites.clear();
+    const auto flush = [&] {
+        if (!m_sprites.empty())
+            surface->DrawSprites(temp, m_sprites);
+        m_sprites.clear();
+    };
+    const auto sprite = [&](Id id, qint64 x, qint64 y) {
+        const Spec &spec = Specs[id];
+        m_sprites.push_back(SpriteDraw{m_pictures[id], int(x) + spec.Left, int(y) + spec.Top,
+                                       spec.Width, spec.Height});
+    };
     const qint32 count = m_stars.UpperBound();
     for (qint32 i = 1; i <= count; ++i) {
         const StarRecord &star = m_stars[i];
@@ -199,31 +212,31 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
         const Id picture = StarPicture(star);
         if (!m_pictureLoaded[picture])
             break;
-        const Spec &spec = Specs[picture];
-        surface->DrawSprite(temp, m_pictures[picture], int(sx) + spec.Left, int(sy) + spec.Top,
-                            spec.Width, spec.Height);
+        sprite(picture, sx, sy);
         if (star.Marker >= 1 || star.Beacon) {
             const Id mark = star.Marker >= 1 ? RSL : RSM;
             if (!m_pictureLoaded[mark])
                 break;
-            const Spec &markSpec = Specs[mark];
-            surface->DrawSprite(temp, m_pictures[mark], int(sx) + markSpec.Left,
-                                int(sy) + markSpec.Top, markSpec.Width, markSpec.Height);
+            sprite(mark, sx, sy);
         }
         if (labelMode == 1 || labelMode == 2) {
             const QString text = labelMode == 1 ? star.Name : QString::number(star.Number);
             // A nameless star has nothing to label.
             if (!text.isEmpty()) {
+                flush();
                 const float w = surface->MeasureText(text, LabelFont, MeasureSize, false);
                 const float left = float(sx) - w / 2 + (labelMode == 2 ? 1 : 0);
                 surface->DrawText(temp, text, left, float(sy - 18), 0, 0, LabelFont, LabelSize,
                                   false, false, false);
             }
         }
-        if (i == m_listIndex)
+        if (i == m_listIndex) {
+            flush();
             surface->DrawEllipse(temp, float(sx - 8), float(sy - 8), float(sx + 8), float(sy + 8),
                                  SelectionColour);
+        }
     }
+    flush();
     surface->CopyToSurface(temp, m_layer, m_width, m_height, 0, 0);
     surface->ReleaseSurface(first, temp, second);
 }
@@ -283,9 +296,10 @@ void GalaxyMap::DrawFleets(qint32 h, qint32 v) {
         if (!m_pictureLoaded[picture])
             return false;
         const FleetLine line = FlyingFleet(fleet, h, v);
-        surface->DrawSprite(temp, m_pictures[picture], Nearest(line.Current.X - 5),
-                            Nearest(line.Current.Y - 3), Specs[picture].Width,
-                            Specs[picture].Height);
+        const SpriteDraw ship{m_pictures[picture], Nearest(line.Current.X - 5),
+                              Nearest(line.Current.Y - 3), Specs[picture].Width,
+                              Specs[picture].Height};
+        surface->DrawSprites(temp, {&ship, 1});
         surface->DrawLine(temp, float(line.Start.X), float(line.Start.Y), float(line.Current.X),
                           float(line.Current.Y), flown, 1);
         surface->DrawLine(temp, float(line.Current.X), float(line.Current.Y), float(line.End.X),
@@ -309,8 +323,10 @@ void GalaxyMap::DrawFleets(qint32 h, qint32 v) {
             const FleetPoint end =
                 fleet.TargetX == 0 ? start
                                    : FleetPoint{PlaceX(fleet.TargetX, h), PlaceY(fleet.TargetY, v)};
-            surface->DrawSprite(temp, m_pictures[SHHEL], Nearest(start.X - 7.5),
-                                Nearest(start.Y - 4.5), Specs[SHHEL].Width, Specs[SHHEL].Height);
+            const SpriteDraw ship{m_pictures[SHHEL], Nearest(start.X - 7.5),
+                                  Nearest(start.Y - 4.5), Specs[SHHEL].Width,
+                                  Specs[SHHEL].Height};
+            surface->DrawSprites(temp, {&ship, 1});
             surface->DrawLine(temp, float(start.X), float(start.Y), float(end.X), float(end.Y),
                               DriftColour, 1);
             if (numbers)

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class AppState;
 class WindowCanvas;
@@ -202,6 +203,7 @@ private:
     DrawingSurfaceComponent *m_picturesOf = nullptr;
     std::array<PictureHandle, GalaxyMapPicture::Count> m_pictures{};
     std::array<bool, GalaxyMapPicture::Count> m_pictureLoaded{};
+    std::vector<SpriteDraw> m_sprites; // a run of pictures for DrawSprites, kept for its memory
 
     bool m_suppressScrollRedraw = false;
     bool m_viewRestored = false;

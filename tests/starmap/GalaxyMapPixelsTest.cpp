@@ -23,8 +23,8 @@ namespace {
 // The same surface, but every sprite goes through the painter.
 class PainterOnlySurface : public QImageSurface {
 public:
-    void DrawSprite(SurfaceHandle s, PictureHandle p, int x, int y, int w, int h) override {
-        DrawPicture(s, p, 0, float(x), float(y), float(w), float(h));
+    void DrawSprites(SurfaceHandle s, std::span<const SpriteDraw> sprites) override {
+        DrawingSurfaceComponent::DrawSprites(s, sprites);
     }
 };
 
@@ -82,11 +82,11 @@ TEST(GalaxyMapSprites, the_blit_stores_what_the_painter_would_even_between_other
             if (!picture)
                 continue;
             // Inside, across every edge and corner, and wholly outside.
-            for (const QPoint at : {QPoint(5, 5), QPoint(-3, 10), QPoint(35, 12), QPoint(12, -4),
-                                    QPoint(20, 26), QPoint(-5, -5), QPoint(37, 27),
-                                    QPoint(60, 10), QPoint(10, -20)}) {
-                surface.DrawSprite(s, picture->Handle, at.x() + id, at.y(), spec.Width,
-                                   spec.Height);
+            for (const QPoint at :
+                 {QPoint(5, 5), QPoint(-3, 10), QPoint(35, 12), QPoint(12, -4), QPoint(20, 26),
+                  QPoint(-5, -5), QPoint(37, 27), QPoint(60, 10), QPoint(10, -20)}) {
+                const SpriteDraw d{picture->Handle, at.x() + id, at.y(), spec.Width, spec.Height};
+                surface.DrawSprites(s, {&d, 1});
                 // The painter's own drawing in between: the two paths must mix.
                 if (++step % 7 == 0)
                     surface.DrawLine(s, 0, float(step % 30), 40, 15, WinRgb(0, 255, 0), 1);
@@ -122,9 +122,10 @@ TEST(GalaxyMapSprites, a_translucent_or_resized_picture_is_blended_by_the_painte
         const auto picture = surface.LoadPicture(u"glow.png"_s);
         EXPECT_TRUE(picture.has_value());
         if (picture) {
-            surface.DrawSprite(s, picture->Handle, 2, 2, 4, 4);
-            surface.DrawSprite(s, picture->Handle, 3, 3, 4, 4); // over the first: blended twice
-            surface.DrawSprite(s, picture->Handle, 8, 8, 8, 6); // scaled into its box
+            const SpriteDraw sprites[] = {{picture->Handle, 2, 2, 4, 4},
+                                          {picture->Handle, 3, 3, 4, 4},  // blended twice
+                                          {picture->Handle, 8, 8, 8, 6}}; // scaled
+            surface.DrawSprites(s, sprites);
         }
         return *surface.SurfaceImage(s);
     };

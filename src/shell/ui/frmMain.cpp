@@ -18,6 +18,8 @@
 #include "shell/ui/frmAbout.h"
 #include "shell/ui/us_Brouser.h"
 #include "starmap/StarCatalogue.h"
+#include "starmap/ui/frmSetView.h"
+#include "starmap/ui/us_MapMenu.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -325,8 +327,11 @@ void frmMain::RestoreFromTray() {
 void frmMain::BuildSections() {
     Overview = new us_MainMenu(m_state.DrawingSurface.get());
     AddSection(1, Overview);
+    auto *map = new us_MapMenu(m_state);
+    map->setObjectName(u"us_MapMenu"_s);
+    AddSection(2, map);
     // Sections that later parts of the client fill start as empty controls.
-    const int numbers[] = {2, 3, 4, 6, 8, 11};
+    const int numbers[] = {3, 4, 6, 8, 11};
     for (int n : numbers) {
         auto *section = new EmptySection;
         section->setObjectName(u"section%1"_s.arg(n));
@@ -462,6 +467,16 @@ void frmMain::FocusOwnStar() {
     const qint32 index = FindStarByNumber(m_state.StarList, star);
     if (QWidget *map = SectionControl(2); map && index > 0)
         map->setProperty("MapIndex", index);
+}
+
+void frmMain::OpenViewParameters() {
+    auto *dialog = new frmSetView(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &frmSetView::ViewChosen, this, [this](qint32 x, qint32 y, qint32 zoom) {
+        if (auto *map = qobject_cast<us_MapMenu *>(SectionControl(2)))
+            map->sSetViewData(x, y, zoom);
+    });
+    dialog->show();
 }
 
 void frmMain::RefreshPlanetViews() {

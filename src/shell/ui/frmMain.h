@@ -50,7 +50,7 @@ public:
     // Windows that later parts of the client open from the menu.
     virtual void OpenSettingsDialog() {}
     virtual void OpenSearchWindow() {}
-    virtual void OpenViewParameters() {}
+    void OpenViewParameters();
     virtual void OpenImportExport() {}
 
     QAction *MenuAction(const QString &objectName) const;

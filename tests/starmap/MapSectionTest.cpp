@@ -1,0 +1,332 @@
+#include "starmap/MapSection.h"
+#include "app/AppState.h"
+#include "components/WindowCanvas.h"
+#include "starmap/GalaxyMap.h"
+#include "starmap/MapSectionTexts.h"
+#include "starmap/StarsList.h"
+#include "support/FakeClock.h"
+#include "support/RecordingSurface.h"
+#include "support/ScriptedPrompts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// Texts compared as UTF-8, so a failure shows them readably.
+std::string U8(const QString &text) {
+    return text.toStdString();
+}
+} // namespace
+
+namespace {
+
+StarRecord Star(qint32 x, qint32 y, qint32 number, const QString &name, bool beacon = false) {
+    StarRecord s;
+    s.X = x;
+    s.Y = y;
+    s.Number = number;
+    s.Name = name;
+    s.Beacon = beacon;
+    return s;
+}
+
+ForeignFleetRecord Fleet(const QString &name, qint32 number, qint32 state, qint32 remaining) {
+    ForeignFleetRecord f;
+    f.Name = name;
+    f.Number = number;
+    f.State = state;
+    f.RemainingTime = remaining;
+    f.FlightTime = 200;
+    return f;
+}
+
+DriftingFleetRecord Drift(const QString &name, qint32 number, qint32 x, qint32 y,
+                          qint32 targetX = 0, qint32 targetY = 0) {
+    DriftingFleetRecord d;
+    d.Name = name;
+    d.Number = number;
+    d.X = x;
+    d.Y = y;
+    d.TargetX = targetX;
+    d.TargetY = targetY;
+    return d;
+}
+
+// The three views' core objects as the section's widgets hold them: a 300 × 200 map (zoom
+// 200: one map unit per pixel, centred on the stored view) and a 220 × 70 list (five rows).
+class MapSectionTest : public ::testing::Test {
+protected:
+    MapSectionTest() {
+        auto surface = std::make_unique<RecordingSurface>();
+        Surface = surface.get();
+        State.DrawingSurface = std::move(surface);
+        State.MapZoom = 200;
+        State.MapX = 300;
+        State.MapY = 300;
+        MapWindow.Resize(300, 200);
+        ListWindow.Resize(220, 70);
+        Map = std::make_unique<GalaxyMap>(State, &MapWindow);
+        Map->Resize(300, 200);
+        List = std::make_unique<StarsList>(State, &ListWindow);
+        List->Resize(220, 70);
+        Section = std::make_unique<MapSection>(State, *Map, *List);
+        Section->SetPanelText = [this](const QString &text) {
+            Panel = text;
+        };
+        Section->PanelTextFor = [](qint32 index, qint32 slot) {
+            return u"star %1 slot %2"_s.arg(index).arg(slot);
+        };
+        Section->Popup = [this](const QString &text) {
+            Popups.push_back(text);
+        };
+        // The section's widget connects the views' events the same way.
+        Map->StarClick = [this](const StarClickArgs &c) {
+            Section->StarClick(c);
+        };
+        List->ItemClick = [this](qint32 i) {
+            Section->ItemClick(i);
+        };
+
+        // 20 stars along a diagonal, 30 units apart; star 10 (300, 300) is a beacon.
+        for (qint32 i = 1; i <= 20; ++i)
+            State.StarList.Append(Star(30 * i, 30 * i, 100 + i, u"S%1"_s.arg(i), i == 10));
+        Section->sSetAllStars();
+    }
+    ~MapSectionTest() override {
+        Section.reset();
+        List.reset();
+        Map.reset();
+    }
+
+    // A click on the map at the pixel of map point (x, y), wherever the view is centred.
+    void ClickAt(qint32 x, qint32 y, int button) {
+        const float px = float(x - 3 * Map->HScroll1().Value + 150);
+        const float py = float(y - 3 * Map->VScroll1().Value + 100);
+        Map->Press(px, py);
+        Map->Release(px, py, button);
+    }
+
+    FakeClock Clock;
+    ScriptedPrompts Prompts;
+    AppState State{Clock, Prompts};
+    RecordingSurface *Surface = nullptr;
+    WindowCanvas MapWindow;
+    WindowCanvas ListWindow;
+    std::unique_ptr<GalaxyMap> Map;
+    std::unique_ptr<StarsList> List;
+    std::unique_ptr<MapSection> Section;
+    QString Panel = u"(untouched)"_s;
+    std::vector<QString> Popups;
+};
+
+} // namespace
+
+TEST(DescribeFleetsTest, writes_each_fleet_by_its_kind) {
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    AppState state(clock, prompts);
+    state.FleetLoadTime = clock.Seconds - 5; // 5 seconds since the fleets came
+
+    FleetRecord alpha;
+    static_cast<ForeignFleetRecord &>(alpha) = Fleet(u"Alpha"_s, 812, 2, 100);
+    alpha.LocationName = u"Vega"_s;
+    alpha.LocationPlanet = 3;
+    alpha.LocationStar = 57;
+    alpha.LocationX = 980;
+    alpha.LocationY = 455;
+    alpha.TargetX = 1020;
+    alpha.TargetY = 470;
+    state.OwnFleetList.Append(FleetRecord{});
+    state.OwnFleetList.Append(FleetRecord{});
+    state.OwnFleetList.Append(alpha);
+
+    ForeignFleetRecord late = Fleet(u"Raider"_s, 9, 0, 3); // its time ran out 2 seconds ago
+    late.LocationX = 10;
+    late.LocationY = 20;
+    late.TargetName = u"Sol"_s;
+    late.TargetPlanet = 5;
+    late.TargetStar = 1;
+    late.TargetX = 30;
+    late.TargetY = 40;
+    state.ForeignFleetList.Append(late);
+
+    for (qint32 i = 1; i <= 4; ++i)
+        state.DriftingFleetList.Append(Drift({}, i, 0, 0));
+    state.DriftingFleetList.Append(Drift(u"Hulk"_s, 5, 100, 200, 300, 400));
+    state.DriftingFleetList.Append(Drift({}, 6, 0, 0));
+    state.DriftingFleetList.Append(Drift(u"Wreck"_s, 7, 10, 20)); // no target
+
+    const QString alphaLine = u"Alpha (812) 0:1:35 полет: Vega:3 (57) 980-455 - 1020-470\r\n"_s;
+    const struct {
+        QString data;
+        QString text;
+    } cases[] = {
+        {u"3:1:"_s, alphaLine},
+        {u"1:2:"_s, u"Raider (9) - на орбите: 10-20 - Sol:5 (1) 30-40\r\n"_s},
+        // Drifting fleets end without a line break: the next one follows on the same line.
+        {u"5:3:7:3:"_s, u"Hulk (5) 100-200 - 300-400Wreck (7) 10-20"_s},
+        {u"7:3:3:1:"_s, u"Wreck (7) 10-20"_s + alphaLine},
+        // Unknown kinds, indexes outside a list and a piece without its kind add nothing.
+        {u"3:4:9:1:0:2:8:3:3"_s, QString()},
+        {QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.data.toStdString());
+        EXPECT_EQ(U8(DescribeFleets(state, c.data)), U8(c.text));
+    }
+}
+
+TEST_F(MapSectionTest, a_right_click_pops_up_the_nearest_beacon_and_the_selected_star) {
+    Map->SetListIndex(10); // the beacon (300, 300)
+    // From (304, 304) the beacon is 5.66 away: cut to 5 in the first line, rounded to 6 in
+    // the second.
+    ClickAt(304, 304, 2);
+    ASSERT_EQ(Popups.size(), 1u);
+    EXPECT_EQ(U8(Popups[0]),
+              U8(u"Ближайщий маяк к месту клика: S10:5 (110) Растояние от него: 5 сл.\r\n"
+                 u"Растояние до выделенной звезды от места клика: 6 сл.\r\n"_s));
+    EXPECT_EQ(Map->ListIndex(), 10); // a right click never selects
+    EXPECT_EQ(U8(Panel), U8(u"(untouched)"_s));
+}
+
+TEST_F(MapSectionTest, the_pop_up_lines_depend_on_a_beacon_a_selection_and_fleets) {
+    Map->SetListIndex(0);
+    ClickAt(330, 330, 2); // on star 11: no selection, a beacon 42 away
+    ClickAt(300, 300, 1); // a left click on a star is no pop-up
+    ClickAt(290, 295, 4); // nor a middle click
+
+    State.StarList[10].Beacon = false;
+    Section->sSetAllStars();
+    Map->SetListIndex(0);
+    ClickAt(290, 295, 2); // no beacon, no selection, no fleet: nothing at all
+    Map->SetListIndex(3);
+    ClickAt(90, 90, 2); // no beacon, on the selected star
+    ASSERT_EQ(Popups.size(), 2u);
+    EXPECT_EQ(U8(Popups[0]),
+              U8(u"Ближайщий маяк к месту клика: S10:5 (110) Растояние от него: 42 сл.\r\n"_s));
+    EXPECT_EQ(U8(Popups[1]), U8(u"Растояние до выделенной звезды от места клика: 0 сл.\r\n"_s));
+}
+
+TEST_F(MapSectionTest, a_foreign_fleet_in_orbit_is_described_by_a_right_click_near_it) {
+    State.StarList[10].Beacon = false;
+    Section->sSetAllStars();
+    Map->SetListIndex(0);
+    State.FleetLoadTime = Clock.Seconds;
+    ForeignFleetRecord inOrbit = Fleet(u"Guard"_s, 44, 0, 0);
+    inOrbit.LocationName = u"S10"_s;
+    inOrbit.LocationPlanet = 2;
+    inOrbit.LocationStar = 110;
+    inOrbit.LocationX = 300;
+    inOrbit.LocationY = 300;
+    State.ForeignFleetList.Append(inOrbit);
+    FleetRecord ownInOrbit;
+    static_cast<ForeignFleetRecord &>(ownInOrbit) = inOrbit;
+    ownInOrbit.Name = u"Home"_s;
+    State.OwnFleetList.Append(ownInOrbit);
+
+    ClickAt(297, 298, 2); // the ship's icon corner is at (295, 297)
+    ASSERT_EQ(Popups.size(), 1u);
+    EXPECT_EQ(U8(Popups[0]), U8(u"Guard (44) 0:0:0 на орбите: S10:2 (110) 300-300 - 0-0\r\n"_s));
+}
+
+TEST_F(MapSectionTest, a_left_click_on_a_star_shows_it_in_the_panel_and_the_list) {
+    ClickAt(270, 270, 1); // star 9
+    EXPECT_EQ(Map->ListIndex(), 9);
+    EXPECT_EQ(U8(Panel), U8(u"star 9 slot 1"_s));
+    EXPECT_EQ(List->ListIndex(), 9);
+    EXPECT_EQ(List->VScroll().Value, 9); // the star is the top row
+
+    ClickAt(570, 570, 1); // star 19: past the last page's top (20 − 70 / 14 + 1 = 16)
+    EXPECT_EQ(List->ListIndex(), 19);
+    EXPECT_EQ(List->VScroll().Value, 16);
+    EXPECT_TRUE(Popups.empty());
+
+    Panel = u"(untouched)"_s;
+    ClickAt(285, 285, 1); // empty space: nothing changes
+    EXPECT_EQ(U8(Panel), U8(u"(untouched)"_s));
+    EXPECT_EQ(List->ListIndex(), 19);
+    EXPECT_EQ(Map->ListIndex(), 19);
+}
+
+TEST_F(MapSectionTest, a_star_chosen_in_the_list_is_selected_and_centred_on_the_map) {
+    List->Release(14 * 2 + 3); // the third row from the top row 1
+    EXPECT_EQ(U8(Panel), U8(u"star 3 slot 1"_s));
+    EXPECT_EQ(Map->ListIndex(), 3);
+    EXPECT_EQ(Map->HScroll1().Value, 30); // centred on (90, 90)
+    EXPECT_EQ(Map->VScroll1().Value, 30);
+    EXPECT_EQ(List->ListIndex(), 3);
+}
+
+TEST_F(MapSectionTest, item_select_and_map_index_reach_the_views_they_name) {
+    Section->sItemSelect(12);
+    EXPECT_EQ(U8(Panel), U8(u"star 12 slot 1"_s));
+    EXPECT_EQ(List->ListIndex(), 12);
+    EXPECT_EQ(List->VScroll().Value, 12);
+    EXPECT_EQ(Section->MapIndex(), 12);
+    EXPECT_EQ(Map->HScroll1().Value, 120);
+
+    // The main window's "focus on my planet" moves the map only.
+    Section->SetMapIndex(4);
+    EXPECT_EQ(Section->MapIndex(), 4);
+    EXPECT_EQ(Map->HScroll1().Value, 40);
+    EXPECT_EQ(List->ListIndex(), 12);
+    EXPECT_EQ(U8(Panel), U8(u"star 12 slot 1"_s));
+}
+
+TEST_F(MapSectionTest, set_all_stars_gives_both_views_a_fresh_copy) {
+    State.StarList = StarCatalogue();
+    State.StarList.Append(Star(1, 2, 3, u"Only"_s));
+    EXPECT_EQ(Map->Stars().UpperBound(), 20);
+    Section->sSetAllStars();
+    EXPECT_EQ(Map->Stars().UpperBound(), 1);
+    EXPECT_EQ(List->Stars().UpperBound(), 1);
+    EXPECT_EQ(List->Stars()[1].Name, u"Only"_s);
+}
+
+TEST_F(MapSectionTest, the_panel_events_show_a_planet_and_pop_up_a_line) {
+    Section->PlanetClick(u"12:3"_s, 1);
+    EXPECT_EQ(U8(Panel), U8(u"star 12 slot 3"_s));
+    Section->PlanetClick(u"7 :2x"_s, 1); // the leading numbers of the two pieces
+    EXPECT_EQ(U8(Panel), U8(u"star 7 slot 2"_s));
+    Section->LineRightClick(QString());
+    Section->LineRightClick(u"Температура: от 0°C до 50"_s);
+    ASSERT_EQ(Popups.size(), 1u);
+    EXPECT_EQ(U8(Popups[0]), U8(u"Температура: от 0°C до 50"_s));
+}
+
+TEST(MapSectionLayoutTest, keeps_the_splitter_inside_the_section) {
+    const struct {
+        int top;
+        int clamped;
+    } cases[] = {{200, 200}, {595, 595}, {596, 595}, {5000, 595}, {0, 0}, {-30, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.top);
+        const MapSectionGeometry g = LayoutMapSection(1000, 600, c.top);
+        EXPECT_EQ(g.SplitterTop, c.clamped);
+        EXPECT_EQ(g.Map, QRect(0, 0, 780, 600));
+        EXPECT_EQ(g.Panel, QRect(780, 0, 220, c.clamped));
+        EXPECT_EQ(g.Splitter, QRect(780, c.clamped, 220, 5));
+        EXPECT_EQ(g.List, QRect(780, c.clamped + 5, 220, 600 - c.clamped - 5));
+    }
+    // Narrower than the panel: the map gets no width; no part gets a negative size.
+    const MapSectionGeometry narrow = LayoutMapSection(100, 3, 200);
+    EXPECT_EQ(narrow.SplitterTop, 0);
+    EXPECT_EQ(narrow.Map, QRect(0, 0, 0, 3));
+    EXPECT_EQ(narrow.List.height(), 0);
+}
+
+TEST(SplitterDragTest, moves_the_bar_by_the_travel_of_a_drag_only) {
+    SplitterDrag drag;
+    EXPECT_EQ(drag.Release(300), std::nullopt); // a release without a press
+    drag.Press(210, 200);
+    EXPECT_EQ(drag.Release(950), 940);
+    EXPECT_EQ(drag.Release(100), std::nullopt); // the drag ended
+    drag.Press(210, 200);
+    EXPECT_EQ(drag.Release(60), 50);
+}
