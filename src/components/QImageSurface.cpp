@@ -394,7 +394,7 @@ void QImageSurface::DrawPicture(SurfaceHandle s, PictureHandle picture, int, flo
 }
 
 void QImageSurface::CopySpriteRows(uchar *bits, qsizetype stride, int width, int top, int bottom,
-                           const OpaqueSprite &sprite) {
+                                   const OpaqueSprite &sprite) {
     const int left = qMax(sprite.X, 0);
     const int right = qMin(sprite.X + sprite.Width, width);
     top = qMax(top, sprite.Y);
@@ -414,7 +414,8 @@ void QImageSurface::CopySpriteRows(uchar *bits, qsizetype stride, int width, int
         for (; i < n; ++i)
             to[i] = from[i];
         to = reinterpret_cast<QRgb *>(reinterpret_cast<uchar *>(to) + stride);
-        from = reinterpret_cast<const QRgb *>(reinterpret_cast<const uchar *>(from) + sprite.Stride);
+        from =
+            reinterpret_cast<const QRgb *>(reinterpret_cast<const uchar *>(from) + sprite.Stride);
     }
 }
 

@@ -118,6 +118,5 @@ private:
     static void CopySpriteRows(uchar *bits, qsizetype stride, int width, int top, int bottom,
                                const OpaqueSprite &sprite);
 
-
     mutable QHash<QString, bool> m_syntheticBold; // by requested family, lower case
 };

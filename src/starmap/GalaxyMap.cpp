@@ -323,9 +323,8 @@ void GalaxyMap::DrawFleets(qint32 h, qint32 v) {
             const FleetPoint end =
                 fleet.TargetX == 0 ? start
                                    : FleetPoint{PlaceX(fleet.TargetX, h), PlaceY(fleet.TargetY, v)};
-            const SpriteDraw ship{m_pictures[SHHEL], Nearest(start.X - 7.5),
-                                  Nearest(start.Y - 4.5), Specs[SHHEL].Width,
-                                  Specs[SHHEL].Height};
+            const SpriteDraw ship{m_pictures[SHHEL], Nearest(start.X - 7.5), Nearest(start.Y - 4.5),
+                                  Specs[SHHEL].Width, Specs[SHHEL].Height};
             surface->DrawSprites(temp, {&ship, 1});
             surface->DrawLine(temp, float(start.X), float(start.Y), float(end.X), float(end.Y),
                               DriftColour, 1);

@@ -34,14 +34,14 @@ FleetRecord OwnFleet(qint32 state, qint32 remaining, qint32 flight, qint32 targe
 } // namespace
 
 TEST_F(GalaxyMapTest, picks_the_first_picture_rule_that_applies_own_mark_first) {
-    SetStars({Styled(100, 1, 2, true),            // own wins over the red kind
-              Styled(120, 0, 2, true, 1, true),   // a marker wins over a beacon
-              Styled(140, 0, 2, false),           // 8 pixels, 3 up and left
+    SetStars({Styled(100, 1, 2, true),          // own wins over the red kind
+              Styled(120, 0, 2, true, 1, true), // a marker wins over a beacon
+              Styled(140, 0, 2, false),         // 8 pixels, 3 up and left
               Styled(160, 0, 1, true), Styled(180, 0, 1, false),
-              Styled(200, 0, 0, true, 0, true),   // beacon mark
-              Styled(220, 0, 0, false, 3),        // any marker of 1 or more
-              Styled(240, 2, 1, false),           // only OwnFlags 1 is the own mark
-              Styled(260, 0, 7, true)},           // an unknown kind is ordinary
+              Styled(200, 0, 0, true, 0, true), // beacon mark
+              Styled(220, 0, 0, false, 3),      // any marker of 1 or more
+              Styled(240, 2, 1, false),         // only OwnFlags 1 is the own mark
+              Styled(260, 0, 7, true)},         // an unknown kind is ordinary
              180, 99);
     ASSERT_EQ(Map->HScroll1().Value, 60);
     ASSERT_EQ(Map->VScroll1().Value, 33);
@@ -67,7 +67,7 @@ TEST_F(GalaxyMapTest, draws_labels_only_below_zoom_300) {
     };
     // At 275 the star (100, 100) sits at (151, 101); a character is 7 pixels wide.
     const Case cases[] = {
-        {300, 1, {}, 0},        {300, 2, {}, 0},         {275, 0, {}, 0},
+        {300, 1, {}, 0},          {300, 2, {}, 0},        {275, 0, {}, 0},
         {275, 1, u"Vega"_s, 137}, {275, 2, u"57"_s, 145}, {275, 3, {}, 0},
     };
     SetStars({Star(100, 100, 57, u"Vega"_s), Star(130, 130, 58, {})}, 99, 99);
@@ -288,7 +288,9 @@ TEST_F(GalaxyMapTest, without_a_drawing_surface_nothing_is_drawn_and_nothing_fai
     Map.reset();
     State.DrawingSurface.reset();
     Map = std::make_unique<GalaxyMap>(State, &Window);
-    Map->StarClick = [this](const StarClickArgs &c) { Clicks.push_back(c); };
+    Map->StarClick = [this](const StarClickArgs &c) {
+        Clicks.push_back(c);
+    };
     Map->Resize(W, H);
     State.StarList.Append(Star(100, 100));
     Map->sSetPlans();

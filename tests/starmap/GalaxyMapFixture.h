@@ -35,7 +35,9 @@ protected:
         State.MapZoom = 200;
         Window.Resize(W, H);
         Map = std::make_unique<GalaxyMap>(State, &Window);
-        Map->StarClick = [this](const StarClickArgs &c) { Clicks.push_back(c); };
+        Map->StarClick = [this](const StarClickArgs &c) {
+            Clicks.push_back(c);
+        };
         Map->Resize(W, H);
     }
     ~GalaxyMapTest() override { Map.reset(); }
@@ -86,13 +88,14 @@ protected:
         QStringList out;
         for (const auto &c : calls)
             if (c.Op == u"DrawPicture")
-                out << PictureName.at(c.PictureId) + QStringLiteral(" at ") + QString::number(c.X1) +
-                           u',' + QString::number(c.Y1) + QStringLiteral(" size ") +
-                           QString::number(c.Width) + u'x' + QString::number(c.Height);
+                out << PictureName.at(c.PictureId) + QStringLiteral(" at ") +
+                           QString::number(c.X1) + u',' + QString::number(c.Y1) +
+                           QStringLiteral(" size ") + QString::number(c.Width) + u'x' +
+                           QString::number(c.Height);
         return out;
     }
-    static std::vector<RecordingSurface::Call> Only(const std::vector<RecordingSurface::Call> &calls,
-                                                    const QString &op) {
+    static std::vector<RecordingSurface::Call>
+    Only(const std::vector<RecordingSurface::Call> &calls, const QString &op) {
         std::vector<RecordingSurface::Call> out;
         for (const auto &c : calls)
             if (c.Op == op)

@@ -65,8 +65,10 @@ TEST_F(GalaxyMapNavigation, the_wheel_zooms_out_when_turned_away) {
         int step;
         qint32 zoom;
     };
-    const Case cases[] = {{20, WheelStep::Towards, 1}, {1, WheelStep::Away, 26},
-                          {26, WheelStep::Towards, 1}, {50, WheelStep::Towards, 25},
+    const Case cases[] = {{20, WheelStep::Towards, 1},
+                          {1, WheelStep::Away, 26},
+                          {26, WheelStep::Towards, 1},
+                          {50, WheelStep::Towards, 25},
                           {300, WheelStep::Away, 325}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " step " << c.step);
@@ -81,7 +83,7 @@ TEST_F(GalaxyMapNavigation, a_move_of_20_pixels_is_a_drag_and_never_a_click) {
         float dx, dy;
         bool click;
     };
-    const Case cases[] = {{19, 0, true},  {20, 0, false},   {0, 19, true},  {0, -20, false},
+    const Case cases[] = {{19, 0, true},    {20, 0, false},   {0, 19, true}, {0, -20, false},
                           {-19, -19, true}, {19.5f, 0, true}, {0, 0, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
@@ -115,8 +117,10 @@ TEST_F(GalaxyMapTest, a_click_picks_the_earlier_of_two_overlapping_stars) {
         qint32 star;
         qint32 mapX, mapY;
     };
-    const Case cases[] = {{152, 101, 1, 152, 100},   {157, 101, 2, 157, 100},
-                          {160, 101, 0, 160, 100},   {152, 107, 0, 152, 106},
+    const Case cases[] = {{152, 101, 1, 152, 100},
+                          {157, 101, 2, 157, 100},
+                          {160, 101, 0, 160, 100},
+                          {152, 107, 0, 152, 106},
                           {152.5f, 101.5f, 1, 152, 100}}; // halves to even
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -196,10 +200,10 @@ TEST_F(GalaxyMapNavigation, set_view_data_takes_a_zoom_above_0_and_a_centre_abov
         qint32 h, v, expectZoom;
     };
     const Case cases[] = {
-        {0, 500, 100, 100, 100, 100},  // only the zoom: the centre needs both coordinates
-        {300, 150, -1, 100, 50, 200},  // only the centre
-        {301, 152, 0, 100, 51, 200},   // nearest of x / 3
-        {700, 150, -5, 100, 50, 200},  // x / 3 outside the bar: only y is applied
+        {0, 500, 100, 100, 100, 100}, // only the zoom: the centre needs both coordinates
+        {300, 150, -1, 100, 50, 200}, // only the centre
+        {301, 152, 0, 100, 51, 200},  // nearest of x / 3
+        {700, 150, -5, 100, 50, 200}, // x / 3 outside the bar: only y is applied
         {-3, 150, 150, 100, 100, 150},
     };
     for (const Case &c : cases) {

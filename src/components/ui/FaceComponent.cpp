@@ -179,6 +179,18 @@ void FaceComponent::ResizeFace() {
         m_planetList->setGeometry(PlanetListRect());
 }
 
+int FaceComponent::VisibleSection() const {
+    if (!m_sectionArea)
+        return 0;
+    for (const QObject *child : m_sectionArea->children()) {
+        const auto *w = qobject_cast<const QWidget *>(child);
+        const QString tag = child->property("Tag").toString();
+        if (w && !w->isHidden() && tag.startsWith(u"%m%"_s))
+            return tag.mid(3).toInt();
+    }
+    return 0;
+}
+
 int FaceComponent::EntryAt(float x, float y) const {
     for (const MenuEntry &entry : MenuEntries())
         if (MenuEntryRect(entry.Section).contains(QPointF(x, y)))
@@ -194,6 +206,10 @@ void FaceComponent::DrawCaption(SurfaceHandle s, const QString &text, float x, f
 
 void FaceComponent::RepaintFace() {
     FindParts();
+    // The highlighted entry follows the section on show, also one chosen without the menu
+    // (at start, from a browser entry of the main menu).
+    if (const int shown = VisibleSection())
+        m_selected = shown;
     if (!m_surface || !m_formCanvas)
         return;
     WindowCanvas &canvas = m_formCanvas->Canvas;

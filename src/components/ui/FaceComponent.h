@@ -93,6 +93,8 @@ private:
                      WinColor colour, float right = 0, float bottom = 0);
     void InvokeSendEvent(int section);
 
+    int VisibleSection() const;
+
     QPointer<QObject> m_mainForm;
     QPointer<CanvasWidget> m_formCanvas;
     QPointer<QWidget> m_sectionArea;

@@ -195,6 +195,7 @@ void frmMain::ShowSection(int number) {
 
 void frmMain::SendEvent(int section) {
     ShowSection(section);
+    FormCanvas->update(); // the face shows the chosen section
     EnterSection(m_state, m_ops, section);
     m_state.CurrentSection = quint8(qBound(0, section, 255));
     if (section == 2) {

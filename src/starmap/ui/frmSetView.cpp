@@ -56,8 +56,7 @@ void frmSetView::ShowClicked() {
 bool frmSetView::eventFilter(QObject *watched, QEvent *event) {
     // A click into a box selects its whole text. The box places the cursor on the press
     // itself, so the selection comes once the press is handled.
-    if ((watched == txtCoord || watched == txtZoom) &&
-        event->type() == QEvent::MouseButtonPress) {
+    if ((watched == txtCoord || watched == txtZoom) && event->type() == QEvent::MouseButtonPress) {
         auto *box = static_cast<QLineEdit *>(watched);
         QTimer::singleShot(0, box, [box] {
             box->home(false);

@@ -48,9 +48,11 @@ protected:
         map->resize(300, 200);
         map->show(); // a hidden window gets its resize only when shown
         map->sSetPlans();
-        QObject::connect(map.get(), &us_GalaxyMap::StarClick, map.get(),
-                         [this](qint32 star, qint16 button, const QString &fleets, qint32 x,
-                                qint32 y) { clicks.push_back({star, button, fleets, x, y}); });
+        QObject::connect(
+            map.get(), &us_GalaxyMap::StarClick, map.get(),
+            [this](qint32 star, qint16 button, const QString &fleets, qint32 x, qint32 y) {
+                clicks.push_back({star, button, fleets, x, y});
+            });
     }
     ~us_GalaxyMapWidget() override { map.reset(); }
 
@@ -65,8 +67,8 @@ protected:
         QApplication::sendEvent(target, &e);
     }
     void Key(const QString &text) {
-        QKeyEvent e(QEvent::KeyPress, text == u"+"_s ? Qt::Key_Plus : Qt::Key_Minus,
-                    Qt::NoModifier, text);
+        QKeyEvent e(QEvent::KeyPress, text == u"+"_s ? Qt::Key_Plus : Qt::Key_Minus, Qt::NoModifier,
+                    text);
         QApplication::sendEvent(map.get(), &e);
     }
 
@@ -81,7 +83,8 @@ protected:
 
 TEST_F(us_GalaxyMapWidget, lays_the_bars_along_the_edges_and_shows_their_ranges) {
     const int thick = map->HScroll1->height();
-    EXPECT_EQ(map->HScroll1->geometry(), QRect(0, 200 - thick, 300 - map->VScroll1->width(), thick));
+    EXPECT_EQ(map->HScroll1->geometry(),
+              QRect(0, 200 - thick, 300 - map->VScroll1->width(), thick));
     EXPECT_EQ(map->VScroll1->geometry().right(), 299);
     EXPECT_EQ(map->HScroll1->minimum(), 0);
     EXPECT_EQ(map->HScroll1->maximum(), 200);
@@ -152,7 +155,9 @@ TEST_F(us_GalaxyMapWidget, the_timer_recomposes_the_fleets_where_they_are_now) {
     state.FleetLoadTime = clock.Seconds;
     map->sRePaintByTimer();
     // The ship's picture starts at (250, 300) − (5, 3): view (95, 97) … (104, 102).
-    const auto shipAt = [&](int x) { return map->Canvas.Image.pixel(x, 99) != qRgb(0, 0, 0); };
+    const auto shipAt = [&](int x) {
+        return map->Canvas.Image.pixel(x, 99) != qRgb(0, 0, 0);
+    };
     EXPECT_TRUE(shipAt(97));
     clock.Advance(50);
     map->sRePaintByTimer();
