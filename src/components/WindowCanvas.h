@@ -18,7 +18,7 @@ public:
         height = qMax(height, 0);
         const QSize physical(qRound(width * dpr), qRound(height * dpr));
         if (Image.size() != physical || DevicePixelRatio != dpr) {
-            Image = QImage(physical, QImage::Format_RGB32);
+            Image = QImage(physical, QImage::Format_ARGB32_Premultiplied);
             Image.setDevicePixelRatio(dpr);
             Image.fill(Qt::black);
             DevicePixelRatio = dpr;
