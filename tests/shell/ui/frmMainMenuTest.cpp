@@ -3,6 +3,7 @@
 #include "app/ui/DesktopLifecycle.h"
 #include "shell/ClientOperations.h"
 #include "shell/ui/frmMain.h"
+#include "starmap/StarCatalogue.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
 #include "support/RecordingOps.h"
@@ -154,4 +155,25 @@ TEST_F(MainMenuTest, the_planet_selector_keeps_its_row_over_a_new_summary) {
     EXPECT_TRUE(selector->isEnabled());
     // The summary reset the details, so the chosen planet is loaded again, and no other.
     EXPECT_EQ(server.GameParameters().filter(u"sr="_s), QStringList{u"sr=77:1"_s});
+}
+
+TEST_F(MainMenuTest, focus_on_own_planet_selects_its_star_on_the_map) {
+    FakeTransport &server = InstallFakeTransport(state);
+    server.Route(u"o1=1&o2=1"_s, u"er=0&pm=1205:3:Terra;77:1:Luna;"_s);
+    Trigger(u"mnuRefreshMain"_s); // the details fail to load; the selector is filled anyway
+    for (qint32 number : {500, 77, 1205}) {
+        StarRecord star;
+        star.Number = number;
+        star.X = number * 10;
+        star.Y = number * 5;
+        state.StarList.Append(star);
+    }
+    window->sSetAllStars();
+    window->cmbPlanetList->setCurrentIndex(1);
+    Trigger(u"mnuSetOwnStarFocus"_s);
+    EXPECT_EQ(window->SectionControl(2)->property("MapIndex").toInt(), 2);
+    window->cmbPlanetList->setCurrentIndex(0);
+    Trigger(u"mnuSetOwnStarFocus"_s);
+    EXPECT_EQ(window->SectionControl(2)->property("MapIndex").toInt(), 3);
+    EXPECT_NE(state.CurrentSection, 2); // the section is not switched
 }
