@@ -160,6 +160,13 @@ DriftingFleets ParseDriftingFleets(const QString &answer, const FleetFieldFailur
     });
 }
 
+float FleetElapsedSeconds(const AppState &state) {
+    float elapsed = state.clock.Now() - state.FleetLoadTime;
+    if (elapsed < 0.0f)
+        elapsed += 86400.0f;
+    return elapsed;
+}
+
 void LoadFleets(AppState &state) {
     QString answer;
     // Each failed field is reported with the whole answer it came from; a failure also

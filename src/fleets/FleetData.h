@@ -68,6 +68,12 @@ OwnFleets ParseOwnFleets(const QString &answer, const FleetFieldFailure &onFailu
 ForeignFleets ParseForeignFleets(const QString &answer, const FleetFieldFailure &onFailure = {});
 DriftingFleets ParseDriftingFleets(const QString &answer, const FleetFieldFailure &onFailure = {});
 
+// Seconds since the fleet lists were loaded, which every timer of a fleet counts from (time
+// left = RemainingTime − this). The clock counts from midnight, so a load before midnight
+// seen after it is a day earlier, not in the future: otherwise every fleet would jump back
+// until the next load.
+float FleetElapsedSeconds(const AppState &state);
+
 // Sends "o4=1", "o5=1" and "o6=1" and replaces the three fleet lists in that order; sets
 // FleetLoadTime at the end and after every field that fails (each shown as a report).
 void LoadFleets(AppState &state);

@@ -148,4 +148,17 @@ TEST(FleetFields, a_bad_field_is_reported_and_keeps_its_cleared_value) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(FleetDataTest, timers_count_from_the_load_also_across_midnight) {
+    const std::tuple<float, float, float> cases[] = {
+        {36100.0f, 36000.0f, 100.0f}, // an ordinary second look
+        {36000.0f, 36000.0f, 0.0f},
+        {10.0f, 86390.0f, 20.0f}, // loaded before midnight, seen after it
+    };
+    for (const auto &[now, loaded, elapsed] : cases) {
+        clock.Seconds = now;
+        state.FleetLoadTime = loaded;
+        EXPECT_FLOAT_EQ(FleetElapsedSeconds(state), elapsed) << now << " " << loaded;
+    }
+}
+
 } // namespace
