@@ -83,7 +83,9 @@ fi
 # Settings of the demo player: log in to the demo world at start.
 FIRST=()
 if [ ! -f "$DEMO_HOME/settings.ini" ]; then
-    FIRST=(FORMWIDTH=16800 FORMHEIGHT=11400 FORMLEFT=600 FORMTOP=450)
+    # A window that fits the overview, and a map view over the middle of the galaxy.
+    FIRST=(FORMWIDTH=16800 FORMHEIGHT=11400 FORMLEFT=600 FORMTOP=450
+           MAPX=32500 MAPY=32500 MAPZ=12000 SHOWSLAB=1 SHOWFLAB=True)
 fi
 GALVOR_NO_KEYRING=1 "$BUILD/bin/galvor-settings" "${FIRST[@]}" \
     LOGINHOST="$ADDRESS" GAMEDOMAIN= SITEURL="http://$ADDRESS" \
