@@ -177,13 +177,27 @@ void QImageSurface::CopyToWindow(SurfaceHandle s, WindowCanvas *window, int widt
 void QImageSurface::CopyToSurface(SurfaceHandle from, SurfaceHandle to, int width, int height,
                                   int x, int y) {
     Surface *source = Find(from);
-    if (!source || !Find(to))
+    Surface *dest = Find(to);
+    if (!source || !dest)
         return;
     width = qMin(width, source->Width);
     height = qMin(height, source->Height);
     if (width <= 0 || height <= 0)
         return;
     EndPainting(*source);
+    // All of a surface onto all of another of the same size and format is the same picture,
+    // so the two share the pixels, which Qt copies only when one of them is drawn on next:
+    // a finished layer handed over once costs nothing instead of a full copy.
+    const QImage &sourceImage = source->Image;
+    const qreal ratio = sourceImage.devicePixelRatio();
+    if (from != to && x == 0 && y == 0 && width == dest->Width && height == dest->Height &&
+        sourceImage.size() == dest->Image.size() && sourceImage.format() == dest->Image.format() &&
+        ratio == dest->Image.devicePixelRatio() && width * ratio == sourceImage.width() &&
+        height * ratio == sourceImage.height()) {
+        EndPainting(*dest);
+        dest->Image = sourceImage;
+        return;
+    }
     // A surface copied onto itself must read from a snapshot, not from pixels being written.
     const QImage image = from == to ? source->Image.copy() : source->Image;
     const qreal dpr = image.devicePixelRatio();
@@ -393,29 +407,62 @@ void QImageSurface::DrawPicture(SurfaceHandle s, PictureHandle picture, int, flo
         p->drawImage(QRectF(x, y, w, h), image);
 }
 
-void QImageSurface::CopySpriteRows(uchar *bits, qsizetype stride, int width, int top, int bottom,
-                                   const OpaqueSprite &sprite) {
-    const int left = qMax(sprite.X, 0);
-    const int right = qMin(sprite.X + sprite.Width, width);
-    top = qMax(top, sprite.Y);
-    bottom = qMin(bottom, sprite.Y + sprite.Height);
-    if (left >= right || top >= bottom)
-        return;
-    auto *to = reinterpret_cast<QRgb *>(bits + top * stride) + left;
-    auto *from = reinterpret_cast<const QRgb *>(sprite.Bits + (top - sprite.Y) * sprite.Stride) +
-                 (left - sprite.X);
-    const int n = right - left;
-    for (int row = top; row < bottom; ++row) {
-        // Rows of a few pixels: fixed-size copies stay inline, where a call per row would
-        // cost more than the pixels.
+namespace {
+
+// Rows of a few pixels: a fixed-size copy compiles to a couple of vector stores (a 10-pixel
+// row is two 16-byte stores and one 8-byte store), where a call per row would cost more than
+// the pixels.
+template <int N>
+inline void CopyRows(QRgb *to, qsizetype toStride, const QRgb *from, qsizetype fromStride,
+                     int rows) {
+    for (; rows > 0; --rows) {
+        std::memcpy(to, from, N * sizeof(QRgb));
+        to = reinterpret_cast<QRgb *>(reinterpret_cast<uchar *>(to) + toStride);
+        from = reinterpret_cast<const QRgb *>(reinterpret_cast<const uchar *>(from) + fromStride);
+    }
+}
+
+inline void CopyRows(QRgb *to, qsizetype toStride, const QRgb *from, qsizetype fromStride, int rows,
+                     int n) {
+    for (; rows > 0; --rows) {
         int i = 0;
         for (; i + 4 <= n; i += 4)
             std::memcpy(to + i, from + i, 4 * sizeof(QRgb));
         for (; i < n; ++i)
             to[i] = from[i];
-        to = reinterpret_cast<QRgb *>(reinterpret_cast<uchar *>(to) + stride);
-        from =
-            reinterpret_cast<const QRgb *>(reinterpret_cast<const uchar *>(from) + sprite.Stride);
+        to = reinterpret_cast<QRgb *>(reinterpret_cast<uchar *>(to) + toStride);
+        from = reinterpret_cast<const QRgb *>(reinterpret_cast<const uchar *>(from) + fromStride);
+    }
+}
+
+} // namespace
+
+inline void QImageSurface::CopySprite(uchar *bits, qsizetype stride, int width, int height,
+                                      const PictureEntry &picture, int x, int y) {
+    const int left = qMax(x, 0);
+    const int right = qMin(x + picture.Width, width);
+    const int top = qMax(y, 0);
+    const int bottom = qMin(y + picture.Height, height);
+    if (left >= right || top >= bottom)
+        return;
+    auto *to = reinterpret_cast<QRgb *>(bits + top * stride) + left;
+    auto *from =
+        reinterpret_cast<const QRgb *>(picture.Bits + (top - y) * picture.Stride) + (left - x);
+    const int rows = bottom - top;
+    // The widths the map's pictures come in, whole.
+    switch (right - left) {
+    case 3:
+        return CopyRows<3>(to, stride, from, picture.Stride, rows);
+    case 6:
+        return CopyRows<6>(to, stride, from, picture.Stride, rows);
+    case 8:
+        return CopyRows<8>(to, stride, from, picture.Stride, rows);
+    case 10:
+        return CopyRows<10>(to, stride, from, picture.Stride, rows);
+    case 12:
+        return CopyRows<12>(to, stride, from, picture.Stride, rows);
+    default:
+        return CopyRows(to, stride, from, picture.Stride, rows, right - left);
     }
 }
 
@@ -426,42 +473,20 @@ void QImageSurface::DrawSprites(SurfaceHandle s, std::span<const SpriteDraw> spr
     // An opaque source over anything leaves the source, so the painter's blit is a copy. The
     // painter (if open) has no clip or transform between operations and the raster engine
     // writes straight into the same pixels, so the two paths can be mixed in any order.
+    //
+    // The sprites are copied one at a time in the order given. On a 1600 × 1000 map with
+    // 100 000 stars, sorting them first into bands of rows whose pixels stay in the cache
+    // cost as much as it saved, and prefetching the rows of the sprites ahead made it slower:
+    // what is left is the stores themselves.
     QImage &image = surface->Image;
     const bool direct = image.devicePixelRatio() == 1.0;
-    const auto opaque = [&](const SpriteDraw &d, OpaqueSprite &out) {
-        const PictureEntry *entry = d.Picture > 0 && size_t(d.Picture) < m_pictureIndex.size()
-                                        ? m_pictureIndex[size_t(d.Picture)]
-                                        : nullptr;
-        if (!direct || !entry || !entry->Opaque || d.Width != entry->Width ||
-            d.Height != entry->Height)
-            return false;
-        out = {entry->Bits, entry->Stride, d.X, d.Y, d.Width, d.Height};
-        return true;
-    };
     uchar *bits = image.bits(); // detaches when the image is shared, as a painter would
     const qsizetype stride = image.bytesPerLine();
     const int width = image.width();
     const int height = image.height();
-
-    // Sprites land all over the surface, so their rows are mostly not in the cache: ask for
-    // those of a sprite a few places ahead while this one is copied.
-    constexpr size_t Ahead = 8;
-    const auto prefetch = [&](const SpriteDraw &d) {
-        const int left = qBound(0, d.X, width - 1);
-        const int last = qBound(0, d.X + d.Width - 1, width - 1);
-        for (int row = qMax(d.Y, 0), end = qMin(d.Y + d.Height, height); row < end; ++row) {
-            const uchar *line = bits + row * stride;
-            __builtin_prefetch(line + left * 4, 1);
-            __builtin_prefetch(line + last * 4, 1);
-        }
-    };
-    for (size_t k = 0; k < sprites.size(); ++k) {
-        if (direct && k + Ahead < sprites.size())
-            prefetch(sprites[k + Ahead]);
-        const SpriteDraw &d = sprites[k];
-        OpaqueSprite o;
-        if (opaque(d, o))
-            CopySpriteRows(bits, stride, width, 0, height, o);
+    for (const SpriteDraw &d : sprites) {
+        if (const PictureEntry *picture = direct ? OpaqueEntry(d) : nullptr)
+            CopySprite(bits, stride, width, height, *picture, d.X, d.Y);
         else
             DrawPicture(s, d.Picture, 0, float(d.X), float(d.Y), float(d.Width), float(d.Height));
     }

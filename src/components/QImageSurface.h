@@ -107,16 +107,19 @@ private:
     QHash<QString, PictureHandle> m_pictureByPath;
     PictureHandle m_lastPicture = 0;
     std::vector<const PictureEntry *> m_pictureIndex; // by handle, for DrawSprites
-    // An opaque sprite ready to be copied: its pixels and where its corner goes.
-    struct OpaqueSprite {
-        const uchar *Bits;
-        int Stride;
-        int X, Y, Width, Height;
-    };
-    // Copies the rows top … bottom − 1 of a sprite into an image, cut to its columns
-    // 0 … width − 1.
-    static void CopySpriteRows(uchar *bits, qsizetype stride, int width, int top, int bottom,
-                               const OpaqueSprite &sprite);
+    // The picture of a sprite that can be copied straight into the pixels, or null.
+    const PictureEntry *OpaqueEntry(const SpriteDraw &d) const {
+        const PictureEntry *entry = d.Picture > 0 && size_t(d.Picture) < m_pictureIndex.size()
+                                        ? m_pictureIndex[size_t(d.Picture)]
+                                        : nullptr;
+        return entry && entry->Opaque && d.Width == entry->Width && d.Height == entry->Height
+                   ? entry
+                   : nullptr;
+    }
+    // Copies an opaque picture with its top left corner at x, y into an image of width ×
+    // height pixels, cut to the image.
+    static void CopySprite(uchar *bits, qsizetype stride, int width, int height,
+                           const PictureEntry &picture, int x, int y);
 
     mutable QHash<QString, bool> m_syntheticBold; // by requested family, lower case
 };

@@ -30,17 +30,6 @@ qint32 Nearest(double value) {
 
 } // namespace
 
-GalaxyMapPicture::Id StarPicture(const StarRecord &star) {
-    using namespace GalaxyMapPicture;
-    if (star.OwnFlags == 1)
-        return R103;
-    if (star.StarKind == 2)
-        return star.Explored ? R107 : R106;
-    if (star.StarKind == 1)
-        return star.Explored ? R105 : R104;
-    return star.Explored ? R102 : R101;
-}
-
 GalaxyMap::GalaxyMap(AppState &state, WindowCanvas *window) : m_state(state), m_window(window) {}
 
 GalaxyMap::~GalaxyMap() {
@@ -189,37 +178,54 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
     const qint64 offsetX = qint64(OffsetX(h));
     const qint64 offsetY = qint64(OffsetY(v));
     const qint32 labelMode = m_zoom < LabelZoomBelow ? m_state.StarLabelMode : 0;
+    const bool labels = labelMode == 1 || labelMode == 2;
+    const qint32 selected = m_listIndex;
+    const quint64 width = quint64(qMax(m_width, 0));
+    const quint64 height = quint64(qMax(m_height, 0));
+    // Each picture's draw with the star's point at 0, 0; a star moves it to its point.
+    std::array<SpriteDraw, Count> placed;
+    for (size_t id = 0; id < placed.size(); ++id)
+        placed[id] = {m_pictures[id], Specs[id].Left, Specs[id].Top, Specs[id].Width,
+                      Specs[id].Height};
     // The pictures go to the surface in runs, handed over before anything else is drawn so
-    // that the order of drawing, and so the picture, stays that of the list.
-    m_sprites.clear();
+    // that the order of drawing, and so the picture, stays that of the list. The buffer has
+    // room for a picture and a mark per star, so a star is added without a test for room.
+    const std::span<const StarRecord> stars = m_stars.Stars();
+    if (m_sprites.size() < 2 * stars.size())
+        m_sprites.resize(2 * stars.size());
+    SpriteDraw *const run = m_sprites.data();
+    size_t queued = 0;
     const auto flush = [&] {
-        if (!m_sprites.empty())
-            surface->DrawSprites(temp, m_sprites);
-        m_sprites.clear();
+        if (queued != 0)
+            surface->DrawSprites(temp, {run, queued});
+        queued = 0;
     };
-    const auto sprite = [&](Id id, qint64 x, qint64 y) {
-        const Spec &spec = Specs[id];
-        m_sprites.push_back(SpriteDraw{m_pictures[id], int(x) + spec.Left, int(y) + spec.Top,
-                                       spec.Width, spec.Height});
-    };
-    const qint32 count = m_stars.UpperBound();
-    for (qint32 i = 1; i <= count; ++i) {
-        const StarRecord &star = m_stars[i];
+    for (qint32 i = 1; i <= qint32(stars.size()); ++i) {
+        const StarRecord &star = stars[size_t(i) - 1];
         const qint64 sx = star.ScreenX - offsetX;
         const qint64 sy = star.ScreenY - offsetY;
-        if (sx < 0 || sx > m_width || sy < 0 || sy > m_height)
+        // 0 <= sx <= width and the same for sy, in one comparison each.
+        if (quint64(sx) > width || quint64(sy) > height)
             continue;
         const Id picture = StarPicture(star);
         if (!m_pictureLoaded[picture])
             break;
-        sprite(picture, sx, sy);
-        if (star.Marker >= 1 || star.Beacon) {
-            const Id mark = star.Marker >= 1 ? RSL : RSM;
-            if (!m_pictureLoaded[mark])
-                break;
-            sprite(mark, sx, sy);
+        run[queued] = placed[picture];
+        run[queued].X += int(sx);
+        run[queued].Y += int(sy);
+        // The mark is always written and then kept or not: whether a star has one is as
+        // good as random, and a branch on it would be mispredicted too often.
+        const bool marked = star.Marker >= 1 || star.Beacon;
+        const Id mark = star.Marker >= 1 ? RSL : RSM;
+        run[queued + 1] = placed[mark];
+        run[queued + 1].X += int(sx);
+        run[queued + 1].Y += int(sy);
+        if (marked & !m_pictureLoaded[mark]) {
+            ++queued; // the star's own picture is drawn, its missing mark ends the pass
+            break;
         }
-        if (labelMode == 1 || labelMode == 2) {
+        queued += marked ? 2 : 1;
+        if (labels) {
             const QString text = labelMode == 1 ? star.Name : QString::number(star.Number);
             // A nameless star has nothing to label.
             if (!text.isEmpty()) {
@@ -230,7 +236,7 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
                                   false, false, false);
             }
         }
-        if (i == m_listIndex) {
+        if (i == selected) {
             flush();
             surface->DrawEllipse(temp, float(sx - 8), float(sy - 8), float(sx + 8), float(sy + 8),
                                  SelectionColour);

@@ -56,8 +56,17 @@ inline QString PathOf(Id id) {
 }
 } // namespace GalaxyMapPicture
 
-// The picture a star is drawn with: the first rule that applies, the own mark first.
-GalaxyMapPicture::Id StarPicture(const StarRecord &star);
+// The picture a star is drawn with: the first rule that applies, the own mark first. Inline
+// and by table rather than by branches, as the star layer asks it for every star in view and
+// the kinds of neighbouring stars are as good as random.
+inline GalaxyMapPicture::Id StarPicture(const StarRecord &star) {
+    using namespace GalaxyMapPicture;
+    // By kind (ordinary, 1 radioactive, 2 the red kind), then not explored / explored.
+    static constexpr Id ByKind[3][2] = {{R101, R102}, {R104, R105}, {R106, R107}};
+    const int kind = star.StarKind <= 2 ? star.StarKind : 0;
+    const Id picture = ByKind[kind][star.Explored ? 1 : 0];
+    return star.OwnFlags == 1 ? R103 : picture;
+}
 
 // One of the view's two scroll bars as the window system keeps it: a value that must lie
 // between the minimum and the maximum, which may be given in either order.

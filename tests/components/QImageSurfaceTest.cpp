@@ -172,15 +172,29 @@ TEST_F(QImageSurfaceTest, copy_to_window_places_the_surface_at_the_offset_and_no
 
 TEST_F(QImageSurfaceTest, a_persistent_layer_is_copied_between_surfaces) {
     const SurfaceHandle layer = Create(20, 20, WinRgb(0, 0, 0));
+    surface.FillRectangle(layer, 10, 10, 12, 12, Blue); // the layer is being drawn on
     const SurfaceHandle temp = Create(20, 20, Navy);
     surface.FillRectangle(temp, 2, 2, 4, 4, Red);
     surface.CopyToSurface(temp, layer, 20, 20, 0, 0);
+    surface.FillRectangle(temp, 6, 6, 8, 8, Green); // drawing after the copy stays in the source
     surface.ReleaseSurface(temp, temp, temp);
+    EXPECT_EQ(PixelsOf(Image(layer), Red), QRect(2, 2, 2, 2));
+    EXPECT_EQ(PixelsOf(Image(layer), Blue) | PixelsOf(Image(layer), Green), QRect());
+
     const SurfaceHandle pass = Create(20, 20, WinRgb(0, 0, 0));
     surface.CopyToSurface(layer, pass, 20, 20, 0, 0);
     surface.DrawLine(pass, 0, 10, 19, 10, Green, 1);
     EXPECT_EQ(PixelsOf(Image(pass), Red), QRect(2, 2, 2, 2));
+    EXPECT_EQ(PixelsOf(Image(pass), Green), QRect(0, 10, 20, 1));
     EXPECT_EQ(PixelsOf(Image(layer), Green), QRect()) << "the layer keeps only the stars";
+
+    // A copy to an offset in a larger surface goes over what is there.
+    const SurfaceHandle larger = Create(30, 30, Cyan);
+    surface.CopyToSurface(layer, larger, 20, 20, 5, 5);
+    EXPECT_EQ(PixelsOf(Image(larger), Red), QRect(7, 7, 2, 2));
+    EXPECT_EQ(PixelsOf(Image(larger), Navy), QRect(5, 5, 20, 20));
+    EXPECT_EQ(PixelAt(Image(larger), 4, 4), Cyan);
+    EXPECT_EQ(PixelAt(Image(larger), 25, 25), Cyan);
 }
 
 TEST_F(QImageSurfaceTest, clear_area_blackens_from_the_origin) {

@@ -241,26 +241,39 @@ TEST_F(GalaxyMapTest, fleets_go_over_a_copy_of_the_star_layer_into_the_window) {
 }
 
 TEST_F(GalaxyMapTest, a_missing_picture_ends_the_pass_but_the_result_is_still_shown) {
-    auto partial = std::make_unique<RecordingSurface>();
-    RecordingSurface *recorder = partial.get();
-    recorder->AddPicture(GalaxyMapPicture::PathOf(GalaxyMapPicture::R101), 6, 6);
-    Map.reset(); // the old layer belongs to the old surface
-    State.DrawingSurface = std::move(partial);
-    Map = std::make_unique<GalaxyMap>(State, &Window);
-    Map->Resize(W, H);
-    State.OwnFleetList.Append(OwnFleet(2, 100, 200));
+    // Only R101 exists. The second star needs R102, or it has R101 and a mark that is missing:
+    // then its own picture is drawn first. The third star is never drawn.
     StarRecord explored = Star(110, 100);
-    explored.Explored = true; // R102 is missing
-    State.StarList = {};
-    for (const StarRecord &s : {Star(100, 100), explored, Star(120, 100)})
-        State.StarList.Append(s);
-    State.MapX = State.MapY = 99;
-    recorder->Clear();
-    Map->sSetPlans();
-    EXPECT_EQ(recorder->CallsOf(u"DrawPicture"_s).size(), 2u); // star 1, in each of two redraws
-    EXPECT_EQ(recorder->CallsOf(u"CopyToSurface"_s).size(), 4u);
-    EXPECT_EQ(recorder->CallsOf(u"CopyToWindow"_s).size(), 2u);
-    EXPECT_EQ(recorder->LiveSurfaces(), 1);
+    explored.Explored = true;
+    StarRecord beacon = Star(110, 100);
+    beacon.Beacon = true;
+    StarRecord marked = Star(110, 100);
+    marked.Marker = 1;
+    const struct {
+        StarRecord Second;
+        size_t Drawn; // pictures in each of the two redraws of sSetPlans
+    } cases[] = {{explored, 1}, {beacon, 2}, {marked, 2}};
+    for (const auto &c : cases) {
+        auto partial = std::make_unique<RecordingSurface>();
+        RecordingSurface *recorder = partial.get();
+        recorder->AddPicture(GalaxyMapPicture::PathOf(GalaxyMapPicture::R101), 6, 6);
+        Map.reset(); // the old layer belongs to the old surface
+        State.DrawingSurface = std::move(partial);
+        Map = std::make_unique<GalaxyMap>(State, &Window);
+        Map->Resize(W, H);
+        State.OwnFleetList = {};
+        State.OwnFleetList.Append(OwnFleet(2, 100, 200));
+        State.StarList = {};
+        for (const StarRecord &s : {Star(100, 100), c.Second, Star(120, 100)})
+            State.StarList.Append(s);
+        State.MapX = State.MapY = 99;
+        recorder->Clear();
+        Map->sSetPlans();
+        EXPECT_EQ(recorder->CallsOf(u"DrawPicture"_s).size(), 2 * c.Drawn);
+        EXPECT_EQ(recorder->CallsOf(u"CopyToSurface"_s).size(), 4u);
+        EXPECT_EQ(recorder->CallsOf(u"CopyToWindow"_s).size(), 2u);
+        EXPECT_EQ(recorder->LiveSurfaces(), 1);
+    }
 }
 
 TEST_F(GalaxyMapTest, an_empty_catalogue_gives_a_black_map_with_fleets_only) {
