@@ -10,7 +10,6 @@
 #include "fleets/FleetData.h"
 #include "starmap/GalaxyMap.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -272,16 +271,3 @@ void BM_FleetPass_1000Fleets(benchmark::State &state) {
 BENCHMARK(BM_FleetPass_1000Fleets)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    // Drawing and fonts need a GUI application, but never a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

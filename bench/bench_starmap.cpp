@@ -6,7 +6,6 @@
 #include "starmap/MapRefresh.h"
 #include "starmap/StarCatalogue.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
@@ -144,13 +143,3 @@ void BM_StarListAnswer_TextToRecords(benchmark::State &state) {
 BENCHMARK(BM_StarListAnswer_TextToRecords)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

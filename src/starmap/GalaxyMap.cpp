@@ -253,12 +253,7 @@ GalaxyMap::FleetLine GalaxyMap::FlyingFleet(const ForeignFleetRecord &fleet, qin
     line.Start = {PlaceX(fleet.LocationX, h), PlaceY(fleet.LocationY, v)};
     line.End = fleet.TargetX == 0 ? line.Start
                                   : FleetPoint{PlaceX(fleet.TargetX, h), PlaceY(fleet.TargetY, v)};
-    // Seconds since the lists were loaded. The clock counts from midnight, so a load before
-    // midnight seen after it is a day earlier, not in the future: otherwise every fleet would
-    // jump far behind its start until the next load.
-    double elapsed = double(m_state.clock.Now() - m_state.FleetLoadTime);
-    if (elapsed < 0)
-        elapsed += 86400.0;
+    const double elapsed = FleetElapsedSeconds(m_state);
     if (fleet.RemainingTime - elapsed < 0 || fleet.FlightTime == 0) {
         line.Current = line.End;
     } else {
