@@ -103,13 +103,16 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     Xvfb ":$DISPLAY_NUM" -screen 0 1280x860x24 -nolisten tcp >"$BUILD/demo-xvfb.log" 2>&1 &
     PIDS+=($!)
     export DISPLAY=":$DISPLAY_NUM"
+    export XDG_RUNTIME_DIR="$BUILD/demo-runtime"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     for _ in $(seq 1 50); do
         [ -e "/tmp/.X11-unix/X$DISPLAY_NUM" ] && break
         sleep 0.1
     done
 fi
 
-GALVOR_NO_KEYRING=1 "$BUILD/bin/galvor-client" &
+# Arguments go to the client (for example --section 2 opens on the galaxy map).
+GALVOR_NO_KEYRING=1 "$BUILD/bin/galvor-client" "$@" &
 CLIENT=$!
 PIDS+=($CLIENT)
 
