@@ -3,6 +3,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+void BlitCanvas(QWidget &widget, const WindowCanvas &canvas, bool drawn) {
+    QPainter p(&widget);
+    if (drawn && !canvas.Image.isNull())
+        p.drawImage(QPoint(0, 0), canvas.Image);
+    else
+        p.fillRect(widget.rect(), Qt::black);
+}
+
 CanvasWidget::CanvasWidget(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -18,8 +26,7 @@ void CanvasWidget::paintEvent(QPaintEvent *) {
     if (BeforePaint)
         BeforePaint();
     m_painting = false;
-    QPainter p(this);
-    p.drawImage(QPoint(0, 0), Canvas.Image);
+    BlitCanvas(*this, Canvas);
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent *event) {

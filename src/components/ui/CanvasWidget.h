@@ -6,6 +6,10 @@
 
 #include <functional>
 
+// Shows a view's finished picture in its paintEvent; black while nothing has been drawn
+// (no drawing surface, or no picture yet).
+void BlitCanvas(QWidget &widget, const WindowCanvas &canvas, bool drawn = true);
+
 // A widget that shows a WindowCanvas: the finished picture of a custom-drawn view. The
 // drawing itself happens elsewhere (through the drawing surface); paintEvent only blits.
 class CanvasWidget : public QWidget {

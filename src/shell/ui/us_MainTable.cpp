@@ -4,8 +4,9 @@
 #include "shell/MainTableDrawing.h"
 #include "shell/ui/WheelHook.h"
 
+#include "components/ui/CanvasWidget.h"
 #include <QMouseEvent>
-#include <QPainter>
+
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -99,11 +100,7 @@ void us_MainTable::paintEvent(QPaintEvent *) {
     m_painting = true;
     DrawTable(-1);
     m_painting = false;
-    QPainter p(this);
-    if (m_surface && !Canvas.Image.isNull())
-        p.drawImage(QPoint(0, 0), Canvas.Image);
-    else
-        p.fillRect(rect(), Qt::black);
+    BlitCanvas(*this, Canvas, m_surface != nullptr);
 }
 
 void us_MainTable::resizeEvent(QResizeEvent *event) {

@@ -3,9 +3,10 @@
 #include "app/AppState.h"
 #include "shell/ui/WheelHook.h"
 
+#include "components/ui/CanvasWidget.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
+
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -103,11 +104,7 @@ void us_GalaxyMap::paintEvent(QPaintEvent *) {
         m_painting = false;
     }
     m_fresh = false;
-    QPainter p(this);
-    if (m_state.DrawingSurface && !Canvas.Image.isNull())
-        p.drawImage(QPoint(0, 0), Canvas.Image);
-    else
-        p.fillRect(rect(), Qt::black);
+    BlitCanvas(*this, Canvas, m_state.DrawingSurface != nullptr);
 }
 
 void us_GalaxyMap::resizeEvent(QResizeEvent *event) {

@@ -3,8 +3,9 @@
 #include "app/AppState.h"
 #include "shell/ui/WheelHook.h"
 
+#include "components/ui/CanvasWidget.h"
 #include <QMouseEvent>
-#include <QPainter>
+
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -59,11 +60,7 @@ void us_StarsList::paintEvent(QPaintEvent *) {
     m_painting = true;
     m_list.Paint();
     m_painting = false;
-    QPainter p(this);
-    if (m_state.DrawingSurface && !Canvas.Image.isNull())
-        p.drawImage(QPoint(0, 0), Canvas.Image);
-    else
-        p.fillRect(rect(), Qt::black);
+    BlitCanvas(*this, Canvas, m_state.DrawingSurface != nullptr);
 }
 
 void us_StarsList::resizeEvent(QResizeEvent *event) {
