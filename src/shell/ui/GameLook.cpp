@@ -55,6 +55,9 @@ void ApplyGameLook(QApplication &app) {
         " border: 1px solid rgb(64,76,110); }"
         "QMenu::item:selected { background: rgb(0,0,128); color: rgb(200,184,0); }"
         "QMenu::separator { height: 1px; background: rgb(64,76,110); margin: 3px 6px; }"
+        "QLineEdit { background: black; color: rgb(0,200,255);"
+        " border: 1px solid rgb(64,76,110); padding: 1px 3px; }"
+        "QLineEdit:focus { border: 1px solid rgb(0,200,255); }"
         "QToolTip { background: rgb(0,0,48); color: rgb(0,200,255);"
         " border: 1px solid rgb(64,76,110); }"));
 }

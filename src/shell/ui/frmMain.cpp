@@ -214,7 +214,7 @@ void frmMain::StretchVisibleSections() {
     for (QObject *child : fWinFace->children()) {
         if (child->isWidgetType() && sectionOf(child) >= 0) {
             auto *w = static_cast<QWidget *>(child);
-            if (w->isVisible())
+            if (!w->isHidden()) // shown, also before the window itself is
                 w->setGeometry(0, 0, fWinFace->width(), fWinFace->height());
         }
     }

@@ -107,6 +107,17 @@ TEST_F(MainWindowTest, send_event_shows_only_the_tagged_section_filling_the_area
     EXPECT_EQ(state.CurrentSection, 7);
 }
 
+TEST_F(MainWindowTest, the_shown_section_fills_the_area_when_the_window_comes_on_screen) {
+    // Sizes set while the window is hidden arrive when it is shown, before it counts as visible.
+    window->hide();
+    window->fWinFace->setGeometry(10, 10, 400, 300); // as the face lays it out
+    window->show();
+    QWidget *overview = window->SectionControl(1);
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(overview->size(), QSize(400, 300));
+    EXPECT_NE(window->SectionControl(2)->size(), QSize(400, 300)); // hidden ones wait
+}
+
 TEST_F(MainWindowTest, close_is_refused_while_a_request_runs) {
     {
         BusyGuard busy(state);
