@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppInfo.h"
 #include "components/Component.h"
 #include "fleets/FleetData.h"
 #include "fleets/ProjectCache.h"
@@ -21,9 +22,6 @@ class WindowFaceComponent;
 class TransportComponent;
 class PluginHostComponent;
 class LoadSaveProgress;
-
-inline const QString AppTitle = QStringLiteral("Torvek's Galvor Client");
-inline const QString AppVersion = QStringLiteral(GALVOR_VERSION);
 
 // The process-wide state every Part reads. Main makes one and passes it by reference; there
 // are no globals. Field names are the game client's own.

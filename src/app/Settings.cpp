@@ -2,10 +2,10 @@
 
 #include "app/AppState.h"
 #include "app/Cp1251.h"
+#include "app/ErrorReport.h"
 #include "app/Numbers.h"
 #include "app/RuntimeErrors.h"
 #include "app/SettingsStore.h"
-#include "shell/ErrorReport.h"
 
 #include <cmath>
 #include <functional>

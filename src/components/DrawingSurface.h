@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-class c_BackClass;
+class BackCallbacks;
 class WindowCanvas;
 
 // Windows colour value: red in the low byte, then green, then blue.
@@ -41,7 +41,7 @@ struct SpriteDraw {
 // size is a pixel size, so 14-pixel rows hold size-14 text.
 class DrawingSurfaceComponent : public Component {
 public:
-    virtual void SetCallbackObject(std::unique_ptr<c_BackClass> back) = 0;
+    virtual void SetCallbackObject(std::unique_ptr<BackCallbacks> back) = 0;
 
     virtual void DrawEllipse(SurfaceHandle s, float x1, float y1, float x2, float y2,
                              WinColor c) = 0;

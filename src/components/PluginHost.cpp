@@ -1,11 +1,11 @@
 #include "components/PluginHost.h"
 
-#include "app/c_BackClass.h"
+#include "components/BackCallbacks.h"
 
 NullPluginHost::NullPluginHost() = default;
 
 NullPluginHost::~NullPluginHost() = default;
 
-void NullPluginHost::SetCallbackObject(std::unique_ptr<c_BackClass> back) {
+void NullPluginHost::SetCallbackObject(std::unique_ptr<BackCallbacks> back) {
     m_back = std::move(back);
 }

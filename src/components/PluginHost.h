@@ -7,7 +7,7 @@
 #include <memory>
 
 class QObject;
-class c_BackClass;
+class BackCallbacks;
 class DrawingSurfaceComponent;
 class WindowFaceComponent;
 
@@ -16,7 +16,7 @@ class PluginHostComponent : public Component {
 public:
     virtual void SetFaceComponent(WindowFaceComponent *face) = 0;
     virtual void SetSurfaceComponent(DrawingSurfaceComponent *surface) = 0;
-    virtual void SetCallbackObject(std::unique_ptr<c_BackClass> back) = 0;
+    virtual void SetCallbackObject(std::unique_ptr<BackCallbacks> back) = 0;
     virtual void ClientStarted() = 0;
     virtual void PluginTick() = 0;
     virtual void SettingsDialogOpened(QObject *dialog) = 0;
@@ -33,7 +33,7 @@ public:
     ~NullPluginHost() override;
     void SetFaceComponent(WindowFaceComponent *) override {}
     void SetSurfaceComponent(DrawingSurfaceComponent *) override {}
-    void SetCallbackObject(std::unique_ptr<c_BackClass> back) override;
+    void SetCallbackObject(std::unique_ptr<BackCallbacks> back) override;
     void ClientStarted() override {}
     void PluginTick() override {}
     void SettingsDialogOpened(QObject *) override {}
@@ -43,5 +43,5 @@ public:
     void ClientClosing() override {}
 
 private:
-    std::unique_ptr<c_BackClass> m_back;
+    std::unique_ptr<BackCallbacks> m_back;
 };

@@ -1,6 +1,6 @@
 #include "components/QImageSurface.h"
 
-#include "app/c_BackClass.h"
+#include "components/BackCallbacks.h"
 #include "components/Fonts.h"
 #include "components/WindowCanvas.h"
 
@@ -80,7 +80,7 @@ QColor QImageSurface::ToQColor(WinColor c) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-void QImageSurface::SetCallbackObject(std::unique_ptr<c_BackClass> back) {
+void QImageSurface::SetCallbackObject(std::unique_ptr<BackCallbacks> back) {
     m_back = std::move(back);
 }
 

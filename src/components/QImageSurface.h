@@ -36,7 +36,7 @@ public:
 
     static constexpr int MaxSide = 16384;
 
-    void SetCallbackObject(std::unique_ptr<c_BackClass> back) override;
+    void SetCallbackObject(std::unique_ptr<BackCallbacks> back) override;
 
     void DrawEllipse(SurfaceHandle s, float x1, float y1, float x2, float y2, WinColor c) override;
     void DrawPicture(SurfaceHandle s, PictureHandle p, int mode, float x, float y, float w,
@@ -100,7 +100,7 @@ private:
     bool IsSyntheticBold(const QFont &font) const;
     QString ResolvePicturePath(const QString &path) const;
 
-    std::unique_ptr<c_BackClass> m_back;
+    std::unique_ptr<BackCallbacks> m_back;
     std::unordered_map<SurfaceHandle, std::unique_ptr<Surface>> m_surfaces;
     SurfaceHandle m_lastSurface = 0;
     std::unordered_map<PictureHandle, PictureEntry> m_pictures;

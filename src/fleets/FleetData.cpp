@@ -2,10 +2,10 @@
 
 #include "app/AppState.h"
 #include "app/Clock.h"
+#include "app/ErrorReport.h"
 #include "app/Numbers.h"
 #include "app/RuntimeErrors.h"
 #include "protocol/Session.h"
-#include "shell/ErrorReport.h"
 
 #include <QList>
 #include <QStringView>

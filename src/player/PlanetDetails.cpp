@@ -2,12 +2,12 @@
 
 #include "app/AppState.h"
 #include "app/Clock.h"
+#include "app/ErrorReport.h"
 #include "app/Numbers.h"
 #include "app/RuntimeErrors.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/Session.h"
 #include "protocol/UrlEncode.h"
-#include "shell/ErrorReport.h"
 
 #include <QRegularExpression>
 

@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "app/Clock.h"
 #include "app/Numbers.h"
-#include "shell/WheelSteps.h"
+#include "app/WheelSteps.h"
 
 #include <cmath>
 #include <limits>

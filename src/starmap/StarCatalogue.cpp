@@ -4,11 +4,11 @@
 
 #include "app/AppState.h"
 #include "app/Cp1251.h"
+#include "app/ErrorReport.h"
 #include "app/Numbers.h"
 #include "app/RuntimeErrors.h"
 #include "app/ShellHelpers.h"
 #include "app/UserPrompts.h"
-#include "shell/ErrorReport.h"
 #include "starmap/LoadSaveProgress.h"
 #include "starmap/StarFields.h"
 

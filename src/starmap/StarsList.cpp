@@ -2,8 +2,8 @@
 
 #include "app/AppState.h"
 #include "app/Numbers.h"
+#include "app/WheelSteps.h"
 #include "components/WindowCanvas.h"
-#include "shell/WheelSteps.h"
 
 #include <cmath>
 

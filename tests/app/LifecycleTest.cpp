@@ -78,7 +78,7 @@ public:
     void SetSurfaceComponent(DrawingSurfaceComponent *) override {
         m_log << u"host SetSurfaceComponent"_s;
     }
-    void SetCallbackObject(std::unique_ptr<c_BackClass> back) override {
+    void SetCallbackObject(std::unique_ptr<BackCallbacks> back) override {
         m_log << u"host SetCallbackObject"_s;
         NullPluginHost::SetCallbackObject(std::move(back));
     }

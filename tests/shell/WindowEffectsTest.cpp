@@ -1,5 +1,5 @@
+#include "app/WheelSteps.h"
 #include "shell/Transparency.h"
-#include "shell/WheelSteps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "GalaxyMapFixture.h"
 
-#include "shell/WheelSteps.h"
+#include "app/WheelSteps.h"
 
 using namespace Qt::Literals::StringLiterals;
 

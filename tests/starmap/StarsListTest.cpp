@@ -1,7 +1,7 @@
 #include "starmap/StarsList.h"
 #include "app/AppState.h"
+#include "app/WheelSteps.h"
 #include "components/WindowCanvas.h"
-#include "shell/WheelSteps.h"
 #include "support/FakeClock.h"
 #include "support/RecordingSurface.h"
 #include "support/ScriptedPrompts.h"

@@ -1,6 +1,6 @@
 #include "support/RecordingSurface.h"
 
-#include "app/c_BackClass.h"
+#include "components/BackCallbacks.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -81,7 +81,7 @@ std::vector<SurfaceHandle> RecordingSurface::SurfacesFor(const WindowCanvas *win
     return found;
 }
 
-void RecordingSurface::SetCallbackObject(std::unique_ptr<c_BackClass> back) {
+void RecordingSurface::SetCallbackObject(std::unique_ptr<BackCallbacks> back) {
     Back = std::move(back);
     Call c;
     c.Op = u"SetCallbackObject"_s;

@@ -53,7 +53,7 @@ public:
 
     float CharWidth = 7.0f;
     std::vector<Call> Calls;
-    std::unique_ptr<c_BackClass> Back;
+    std::unique_ptr<BackCallbacks> Back;
 
     RecordingSurface();
     ~RecordingSurface() override;
@@ -71,7 +71,7 @@ public:
     int LiveSurfaces() const { return int(m_live.size()); }
     void Clear() { Calls.clear(); }
 
-    void SetCallbackObject(std::unique_ptr<c_BackClass> back) override;
+    void SetCallbackObject(std::unique_ptr<BackCallbacks> back) override;
     void DrawEllipse(SurfaceHandle s, float x1, float y1, float x2, float y2, WinColor c) override;
     void DrawPicture(SurfaceHandle s, PictureHandle p, int mode, float x, float y, float w,
                      float h) override;

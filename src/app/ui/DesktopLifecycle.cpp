@@ -1,7 +1,7 @@
 #include "app/ui/DesktopLifecycle.h"
 
 #include "app/AppState.h"
-#include "app/c_BackClass.h"
+#include "app/ui/ClientWindows.h"
 #include "components/HttpTransport.h"
 #include "components/Md5.h"
 #include "components/PluginHost.h"
@@ -26,6 +26,7 @@ DesktopLifecycle::~DesktopLifecycle() {
 MainFormApi *DesktopLifecycle::CreateMainForm(AppState &state) {
     m_state = &state;
     m_main = std::make_unique<frmMain>(state, *this, *m_ops);
+    BuildClientWindows(state, *m_main);
     state.frmLoadSave = new frmLoadSave(m_main.get());
     return m_main.get();
 }

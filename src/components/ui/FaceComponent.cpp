@@ -1,6 +1,6 @@
 #include "components/ui/FaceComponent.h"
 
-#include "app/AppState.h"
+#include "app/AppInfo.h"
 #include "components/ui/CanvasWidget.h"
 
 #include <QComboBox>

@@ -51,6 +51,16 @@ us_MainMenu::us_MainMenu(DrawingSurfaceComponent *surface, QWidget *parent)
     txtInfoOwnStar->setFont(font);
 }
 
+void us_MainMenu::sShowPlanet(const QString &text, const QString &pictureName,
+                              const QString &tableText) {
+    SetText(text);
+    std::optional<Picture> picture;
+    if (m_surface)
+        picture = m_surface->LoadPicture(pictureName);
+    SetPicture(picture);
+    SetTableText(tableText);
+}
+
 void us_MainMenu::SetPicture(const std::optional<Picture> &picture) {
     m_picture = picture;
     picOwnPlanet->update();

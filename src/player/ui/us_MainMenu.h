@@ -23,6 +23,10 @@ public:
     QString sTableText() const;
     void SetTableText(const QString &text);
 
+    // The chosen planet as the main window shows it: the info text, then the picture by its
+    // name in the pictures folder (none when it cannot be loaded), then the stores table.
+    Q_INVOKABLE void sShowPlanet(const QString &text, const QString &pictureName,
+                                 const QString &tableText);
     Q_INVOKABLE void sRePaintByTimer() {}
 
     us_MainTable *Table = nullptr;

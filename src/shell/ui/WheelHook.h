@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/WheelSteps.h"
+#include "app/WheelSteps.h"
 
 #include <functional>
 

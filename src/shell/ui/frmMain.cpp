@@ -8,18 +8,13 @@
 #include "components/ui/CanvasWidget.h"
 #include "player/OverviewTexts.h"
 #include "player/PlanetDetails.h"
-#include "player/ui/us_MainMenu.h"
 #include "production/BuildOptions.h"
 #include "shell/ClientOperations.h"
 #include "shell/Sections.h"
 #include "shell/ui/GameLook.h"
 #include "shell/ui/WindowEffects.h"
 #include "shell/ui/cSysTray.h"
-#include "shell/ui/frmAbout.h"
-#include "shell/ui/us_Brouser.h"
 #include "starmap/StarCatalogue.h"
-#include "starmap/ui/frmSetView.h"
-#include "starmap/ui/us_MapMenu.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -58,14 +53,6 @@ bool hasMethod(const QObject *object, const char *name) {
 }
 
 } // namespace
-
-// A section whose content comes with a later part of the client: an empty black area.
-class EmptySection : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-    Q_INVOKABLE void sRePaintByTimer() {}
-};
 
 frmMain::frmMain(AppState &state, ClientLifecycle &lifecycle, ClientOperations &ops)
     : m_state(state), m_lifecycle(lifecycle), m_ops(ops) {
@@ -125,7 +112,6 @@ frmMain::frmMain(AppState &state, ClientLifecycle &lifecycle, ClientOperations &
     });
 
     BuildMenus();
-    BuildSections();
 
     sTimer.setInterval(1000);
     connect(&sTimer, &QTimer::timeout, this, &frmMain::TimerTick);
@@ -325,25 +311,6 @@ void frmMain::RestoreFromTray() {
     activateWindow();
 }
 
-void frmMain::BuildSections() {
-    Overview = new us_MainMenu(m_state.DrawingSurface.get());
-    AddSection(1, Overview);
-    auto *map = new us_MapMenu(m_state);
-    map->setObjectName(u"us_MapMenu"_s);
-    AddSection(2, map);
-    // Sections that later parts of the client fill start as empty controls.
-    const int numbers[] = {3, 4, 6, 8, 11};
-    for (int n : numbers) {
-        auto *section = new EmptySection;
-        section->setObjectName(u"section%1"_s.arg(n));
-        AddSection(n, section);
-    }
-    auto *browser = new us_Brouser;
-    browser->setObjectName(u"us_Brouser"_s);
-    AddSection(5, browser);
-    ShowSection(1);
-}
-
 QAction *frmMain::MenuAction(const QString &objectName) const {
     return findChild<QAction *>(objectName);
 }
@@ -432,10 +399,7 @@ void frmMain::BuildMenus() {
     add(help, u"mnuShowUpdate"_s, u"&Проверить обновления"_s,
         [this] { m_ops.CheckForUpdate(m_state); });
     help->addSeparator();
-    add(help, u"mnuAbout"_s, u"&О программе..."_s, [this] {
-        auto *about = new frmAbout(this);
-        about->show();
-    });
+    add(help, u"mnuAbout"_s, u"&О программе..."_s, [this] { OpenWindow(u"frmAbout"_s); });
 }
 
 void frmMain::OpenInBrowser(const QString &url) {
@@ -470,14 +434,41 @@ void frmMain::FocusOwnStar() {
         map->setProperty("MapIndex", index);
 }
 
+void frmMain::AddWindow(const QString &name, WindowMaker make) {
+    m_windowMakers[name] = std::move(make);
+}
+
+QWidget *frmMain::OpenWindow(const QString &name) {
+    QPointer<QWidget> &open = m_windows[name];
+    if (!open) {
+        const auto maker = m_windowMakers.find(name);
+        if (maker == m_windowMakers.end() || !maker->second)
+            return nullptr;
+        open = maker->second(this);
+        if (!open)
+            return nullptr;
+        open->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    open->show();
+    open->raise();
+    open->activateWindow();
+    return open;
+}
+
+void frmMain::OpenSettingsDialog() {
+    OpenWindow(u"frmSettings"_s);
+}
+
+void frmMain::OpenSearchWindow() {
+    OpenWindow(u"frmSearch"_s);
+}
+
 void frmMain::OpenViewParameters() {
-    auto *dialog = new frmSetView(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &frmSetView::ViewChosen, this, [this](qint32 x, qint32 y, qint32 zoom) {
-        if (auto *map = qobject_cast<us_MapMenu *>(SectionControl(2)))
-            map->sSetViewData(x, y, zoom);
-    });
-    dialog->show();
+    OpenWindow(u"frmSetView"_s);
+}
+
+void frmMain::OpenImportExport() {
+    OpenWindow(u"frmImportExportMap"_s);
 }
 
 void frmMain::RefreshPlanetViews() {
@@ -521,15 +512,10 @@ void frmMain::ShowSelectedPlanet() {
         face->SetNewMessageCount(m_state.NewMessageCount);
         face->RepaintFace();
     }
-    if (!Overview)
-        return;
-    Overview->SetText(OwnStarInfoText(m_state, planet));
-    std::optional<Picture> picture;
-    if (m_state.DrawingSurface)
-        picture = m_state.DrawingSurface->LoadPicture(PlanetPictureName(planet));
-    Overview->SetPicture(picture);
-    Overview->SetTableText(StorageTableText(m_state, planet));
+    if (QWidget *overview = SectionControl(1); overview && hasMethod(overview, "sShowPlanet"))
+        QMetaObject::invokeMethod(overview, "sShowPlanet", Qt::DirectConnection,
+                                  Q_ARG(QString, OwnStarInfoText(m_state, planet)),
+                                  Q_ARG(QString, PlanetPictureName(planet)),
+                                  Q_ARG(QString, StorageTableText(m_state, planet)));
     LoadBuildOptions(m_state, m_state.SelectedPlanet);
 }
-
-#include "frmMain.moc"

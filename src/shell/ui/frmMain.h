@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 
 class AppState;
@@ -16,7 +17,6 @@ class QAction;
 class QMenu;
 class QComboBox;
 class cSysTray;
-class us_MainMenu;
 
 // The client's only main window. It holds the stacked sections, the planet selector, the tray
 // icon and the one-second timer; the window face paints its frame, menu and status line.
@@ -40,6 +40,8 @@ public:
     // Puts a section control into the section area under the tag "%m%" + number.
     void AddSection(int number, QWidget *control);
     QWidget *SectionControl(int number) const;
+    // Shows the section with that number and hides the others, fetching nothing.
+    void ShowSection(int number);
     // The window's geometry and state as the close handler stores them.
     FormGeometry CurrentGeometry() const;
     void SetTrayVisible(bool visible);
@@ -47,11 +49,18 @@ public:
     // Calls a public method of a section control by name; a section without it is skipped.
     bool CallSection(int number, const char *method);
 
-    // Windows that later parts of the client open from the menu.
-    virtual void OpenSettingsDialog() {}
-    virtual void OpenSearchWindow() {}
+    // A window the menu opens, made by the client's composition on the first call; while it
+    // is open a second call brings it to the front instead of making another.
+    using WindowMaker = std::function<QWidget *(QWidget *owner)>;
+    void AddWindow(const QString &name, WindowMaker make);
+    // The open window of that name, made (and shown) when there is none; null when no maker
+    // was added under that name.
+    QWidget *OpenWindow(const QString &name);
+
+    void OpenSettingsDialog();
+    void OpenSearchWindow();
     void OpenViewParameters();
-    virtual void OpenImportExport() {}
+    void OpenImportExport();
 
     QAction *MenuAction(const QString &objectName) const;
 
@@ -61,7 +70,6 @@ public:
     CanvasWidget *fTabBott = nullptr;
     QComboBox *cmbPlanetList = nullptr;
     cSysTray *cSysTray1 = nullptr;
-    us_MainMenu *Overview = nullptr;
     Qt::WindowStates LastWindowState = Qt::WindowNoState;
 
 public Q_SLOTS:
@@ -75,7 +83,6 @@ protected:
 
 private:
     void BuildMenus();
-    void BuildSections();
     void OpenInBrowser(const QString &url);
     void LoadMessagesFromMenu();
     void OpenAddressFromMenu();
@@ -84,7 +91,6 @@ private:
     void LayoutFace();
     void FillPlanetSelector();
     void ShowSelectedPlanet();
-    void ShowSection(int number);
     void StretchVisibleSections();
     void RestoreFromTray();
     qreal Dpi() const;
@@ -93,4 +99,6 @@ private:
     ClientLifecycle &m_lifecycle;
     ClientOperations &m_ops;
     QMenu *m_pluginMenu = nullptr;
+    std::map<QString, WindowMaker> m_windowMakers;
+    std::map<QString, QPointer<QWidget>> m_windows;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/WheelSteps.h"
 #include "components/WindowCanvas.h"
-#include "shell/WheelSteps.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "starmap/ui/us_GalaxyMap.h"
 
 #include "app/AppState.h"
+#include "app/WheelSteps.h"
 #include "components/QImageSurface.h"
-#include "shell/WheelSteps.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompts.h"
 

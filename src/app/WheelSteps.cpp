@@ -1,4 +1,4 @@
-#include "shell/WheelSteps.h"
+#include "app/WheelSteps.h"
 
 int WheelNotches::Add(int delta) {
     if (delta == 0)

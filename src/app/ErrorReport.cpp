@@ -1,4 +1,4 @@
-#include "shell/ErrorReport.h"
+#include "app/ErrorReport.h"
 
 #include "app/AppState.h"
 #include "app/MainFormApi.h"
