@@ -11,8 +11,8 @@ FieldCheck fails(const QString &message) {
 }
 
 bool isHostCharacter(QChar c) {
-    return c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_' || c == u'[' ||
-           c == u']' || c == u':';
+    return c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_' || c == u'[' || c == u']' ||
+           c == u':';
 }
 
 } // namespace

@@ -54,8 +54,8 @@ const QString Down = u"Сервер новостей недоступен!"_s;
 TEST_F(NoticesTest, a_notice_needs_the_exact_marker_on_its_first_line) {
     EXPECT_EQ(ReadNoticeFile(notice(7, u"2.0.57"_s))->Number, 7);
     EXPECT_EQ(ReadNoticeFile(notice(7, u"2.0.57"_s))->ThirdLine, u"2.0.57"_s);
-    for (const QString &bad : {QString(), u"[radevidozo]\r\n7\r\nx"_s, u" [RADEVIDOZO]\r\n7"_s,
-                               u"<html>404</html>"_s})
+    for (const QString &bad :
+         {QString(), u"[radevidozo]\r\n7\r\nx"_s, u" [RADEVIDOZO]\r\n7"_s, u"<html>404</html>"_s})
         EXPECT_FALSE(ReadNoticeFile(bad)) << bad.toStdString();
 }
 

@@ -6,8 +6,8 @@ using namespace Qt::Literals::StringLiterals;
 
 TEST(SettingsChecksTest, ports_read_leniently_round_and_stay_in_range) {
     const std::tuple<QString, bool, qint32> cases[] = {
-        {u"8080"_s, true, 8080}, {u"8080.6"_s, true, 8081}, {u"0"_s, true, 0},
-        {u"65535"_s, true, 65535}, {u"65536"_s, false, 0}, {u"-1"_s, false, 0},
+        {u"8080"_s, true, 8080},   {u"8080.6"_s, true, 8081}, {u"0"_s, true, 0},
+        {u"65535"_s, true, 65535}, {u"65536"_s, false, 0},    {u"-1"_s, false, 0},
         {u"1e9"_s, false, 0},
     };
     for (const auto &[text, ok, value] : cases) {
@@ -42,8 +42,10 @@ TEST(SettingsChecksTest, addresses_have_no_path_no_blank_and_a_real_port) {
     EXPECT_FALSE(CheckHostAddress(QString(), false).Ok());
 
     const std::pair<QString, bool> sites[] = {
-        {u"http://client.galvor.example"_s, true}, {u"https://127.0.0.1:8080/"_s, true},
-        {u"client.galvor.example"_s, false},      {u"http://site/client/"_s, false},
+        {u"http://client.galvor.example"_s, true},
+        {u"https://127.0.0.1:8080/"_s, true},
+        {u"client.galvor.example"_s, false},
+        {u"http://site/client/"_s, false},
         {u"http://a b"_s, false},
     };
     for (const auto &[text, ok] : sites)

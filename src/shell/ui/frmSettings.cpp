@@ -27,14 +27,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString PageNames[] = {u"Настройки соединения"_s, u"Настройки интерфейса"_s,
-                             u"Плагины"_s, u"Настройки чата"_s};
+const QString PageNames[] = {u"Настройки соединения"_s, u"Настройки интерфейса"_s, u"Плагины"_s,
+                             u"Настройки чата"_s};
 
 // The six component libraries as the plug-in host knows them, with their item data.
 const std::pair<QString, int> Libraries[] = {
-    {u"TorvekFaceControll.dll"_s, 1},   {u"TorvekGraficControll.dll"_s, 1},
-    {u"TorvekMD5Controll.dll"_s, 0},    {u"TorvekPluginModule.dll"_s, 0},
-    {u"TorvekWinHTTP.dll"_s, 0},        {u"TorvekWinINET.dll"_s, 0},
+    {u"TorvekFaceControll.dll"_s, 1}, {u"TorvekGraficControll.dll"_s, 1},
+    {u"TorvekMD5Controll.dll"_s, 0},  {u"TorvekPluginModule.dll"_s, 0},
+    {u"TorvekWinHTTP.dll"_s, 0},      {u"TorvekWinINET.dll"_s, 0},
 };
 
 QGroupBox *frame(const QString &caption, QWidget *parent) {
@@ -174,7 +174,8 @@ QWidget *frmSettings::BuildConnectionPage() {
     QGroupBox *connection = frame(u"Настройки соединения"_s, page);
     chMD5Login = checkBox(u"chMD5Login"_s, u"Защищенный (MD5) логин"_s, connection);
     chUserProxy = checkBox(u"chUserProxy"_s, u"Использовать прокси"_s, connection);
-    chConnecttype[0] = plain<QRadioButton>(connection, u"Соединяться через WinINET ( Рекомендуется )"_s);
+    chConnecttype[0] =
+        plain<QRadioButton>(connection, u"Соединяться через WinINET ( Рекомендуется )"_s);
     chConnecttype[0]->setObjectName(u"chConnecttype0"_s);
     chConnecttype[1] =
         plain<QRadioButton>(connection, u"Соединяться через WinHTTP ( Только для Win2000/XP )"_s);
@@ -293,13 +294,13 @@ QWidget *frmSettings::BuildInterfacePage() {
         optShowLabel[i]->setObjectName(u"optShowLabel%1"_s.arg(i));
         mapLayout->addWidget(optShowLabel[i]);
     }
-    chShowFloteNumbers =
-        checkBox(u"chShowFloteNumbers"_s, u"Показывать номера флотов"_s, map);
+    chShowFloteNumbers = checkBox(u"chShowFloteNumbers"_s, u"Показывать номера флотов"_s, map);
     mapLayout->addWidget(chShowFloteNumbers);
 
     QGroupBox *graphics = frame(u"Графика интерфейса"_s, page);
     txtPicturePath = lineEdit(u"txtPicturePath"_s, graphics);
-    chTrans = checkBox(u"chTrans"_s, u"Сделать главное окно прозрачным. (Win2000/XP..)"_s, graphics);
+    chTrans =
+        checkBox(u"chTrans"_s, u"Сделать главное окно прозрачным. (Win2000/XP..)"_s, graphics);
     TranspScroll = plain<QScrollBar>(graphics, Qt::Horizontal);
     TranspScroll->setObjectName(u"TranspScroll"_s);
     TranspScroll->setRange(0, 255);
@@ -390,7 +391,8 @@ QWidget *frmSettings::BuildChatPage() {
     form->addRow(label(u"Пароль для чата (/ns IDENTYFY Password):"_s, login), txtChatPassword);
 
     QGroupBox *tcp = frame(u"Настройки TCP соединения:"_s, page);
-    auto *only = plain<QRadioButton>(tcp, u"Использовать библиотеку от MS для установки соединения"_s);
+    auto *only =
+        plain<QRadioButton>(tcp, u"Использовать библиотеку от MS для установки соединения"_s);
     only->setChecked(true);
     auto *tcpLayout = new QVBoxLayout(tcp);
     tcpLayout->addWidget(only);
