@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 class QObject;
@@ -17,4 +18,8 @@ public:
     virtual void RefreshPlanetViews() {}
     // Tells the map section to take a new copy of StarList (sSetAllStars).
     virtual void sSetAllStars() {}
+    // Shows the message of the day in its window (one window, brought to the front).
+    virtual void ShowDayMessageWindow(const QString & /*text*/) {}
+    // Opens the settings dialog (one window, brought to the front).
+    virtual void OpenSettingsDialog() {}
 };

@@ -4,9 +4,10 @@
 
 #include <optional>
 
-enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+// OkSettings: OK and a button that opens the settings dialog (for a refused login).
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, OkSettings };
 enum class PromptIcon { None, Information, Warning, Error, Question };
-enum class PromptAnswer { Ok, Cancel, Yes, No, Retry };
+enum class PromptAnswer { Ok, Cancel, Yes, No, Retry, Settings };
 
 // Every box the client shows to the user goes through here, so that tests can script the
 // answers and see what was shown. Texts are always shown as plain text.

@@ -1,6 +1,7 @@
 #include "protocol/Session.h"
 
 #include "app/AppState.h"
+#include "app/MainFormApi.h"
 #include "app/Numbers.h"
 #include "app/UserPrompts.h"
 #include "components/Transport.h"
@@ -66,7 +67,12 @@ bool CheckAnswer(AppState &state, const QString &answer) {
     };
     for (int i = 1; i <= 5; ++i) {
         if (code == double(i)) {
-            state.prompts.Ask(messages[i - 1], AppTitle, PromptButtons::Ok, PromptIcon::Error);
+            // A refused name or password is put right in the settings, reachable from the box.
+            const PromptButtons buttons = i == 1 ? PromptButtons::OkSettings : PromptButtons::Ok;
+            if (state.prompts.Ask(messages[i - 1], AppTitle, buttons, PromptIcon::Error) ==
+                    PromptAnswer::Settings &&
+                state.MainForm)
+                state.MainForm->OpenSettingsDialog();
             break;
         }
     }

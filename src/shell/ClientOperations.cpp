@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "fleets/FleetData.h"
 #include "player/PlayerSummary.h"
+#include "shell/Notices.h"
 #include "starmap/MapRefresh.h"
 
 void ClientOperations::LoadPlayerSummary(AppState &state) {
@@ -21,7 +22,13 @@ void ClientOperations::MarkOwnStars(AppState &state) {
     ::MarkOwnStars(state);
 }
 
-// The message store, the notices and the update check come with their own parts of the client.
+// The message store comes with its own part of the client.
 void ClientOperations::RequestNewMessages(AppState &, int, bool) {}
-void ClientOperations::ShowDayMessage(AppState &, bool) {}
-void ClientOperations::CheckForUpdate(AppState &) {}
+
+void ClientOperations::ShowDayMessage(AppState &state, bool force) {
+    ::ShowDayMessage(state, force);
+}
+
+void ClientOperations::CheckForUpdate(AppState &state) {
+    ::CheckForUpdate(state);
+}

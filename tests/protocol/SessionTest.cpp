@@ -71,7 +71,9 @@ TEST_F(SessionTest, check_answer_shows_the_message_of_each_code) {
         ASSERT_EQ(prompts.Boxes.size(), 1u) << answer.toStdString();
         EXPECT_EQ(prompts.Boxes[0].Text, message);
         EXPECT_EQ(prompts.Boxes[0].Title, ErrorTitle);
-        EXPECT_EQ(prompts.Boxes[0].Buttons, PromptButtons::Ok);
+        // A refused login offers the way to the settings beside OK.
+        EXPECT_EQ(prompts.Boxes[0].Buttons,
+                  answer == u"er=1"_s ? PromptButtons::OkSettings : PromptButtons::Ok);
         EXPECT_EQ(prompts.Boxes[0].Icon, PromptIcon::Error);
     }
 }

@@ -3,7 +3,9 @@
 #include "app/AppState.h"
 #include "player/ui/us_MainMenu.h"
 #include "shell/ui/frmAbout.h"
+#include "shell/ui/frmDayMessage.h"
 #include "shell/ui/frmMain.h"
+#include "shell/ui/frmSettings.h"
 #include "shell/ui/us_Brouser.h"
 #include "starmap/ui/frmSetView.h"
 #include "starmap/ui/us_MapMenu.h"
@@ -39,9 +41,13 @@ void addSections(AppState &state, frmMain &window) {
     window.ShowSection(1);
 }
 
-void addWindows(frmMain &window) {
+void addWindows(AppState &state, frmMain &window) {
     QPointer<frmMain> main(&window);
     window.AddWindow(u"frmAbout"_s, [](QWidget *owner) { return new frmAbout(owner); });
+    window.AddWindow(u"frmDayMessage"_s, [](QWidget *owner) { return new frmDayMessage(owner); });
+    window.AddWindow(u"frmSettings"_s, [&state, main](QWidget *) -> QWidget * {
+        return main ? new frmSettings(state, main) : nullptr;
+    });
     window.AddWindow(u"frmSetView"_s, [main](QWidget *owner) {
         auto *dialog = new frmSetView(owner);
         QObject::connect(dialog, &frmSetView::ViewChosen, dialog,
@@ -59,7 +65,7 @@ void addWindows(frmMain &window) {
 
 void BuildClientWindows(AppState &state, frmMain &window) {
     addSections(state, window);
-    addWindows(window);
+    addWindows(state, window);
 }
 
 #include "ClientWindows.moc"

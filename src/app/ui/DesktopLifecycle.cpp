@@ -11,6 +11,8 @@
 #include "shell/ui/frmMain.h"
 #include "starmap/ui/frmLoadSave.h"
 
+#include <QTimer>
+
 DesktopLifecycle::DesktopLifecycle() : DesktopLifecycle(std::make_unique<ClientOperations>()) {}
 
 DesktopLifecycle::DesktopLifecycle(std::unique_ptr<ClientOperations> ops) : m_ops(std::move(ops)) {}
@@ -36,6 +38,9 @@ void DesktopLifecycle::ShowMainWindow(AppState &) {
         return;
     m_main->FormLoad();
     m_main->show();
+    // A first run: no account yet, so the player starts in the settings, not at a dead login.
+    if (m_state && m_state->UserName.isEmpty())
+        QTimer::singleShot(0, m_main.get(), [main = m_main.get()] { main->OpenSettingsDialog(); });
 }
 
 void DesktopLifecycle::SetTrayIcon(AppState &, bool inTray) {

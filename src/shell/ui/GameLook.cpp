@@ -59,7 +59,22 @@ void ApplyGameLook(QApplication &app) {
         " border: 1px solid rgb(64,76,110); padding: 1px 3px; }"
         "QLineEdit:focus { border: 1px solid rgb(0,200,255); }"
         "QToolTip { background: rgb(0,0,48); color: rgb(0,200,255);"
-        " border: 1px solid rgb(64,76,110); }"));
+        " border: 1px solid rgb(64,76,110); }"
+        // Fusion draws the box of a check box and a radio button from the window colour,
+        // which is black here: the boxes get the game's lines instead.
+        "QCheckBox::indicator, QRadioButton::indicator { width: 11px; height: 11px;"
+        " border: 1px solid rgb(64,76,110); background: black; }"
+        "QRadioButton::indicator { border-radius: 6px; }"
+        "QCheckBox::indicator:hover, QRadioButton::indicator:hover {"
+        " border: 1px solid rgb(0,200,255); }"
+        "QCheckBox::indicator:checked, QRadioButton::indicator:checked {"
+        " background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,"
+        " stop:0 rgb(0,200,255), stop:0.55 rgb(0,200,255), stop:0.6 black); }"
+        "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {"
+        " border: 1px solid rgb(32,38,55); }"
+        "QCheckBox::indicator:checked:disabled, QRadioButton::indicator:checked:disabled {"
+        " background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,"
+        " stop:0 rgb(64,76,110), stop:0.55 rgb(64,76,110), stop:0.6 black); }"));
 }
 
 QPixmap GameEmblem(int size) {

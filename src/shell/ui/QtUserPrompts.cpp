@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -29,6 +30,7 @@ QMessageBox::Icon boxIcon(PromptIcon icon) {
 QMessageBox::StandardButtons boxButtons(PromptButtons buttons) {
     switch (buttons) {
     case PromptButtons::Ok:
+    case PromptButtons::OkSettings:
         return QMessageBox::Ok;
     case PromptButtons::OkCancel:
         return QMessageBox::Ok | QMessageBox::Cancel;
@@ -46,6 +48,7 @@ QMessageBox::StandardButtons boxButtons(PromptButtons buttons) {
 QMessageBox::StandardButton firstButton(PromptButtons buttons) {
     switch (buttons) {
     case PromptButtons::Ok:
+    case PromptButtons::OkSettings:
     case PromptButtons::OkCancel:
         return QMessageBox::Ok;
     case PromptButtons::YesNo:
@@ -88,7 +91,13 @@ PromptAnswer QtUserPrompts::Ask(const QString &text, const QString &title, Promp
     QMessageBox box(boxIcon(icon), captionOr(title), text, boxButtons(buttons), m_parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(firstButton(buttons));
-    return answerOf(box.exec(), buttons);
+    QPushButton *settings = nullptr;
+    if (buttons == PromptButtons::OkSettings)
+        settings = box.addButton(QStringLiteral("&Настройки..."), QMessageBox::ActionRole);
+    const int answer = box.exec();
+    if (settings && box.clickedButton() == settings)
+        return PromptAnswer::Settings;
+    return answerOf(answer, buttons);
 }
 
 std::optional<QString> QtUserPrompts::Input(const QString &prompt, const QString &title,

@@ -459,6 +459,11 @@ void frmMain::OpenSettingsDialog() {
     OpenWindow(u"frmSettings"_s);
 }
 
+void frmMain::ShowDayMessageWindow(const QString &text) {
+    if (QWidget *window = OpenWindow(u"frmDayMessage"_s); window && hasMethod(window, "SetText"))
+        QMetaObject::invokeMethod(window, "SetText", Qt::DirectConnection, Q_ARG(QString, text));
+}
+
 void frmMain::OpenSearchWindow() {
     OpenWindow(u"frmSearch"_s);
 }

@@ -57,7 +57,8 @@ public:
     // was added under that name.
     QWidget *OpenWindow(const QString &name);
 
-    void OpenSettingsDialog();
+    void OpenSettingsDialog() override;
+    void ShowDayMessageWindow(const QString &text) override;
     void OpenSearchWindow();
     void OpenViewParameters();
     void OpenImportExport();

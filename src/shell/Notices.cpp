@@ -1,0 +1,107 @@
+#include "shell/Notices.h"
+
+#include "app/AppState.h"
+#include "app/MainFormApi.h"
+#include "app/Numbers.h"
+#include "app/UserPrompts.h"
+#include "protocol/AnswerFields.h"
+#include "protocol/RequestChannel.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString Marker = u"[RADEVIDOZO]"_s;
+const QString LineBreak = u"\r\n"_s;
+
+// What a box or the message window shows of a notice line at most; the file comes from the
+// network and a box must not spend minutes laying out megabytes.
+constexpr qsizetype MaxVersionShown = 64;
+constexpr qsizetype MaxMessageShown = 256 * 1024;
+
+QString noticeUrl(const AppState &state, const QString &name) {
+    QString site = state.SiteUrl;
+    while (site.endsWith(u'/'))
+        site.chop(1);
+    return site + u"/client/"_s + name;
+}
+
+std::optional<NoticeFile> fetchNotice(AppState &state, const QString &name) {
+    return ReadNoticeFile(FetchUrl(state, noticeUrl(state, name)));
+}
+
+void newsServerDown(AppState &state) {
+    state.prompts.Message(u"Сервер новостей недоступен!"_s, AppTitle, PromptIcon::Error);
+}
+
+} // namespace
+
+std::optional<NoticeFile> ReadNoticeFile(QStringView text) {
+    QStringView lines[3];
+    qsizetype count = 0;
+    qsizetype pos = 0;
+    while (count < 3) {
+        const qsizetype end = text.indexOf(LineBreak, pos);
+        lines[count++] = end < 0 ? text.sliced(pos) : text.sliced(pos, end - pos);
+        if (end < 0)
+            break;
+        pos = end + LineBreak.size();
+    }
+    if (count == 0 || lines[0] != Marker)
+        return std::nullopt;
+    NoticeFile notice;
+    if (count > 1)
+        notice.Number = ReadInt32(lines[1]).value_or(0);
+    if (count > 2)
+        notice.ThirdLine = lines[2].toString();
+    return notice;
+}
+
+qint64 VersionNumber(QStringView version) {
+    const QString v = version.toString();
+    const auto part = [&v](int i) {
+        const double n = RoundHalfEven(ReadNumber(SplitField(v, i, u"."_s, false)));
+        // A part beyond any real version keeps the sum finite and ordered.
+        return qint64(qBound(-1e9, n, 1e9));
+    };
+    return part(1) * 65536 + part(2) * 256 + part(3);
+}
+
+QString DayMessageText(QStringView thirdLine) {
+    QString text = thirdLine.left(MaxMessageShown).toString();
+    text.replace(u"<br>"_s, LineBreak);
+    return text;
+}
+
+void ShowDayMessage(AppState &state, bool force) {
+    const std::optional<NoticeFile> brief = fetchNotice(state, u"newsn.txt"_s);
+    if (!brief) {
+        newsServerDown(state);
+        return;
+    }
+    if (brief->Number <= state.LastDayMessageNumber && !force)
+        return;
+    const std::optional<NoticeFile> message = fetchNotice(state, u"news.txt"_s);
+    if (!message) {
+        newsServerDown(state);
+        return;
+    }
+    state.LastDayMessageNumber = message->Number;
+    if (state.MainForm)
+        state.MainForm->ShowDayMessageWindow(DayMessageText(message->ThirdLine));
+}
+
+void CheckForUpdate(AppState &state) {
+    const std::optional<NoticeFile> brief = fetchNotice(state, u"newsn.txt"_s);
+    if (!brief) {
+        newsServerDown(state);
+        return;
+    }
+    const QString published = brief->ThirdLine.left(MaxVersionShown);
+    if (VersionNumber(AppVersion) < VersionNumber(published))
+        state.prompts.Message(u"Появилась новая версия клиента: "_s + published, AppTitle,
+                              PromptIcon::Information);
+    else
+        state.prompts.Message(u"Обновлений нет. Доступная версия для загрузки: "_s + published,
+                              AppTitle, PromptIcon::Information);
+}

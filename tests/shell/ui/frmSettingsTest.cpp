@@ -1,0 +1,192 @@
+#include "shell/ui/frmSettings.h"
+
+#include "app/AppState.h"
+#include "app/Settings.h"
+#include "app/SettingsStore.h"
+#include "app/ui/DesktopLifecycle.h"
+#include "components/PluginHost.h"
+#include "shell/ui/frmMain.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class RecordingHost : public NullPluginHost {
+public:
+    void SettingsDialogOpened(QObject *dialog) override { Opened = dialog; }
+    void SettingsAccepted() override {
+        AcceptedWithPort = Store ? Store->Values[u"PROXYPORT"_s] : QString();
+    }
+    void PluginListClicked(qint16 row) override { Rows << row; }
+    QObject *Opened = nullptr;
+    QString AcceptedWithPort;
+    MemorySettingsStore *Store = nullptr;
+    QList<qint16> Rows;
+};
+
+class SettingsDialogTest : public ::testing::Test {
+protected:
+    SettingsDialogTest() : state(clock, prompts) {
+        qputenv("GALVOR_NO_KEYRING", "1");
+        store.Values[u"GLVUSERNAME"_s] = u"demo"_s;
+        store.Values[u"PROXYPORT"_s] = u"8080"_s;
+        state.Store = &store;
+        state.Factory.Register(ProgId::PluginHost,
+                               [] { return std::make_unique<RecordingHost>(); });
+        Main(state, lifecycle);
+        window = lifecycle.MainWindow();
+        host = static_cast<RecordingHost *>(state.PluginHost.get());
+        host->Store = &store;
+        store.WrittenKeys.clear();
+    }
+
+    frmSettings *Open() {
+        window->OpenSettingsDialog();
+        return window->findChild<frmSettings *>(u"frmSettings"_s);
+    }
+
+    static void Close(frmSettings *dialog) {
+        QPointer<frmSettings> alive(dialog);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(!alive || !alive->isVisible());
+    }
+
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    MemorySettingsStore store;
+    AppState state;
+    DesktopLifecycle lifecycle;
+    frmMain *window = nullptr;
+    RecordingHost *host = nullptr;
+};
+
+} // namespace
+
+TEST_F(SettingsDialogTest, opens_once_on_its_first_page_with_the_state_in_its_controls) {
+    frmSettings *dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), u"Настройки клиента"_s);
+    EXPECT_EQ(dialog->sList->count(), 4);
+    EXPECT_EQ(dialog->sFrame->currentIndex(), 0);
+    EXPECT_EQ(dialog->txtUserName->text(), u"demo"_s);
+    EXPECT_EQ(dialog->txtProxyPort->text(), u"8080"_s);
+    EXPECT_EQ(dialog->txtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog->txtProxyPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog->txtChatPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(host->Opened, dialog);
+    // A second call brings the same window forward.
+    window->OpenSettingsDialog();
+    EXPECT_EQ(window->findChildren<frmSettings *>().size(), 1);
+    dialog->sList->setCurrentRow(3);
+    EXPECT_EQ(dialog->sFrame->currentIndex(), 3);
+}
+
+TEST_F(SettingsDialogTest, the_enabling_rules_follow_the_boxes) {
+    frmSettings *d = Open();
+    EXPECT_FALSE(d->fProxiConfig->isEnabled());
+    d->chUserProxy->setChecked(true);
+    EXPECT_TRUE(d->fProxiConfig->isEnabled());
+    EXPECT_FALSE(d->fProxyAusText->isEnabled());
+
+    d->chConnecttype[1]->setChecked(true);
+    d->chBrouserProxy->setChecked(true);
+    d->chUserProxyAuth->setChecked(true);
+    EXPECT_FALSE(d->fProxyAddressRow->isEnabled());
+    EXPECT_TRUE(d->fProxyAusText->isEnabled());
+    d->chConnecttype[0]->setChecked(true);
+    EXPECT_FALSE(d->chBrouserProxy->isChecked());
+    EXPECT_FALSE(d->chBrouserProxy->isEnabled());
+    EXPECT_FALSE(d->chUserProxyAuth->isChecked());
+    EXPECT_FALSE(d->chUserProxyAuth->isEnabled());
+
+    EXPECT_FALSE(d->chAutoLoad->isEnabled());
+    d->chSavePass->setChecked(true);
+    d->chAutoLoad->setChecked(true);
+    d->chSavePass->setChecked(false);
+    EXPECT_FALSE(d->chAutoLoad->isChecked());
+    EXPECT_FALSE(d->chAutoLoad->isEnabled());
+
+    d->chSysTray->setChecked(true);
+    d->chMiniz->setChecked(true);
+    d->chSysTray->setChecked(false);
+    EXPECT_FALSE(d->chMiniz->isEnabled());
+    EXPECT_TRUE(d->chMiniz->isChecked());
+}
+
+TEST_F(SettingsDialogTest, ok_takes_the_values_stores_every_key_once_and_rounds_the_port) {
+    frmSettings *d = Open();
+    d->txtProxyPort->setText(u"8080.6"_s);
+    d->optShowLabel[2]->setChecked(true);
+    d->txtChatNick->setText(u"Капитан"_s);
+    d->lPlugins->setCurrentRow(1);
+    Q_EMIT d->lPlugins->itemClicked(d->lPlugins->item(1));
+    d->OkClicked();
+    Close(d);
+
+    EXPECT_EQ(state.ProxyPort, 8081);
+    EXPECT_EQ(state.StarLabelMode, 2);
+    EXPECT_EQ(state.ChatNick, u"Капитан"_s);
+    EXPECT_EQ(store.Values[u"PROXYPORT"_s], u"8081"_s);
+    // The host hears of the accept before the values are stored.
+    EXPECT_EQ(host->AcceptedWithPort, u"8080"_s);
+    EXPECT_EQ(host->Rows, QList<qint16>{2});
+    std::map<QString, int> writes;
+    for (const QString &key : store.WrittenKeys)
+        ++writes[key];
+    EXPECT_GE(writes.size(), 32u);
+    for (const auto &[key, count] : writes)
+        EXPECT_EQ(count, 1) << key.toStdString();
+}
+
+TEST_F(SettingsDialogTest, refused_inputs_keep_the_dialog_open_and_store_nothing) {
+    const std::pair<QLineEdit * frmSettings::*, QString> cases[] = {
+        {&frmSettings::txtProxyPort, u"70000"_s},
+        {&frmSettings::txtRequestTimeout, u"0"_s},
+        {&frmSettings::txtLoginHost, u"host/cgi-bin"_s},
+        {&frmSettings::txtProxyAdr, u"proxy host"_s},
+        {&frmSettings::txtSiteUrl, u"client.example"_s},
+    };
+    frmSettings *d = Open();
+    for (const auto &[field, text] : cases) {
+        const QString before = (d->*field)->text();
+        (d->*field)->setText(text);
+        d->sList->setCurrentRow(2);
+        d->OkClicked();
+        EXPECT_TRUE(d->isVisible()) << text.toStdString();
+        EXPECT_EQ(d->sFrame->currentIndex(), 0) << text.toStdString();
+        auto *message = d->findChild<QLabel *>((d->*field)->objectName() + u"Message"_s);
+        ASSERT_NE(message, nullptr);
+        EXPECT_FALSE(message->isHidden()) << text.toStdString();
+        EXPECT_FALSE(message->text().isEmpty());
+        EXPECT_TRUE(store.WrittenKeys.empty()) << text.toStdString();
+        (d->*field)->setText(before);
+    }
+    d->OkClicked();
+    EXPECT_FALSE(store.WrittenKeys.empty());
+}
+
+TEST_F(SettingsDialogTest, cancel_after_a_preview_restores_the_opacity_and_stores_nothing) {
+    const qreal before = window->windowOpacity();
+    frmSettings *d = Open();
+    d->chTrans->setChecked(true);
+    d->TranspScroll->setValue(100);
+    EXPECT_NEAR(window->windowOpacity(), 100 / 255.0, 0.01);
+    d->CancelClicked();
+    Close(d);
+    EXPECT_DOUBLE_EQ(window->windowOpacity(), before);
+    EXPECT_FALSE(state.TransparentWindow);
+    EXPECT_TRUE(store.WrittenKeys.empty());
+}
