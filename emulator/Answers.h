@@ -27,7 +27,7 @@ QString probe(const World &world, const QString &argument);
 QString ownFleets(const World &world, qint64 seconds);
 QString foreignFleets(const World &world, qint64 seconds);
 QString driftingFleets(const World &world);
-QString fleetDetails(const World &world, const QString &argument);
+QString fleetDetails(const World &world, qint64 seconds, const QString &argument);
 QString project(const World &world, const QString &argument);
 
 QString latestMessages(World &world, const QString &argument);

@@ -22,7 +22,7 @@ QString placeText(const World &world, int starIndex, int planet) {
 // Parts 0 to 7 of a fleet item, shared by own and foreign fleets.
 QString fleetHead(const World &world, const Fleet &f, qint64 seconds) {
     const FleetNow now = World::fleetAt(f, seconds);
-    return u"fl="_s + num(f.number) + u'#' + num(f.kind) + u'#' + num(f.state) + u'#' +
+    return u"fl="_s + num(f.number) + u'#' + num(f.kind) + u'#' + num(now.state) + u'#' +
            placeText(world, now.fromStar, now.fromPlanet) + u'#' +
            placeText(world, now.toStar, now.toPlanet) + u'#' + num(now.remaining) + u'#' +
            num(now.flightTime) + u'#' + f.name;
@@ -68,15 +68,14 @@ QString driftingFleets(const World &world) {
     return items.join(u'&');
 }
 
-QString fleetDetails(const World &world, const QString &argument) {
+QString fleetDetails(const World &world, qint64 seconds, const QString &argument) {
     const Fleet *f = world.findOwnFleet(leadingNumber(argument));
     if (!f)
         return u"er=0&ft="_s;
+    const QList<FleetOrder> queue = World::ordersAt(*f, seconds);
     QString orders;
-    for (int i = 0; i < f->orders.size(); ++i) {
-        orders +=
-            num(i + 1) + u'-' + num(f->orders.at(i).code) + u'=' + f->orders.at(i).parameter + u';';
-    }
+    for (int i = 0; i < queue.size(); ++i)
+        orders += num(i + 1) + u'-' + num(queue.at(i).code) + u'=' + queue.at(i).parameter + u';';
     QString hold;
     for (const HoldItem &h : f->hold) {
         hold += num(h.project) + u':' + num(h.count) + u'-' + num(h.content) + u':' + num(h.level) +

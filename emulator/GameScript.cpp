@@ -122,7 +122,7 @@ QString GameScript::gameAnswer(const QString &kind, const wire::QueryItems &item
     if (kind == u"o6"_s)
         return answers::driftingFleets(m_world);
     if (kind == u"ft"_s)
-        return answers::fleetDetails(m_world, value);
+        return answers::fleetDetails(m_world, seconds(), value);
     if (kind == u"pr"_s)
         return answers::project(m_world, value);
     if (kind == u"ki"_s)

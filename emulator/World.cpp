@@ -355,6 +355,7 @@ void World::makeOwnFleets() {
         f.survivability = rng.range(100, 20000);
         f.shields = rng.range(0, 2000);
         f.helium = rng.range(50, 9000);
+        completeCargo(f, i);
         if (f.state != 2)
             m_fleetsInOrbit[orbitKey(f.homeStar, f.homePlanet)] += 1;
         m_ownFleets.append(std::move(f));
@@ -496,25 +497,6 @@ const Fleet *World::findOwnFleet(int number) const {
             return &f;
     }
     return nullptr;
-}
-
-FleetNow World::fleetAt(const Fleet &fleet, qint64 seconds) {
-    FleetNow now;
-    now.fromStar = fleet.homeStar;
-    now.fromPlanet = fleet.homePlanet;
-    if (fleet.state == 0 || fleet.period <= 0)
-        return now;
-    const qint64 t = seconds + fleet.phase;
-    now.flightTime = fleet.period;
-    now.remaining = fleet.period - static_cast<int>(t % fleet.period);
-    if (fleet.awayStar >= 0) {
-        const bool outward = (t / fleet.period) % 2 == 0;
-        now.fromStar = outward ? fleet.homeStar : fleet.awayStar;
-        now.fromPlanet = outward ? fleet.homePlanet : fleet.awayPlanet;
-        now.toStar = outward ? fleet.awayStar : fleet.homeStar;
-        now.toPlanet = outward ? fleet.awayPlanet : fleet.homePlanet;
-    }
-    return now;
 }
 
 std::optional<QPair<QString, int>> World::queueAt(const CyclicQueue &queue, qint64 seconds) {

@@ -140,6 +140,7 @@ struct Fleet {
 
 // Where a fleet is at a moment of the server's clock.
 struct FleetNow {
+    int state = 0;    // 0 while it stands between two legs
     int fromStar = 0; // star index
     int fromPlanet = 0;
     int toStar = -1; // star index; -1 without a destination
@@ -203,7 +204,10 @@ public:
     const QList<Fleet> &foreignFleets() const { return m_foreignFleets; }
     const QList<DriftingFleet> &driftingFleets() const { return m_drifting; }
     const Fleet *findOwnFleet(int number) const;
+    // A flying fleet's cycle: out, a stay at the destination, back, a stay at home. Its
+    // order queue follows: the order of a finished leg is gone.
     static FleetNow fleetAt(const Fleet &fleet, qint64 seconds);
+    static QList<FleetOrder> ordersAt(const Fleet &fleet, qint64 seconds);
 
     // Remaining seconds and the running item of a queue at a moment of the server's clock.
     static std::optional<QPair<QString, int>> queueAt(const CyclicQueue &queue, qint64 seconds);
@@ -223,6 +227,8 @@ private:
     void makePlanets();
     void makeBuildOptions(OwnPlanet &planet);
     void makeOwnFleets();
+    // Every own fleet gets orders and a hold; some carry spy probes and materials.
+    static void completeCargo(Fleet &fleet, int index);
     void makeForeignFleets();
     void makeDrifting();
     void makeMessages();

@@ -119,6 +119,17 @@ PIDS+=($CLIENT)
 if [ "$HEADLESS" -eq 1 ]; then
     sleep "${DEMO_SECONDS:-6}"
     WIN=$(xwininfo -root -tree 2>/dev/null | grep '"Torveks Galvor Client"' | head -1 | awk '{print $1}')
+    # DEMO_XDOTOOL: xdotool commands run before the screenshot, ";"-separated, with WINDOW
+    # standing for the client's window (for example "mousemove --window WINDOW 600 400 click 5").
+    if [ -n "${DEMO_XDOTOOL:-}" ] && [ -n "$WIN" ] && command -v xdotool >/dev/null 2>&1; then
+        IFS=';' read -ra STEPS <<<"$DEMO_XDOTOOL"
+        for step in "${STEPS[@]}"; do
+            read -ra WORDS <<<"${step//WINDOW/$WIN}"
+            xdotool "${WORDS[@]}" || true
+            sleep 0.5
+        done
+        sleep 1
+    fi
     if [ -n "$WIN" ]; then
         import -window "$WIN" "$BUILD/demo-screenshot.png"
     else

@@ -1,6 +1,7 @@
 #include "app/ui/ClientWindows.h"
 
 #include "app/AppState.h"
+#include "fleets/ui/us_FloteMenu.h"
 #include "player/ui/us_MainMenu.h"
 #include "shell/ui/frmAbout.h"
 #include "shell/ui/frmDayMessage.h"
@@ -29,7 +30,8 @@ void addSections(AppState &state, frmMain &window) {
     auto *map = new us_MapMenu(state);
     map->setObjectName(u"us_MapMenu"_s);
     window.AddSection(2, map);
-    const int later[] = {3, 4, 6, 8, 11};
+    window.AddSection(3, new us_FloteMenu(state));
+    const int later[] = {4, 6, 8, 11};
     for (int n : later) {
         auto *section = new EmptySection;
         section->setObjectName(u"section%1"_s.arg(n));
