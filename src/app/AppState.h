@@ -7,6 +7,7 @@
 #include "player/PlanetRecord.h"
 #include "production/Catalogues.h"
 #include "starmap/StarCatalogue.h"
+#include "starmap/StarInfo.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -118,6 +119,7 @@ public:
     // Star map and fleets: the catalogue, the three fleet lists, and the "Карта" progress
     // window (set by the UI; null: no progress shown).
     StarCatalogue StarList;
+    StarInfoCache StarInfoList;
     OwnFleets OwnFleetList;
     ForeignFleets ForeignFleetList;
     DriftingFleets DriftingFleetList;

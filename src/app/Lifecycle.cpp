@@ -14,6 +14,7 @@
 #include "production/Catalogues.h"
 #include "starmap/LoadSaveProgress.h"
 #include "starmap/StarCatalogue.h"
+#include "starmap/StarInfo.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -38,8 +39,11 @@ void ClientLifecycle::LoadCatalogues(AppState &state) {
 
 void ClientLifecycle::LoadMapList(AppState &state) {
     ::LoadMapList(state);
-    if (state.frmLoadSave)
-        state.frmLoadSave->Close();
+}
+
+// Closes the progress window the catalogue's step left open.
+void ClientLifecycle::LoadStarInfoList(AppState &state) {
+    ::LoadStarInfoList(state);
 }
 
 void ClientLifecycle::SaveCatalogues(AppState &state) {
@@ -48,8 +52,10 @@ void ClientLifecycle::SaveCatalogues(AppState &state) {
 
 void ClientLifecycle::SaveMapList(AppState &state) {
     ::SaveMapList(state);
-    if (state.frmLoadSave)
-        state.frmLoadSave->Close();
+}
+
+void ClientLifecycle::SaveStarInfoList(AppState &state) {
+    ::SaveStarInfoList(state);
 }
 
 void ClientLifecycle::ProcessPendingEvents() {

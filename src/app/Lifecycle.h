@@ -18,7 +18,7 @@ public:
     virtual void CreateComponents(AppState &state);
     virtual void LoadCatalogues(AppState &state);
     virtual void LoadMapList(AppState &state);
-    virtual void LoadStarInfoList(AppState &) {}
+    virtual void LoadStarInfoList(AppState &state);
     virtual void LoadMessageList(AppState &) {}
     virtual void ShowMainWindow(AppState &) {}
     virtual void SetTrayIcon(AppState &, bool /*inTray*/) {}
@@ -27,7 +27,7 @@ public:
     virtual void SaveSettings(AppState &state);
     virtual void SaveCatalogues(AppState &state);
     virtual void SaveMapList(AppState &state);
-    virtual void SaveStarInfoList(AppState &) {}
+    virtual void SaveStarInfoList(AppState &state);
     virtual void SaveMessageList(AppState &) {}
 
     // Creates the main window object, not yet shown. Null in a build without windows.

@@ -21,11 +21,13 @@ std::pair<QStringView, QStringView> firstLine(QStringView text) {
 
 } // namespace
 
+bool IsMapText(const QByteArray &bytes) {
+    return firstLine(DecodeCp1251(bytes)).first == MapTextMarker;
+}
+
 bool IsNotMapText(UserPrompts &prompts, const QString &path) {
     const std::optional<QByteArray> bytes = ReadWholeFile(prompts, path);
-    if (!bytes)
-        return true;
-    return firstLine(DecodeCp1251(*bytes)).first != MapTextMarker;
+    return !bytes || !IsMapText(*bytes);
 }
 
 std::optional<QString> MapTextBodyToStarLines(QStringView body, int *emptyEntries) {
@@ -61,7 +63,12 @@ std::optional<QString> ConvertMapText(UserPrompts &prompts, const QString &path)
     const std::optional<QByteArray> bytes = ReadWholeFile(prompts, path);
     if (!bytes)
         return std::nullopt;
-    const QString text = DecodeCp1251(*bytes);
+    return ConvertMapText(prompts, path, *bytes);
+}
+
+std::optional<QString> ConvertMapText(UserPrompts &prompts, const QString &path,
+                                      const QByteArray &bytes) {
+    const QString text = DecodeCp1251(bytes);
     const auto [marker, body] = firstLine(text);
     if (marker != MapTextMarker) {
         prompts.Message(u"Неверный формат файла"_s, QString());
@@ -71,5 +78,9 @@ std::optional<QString> ConvertMapText(UserPrompts &prompts, const QString &path)
     std::optional<QString> lines = MapTextBodyToStarLines(body, &empty);
     if (empty > 0)
         prompts.Message(u"Сбой информации"_s, QString());
+    if (!lines)
+        prompts.Message(u"Файл карты "_s + path +
+                            u" повреждён: в нём есть звезда, которую нельзя прочитать."_s,
+                        QString(), PromptIcon::Error);
     return lines;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -15,6 +16,7 @@ inline const QString MapTextMarker = QStringLiteral("[TORVEK'S MAP]");
 // Whether the file's text before its first CR LF is anything but the marker; a file that
 // cannot be read (its message shown) is not map text either.
 bool IsNotMapText(UserPrompts &prompts, const QString &path);
+bool IsMapText(const QByteArray &bytes);
 
 // The star lines ("Maplist.txt" lines, OwnFlags 0) of a map text's body. Empty entries are
 // skipped (`emptyEntries` counts them); a line break inside a name becomes a blank; nothing
@@ -22,6 +24,9 @@ bool IsNotMapText(UserPrompts &prompts, const QString &path);
 std::optional<QString> MapTextBodyToStarLines(QStringView body, int *emptyEntries = nullptr);
 
 // The star lines of a map text file. "Неверный формат файла" for a file without the marker,
-// one "Сбой информации" however many empty entries there are; nothing when the file cannot be
-// read, is no map text or holds an entry that cannot be read.
+// one "Сбой информации" however many empty entries there are, and a message naming the file
+// when an entry cannot be read; nothing then, nor when the file cannot be read.
 std::optional<QString> ConvertMapText(UserPrompts &prompts, const QString &path);
+// The same on the file's bytes already read.
+std::optional<QString> ConvertMapText(UserPrompts &prompts, const QString &path,
+                                      const QByteArray &bytes);

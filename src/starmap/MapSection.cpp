@@ -4,6 +4,8 @@
 #include "app/Numbers.h"
 #include "starmap/GalaxyMap.h"
 #include "starmap/MapSectionTexts.h"
+#include "starmap/Probe.h"
+#include "starmap/StarInfo.h"
 #include "starmap/StarsList.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -61,6 +63,22 @@ void MapSection::SetMapIndex(qint32 index) {
 
 void MapSection::sSetViewData(qint32 sX, qint32 sY, qint32 sZoom) {
     m_map.sSetViewData(sX, sY, sZoom);
+}
+
+void MapSection::sSendCurSpyer() {
+    const qint32 i = m_map.ListIndex();
+    if (i == 0 || !m_state.StarList.Contains(i))
+        return;
+    const int selector = PlanetSelectorIndex ? PlanetSelectorIndex() : m_state.SelectedPlanet - 1;
+    SendProbe(m_state, selector, m_state.StarList[i].Number, 1, 0);
+}
+
+void MapSection::sRefreshInfoAboutStar() {
+    const qint32 i = m_map.ListIndex();
+    if (i == 0 || !m_state.StarList.Contains(i))
+        return;
+    GetStarInfo(m_state, m_state.StarList[i].Number, true, true);
+    ShowStar(i, 1);
 }
 
 void MapSection::StarClick(const StarClickArgs &click) {

@@ -71,6 +71,9 @@ public:
     std::function<QString(qint32 index, qint32 slot)> PanelTextFor;
     // Shows a text in the pop-up window at the pointer.
     std::function<void(const QString &)> Popup;
+    // The 0-based choice of the main window's planet selector, below 0 for none. Without it
+    // the selected planet of the state counts.
+    std::function<int()> PlanetSelectorIndex;
 
     // Both views take a fresh copy of StarList.
     void sSetAllStars();
@@ -82,6 +85,10 @@ public:
     qint32 MapIndex() const;
     void SetMapIndex(qint32 index);
     void sSetViewData(qint32 sX, qint32 sY, qint32 sZoom);
+    // A spy probe to the star selected on the map; nothing without a selection.
+    void sSendCurSpyer();
+    // Fetches the selected star's details anew and shows them in the panel.
+    void sRefreshInfoAboutStar();
 
     // The views' events.
     void StarClick(const StarClickArgs &click);

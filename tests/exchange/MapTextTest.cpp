@@ -73,10 +73,12 @@ TEST_F(MapTextTest, a_wrong_marker_or_an_unreadable_entry_gives_nothing) {
     const QString broken[] = {u"1000:57:Vega;"_s, u"1000:57:Vega:980;"_s,
                               u"1000:99999999999:Vega:1-2;"_s};
     for (const QString &body : broken) {
+        prompts.Boxes.clear();
         EXPECT_EQ(ConvertMapText(prompts, File(MapTextMarker + u"\r\n"_s + body)), std::nullopt)
             << body.toStdString();
+        ASSERT_EQ(prompts.Boxes.size(), 1u);
+        EXPECT_TRUE(prompts.Boxes[0].Text.contains(u"повреждён"_s));
     }
-    EXPECT_TRUE(prompts.Boxes.empty());
 }
 
 TEST_F(MapTextTest, a_line_break_inside_a_name_cannot_split_the_star_line) {

@@ -3,8 +3,10 @@
 #include "components/WindowCanvas.h"
 #include "starmap/GalaxyMap.h"
 #include "starmap/MapSectionTexts.h"
+#include "starmap/Probe.h"
 #include "starmap/StarsList.h"
 #include "support/FakeClock.h"
+#include "support/FakeTransport.h"
 #include "support/RecordingSurface.h"
 #include "support/ScriptedPrompts.h"
 
@@ -329,4 +331,74 @@ TEST(SplitterDragTest, moves_the_bar_by_the_travel_of_a_drag_only) {
     EXPECT_EQ(drag.Release(100), std::nullopt); // the drag ended
     drag.Press(210, 200);
     EXPECT_EQ(drag.Release(60), 50);
+}
+
+namespace {
+
+class MapMenuCommandsTest : public MapSectionTest {
+protected:
+    MapMenuCommandsTest() : Transport(InstallFakeTransport(State)) {
+        State.PlanetListText = u"57:3:Дом;130:1:Колония;"_s;
+        Transport.Route(u"zd="_s, u"er=0&zd=1234#56#7#3725"_s);
+        Transport.Route(u"z=105"_s, u"p1=105:2:4:1:20:15:Ник:100:0"_s);
+    }
+    FakeTransport &Transport;
+};
+
+} // namespace
+
+TEST_F(MapMenuCommandsTest, the_probe_goes_from_the_chosen_planet_to_the_selected_star) {
+    Section->PlanetSelectorIndex = [] {
+        return 1;
+    };
+    Section->SetMapIndex(5);
+    Section->sSendCurSpyer();
+    EXPECT_EQ(Transport.GameParameters(), QStringList{u"zd=130:1:105:0:1"_s});
+    ASSERT_EQ(Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(U8(Prompts.Boxes[0].Text),
+              U8(u"Растояние: 1234\r\nРасход гелия: 56\r\nСкорость: 7\r\nВремя: 1:2:5"_s));
+    EXPECT_EQ(Prompts.Boxes[0].Title, u"Отправка зонда"_s);
+    EXPECT_EQ(Prompts.Boxes[0].Icon, PromptIcon::Information);
+}
+
+TEST_F(MapMenuCommandsTest, without_a_planet_or_a_star_the_probe_does_nothing) {
+    Section->PlanetSelectorIndex = [] {
+        return -1;
+    };
+    Section->SetMapIndex(5);
+    Section->sSendCurSpyer();
+    Section->PlanetSelectorIndex = [] {
+        return 0;
+    };
+    Section->SetMapIndex(0);
+    Section->sSendCurSpyer();
+    EXPECT_TRUE(Transport.Calls.empty());
+    EXPECT_TRUE(Prompts.Boxes.empty());
+}
+
+TEST(ProbeReportTest, reads_the_answer_forms) {
+    const std::pair<QString, QString> cases[] = {
+        {u"e12"_s, u"-=ОШИБКА=-\r\nЗонд не отправлен (e12)"_s},
+        {u"1234#56#7#3725"_s,
+         u"Растояние: 1234\r\nРасход гелия: 56\r\nСкорость: 7\r\nВремя: 1:2:5"_s},
+        // A request that gave up: the labels without values.
+        {QString(), u"Растояние: \r\nРасход гелия: \r\nСкорость: \r\nВремя: 0:0:0"_s},
+        {u"12,5#x#y#90x"_s,
+         u"Растояние: 12,5\r\nРасход гелия: x\r\nСкорость: y\r\nВремя: 0:1:30"_s},
+    };
+    for (const auto &[value, report] : cases)
+        EXPECT_EQ(U8(ProbeReportText(value)), U8(report)) << U8(value);
+}
+
+TEST_F(MapMenuCommandsTest, the_refresh_fetches_the_selected_star_even_when_updates_are_off) {
+    State.NoStarInfoUpdate = true;
+    Section->sRefreshInfoAboutStar(); // nothing selected
+    EXPECT_TRUE(Transport.Calls.empty());
+    Section->SetMapIndex(5);
+    Section->sRefreshInfoAboutStar();
+    Section->sRefreshInfoAboutStar();
+    EXPECT_EQ(Transport.GameParameters(), (QStringList{u"z=105"_s, u"z=105"_s}));
+    EXPECT_EQ(State.StarInfoList.UpperBound(), 1);
+    EXPECT_EQ(State.StarInfoList[1].OwnerNick[0], u"Ник"_s);
+    EXPECT_EQ(Panel, u"star 5 slot 1"_s);
 }

@@ -1,6 +1,7 @@
 #include "app/ui/ClientWindows.h"
 
 #include "app/AppState.h"
+#include "exchange/ui/frmImportExportMap.h"
 #include "fleets/ui/us_FloteMenu.h"
 #include "player/ui/us_MainMenu.h"
 #include "shell/ui/frmAbout.h"
@@ -50,6 +51,8 @@ void addWindows(AppState &state, frmMain &window) {
     window.AddWindow(u"frmSettings"_s, [&state, main](QWidget *) -> QWidget * {
         return main ? new frmSettings(state, main) : nullptr;
     });
+    window.AddWindow(u"frmImportExportMap"_s,
+                     [&state](QWidget *owner) { return new frmImportExportMap(state, owner); });
     window.AddWindow(u"frmSetView"_s, [main](QWidget *owner) {
         auto *dialog = new frmSetView(owner);
         QObject::connect(dialog, &frmSetView::ViewChosen, dialog,

@@ -4,26 +4,20 @@
 #include "app/Numbers.h"
 #include "shell/ui/frmPupUpWnd.h"
 #include "starmap/GalaxyMap.h"
+#include "starmap/StarInfoText.h"
 #include "starmap/ui/us_GalaxyMap.h"
+#include "starmap/ui/us_HTTGalaxy.h"
 #include "starmap/ui/us_StarsList.h"
 
+#include <QComboBox>
 #include <QMouseEvent>
-#include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
-
-StarPanelPlace::StarPanelPlace(QWidget *parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void StarPanelPlace::paintEvent(QPaintEvent *) {
-    QPainter(this).fillRect(rect(), Qt::black);
-}
 
 us_MapMenu::us_MapMenu(AppState &state, QWidget *parent) : QWidget(parent), m_state(state) {
     Map = new us_GalaxyMap(state, this);
     Map->setObjectName(u"us_GalaxyMap1"_s);
-    Panel = new StarPanelPlace(this);
+    Panel = new us_HTTGalaxy(state, this);
     Panel->setObjectName(u"us_HTTGalaxy1"_s);
     List = new us_StarsList(state, this);
     List->setObjectName(u"us_StarsList1"_s);
@@ -42,14 +36,23 @@ us_MapMenu::us_MapMenu(AppState &state, QWidget *parent) : QWidget(parent), m_st
     m_section->SetPanelText = [this](const QString &text) {
         Panel->SetText(text);
     };
+    m_section->PanelTextFor = [this](qint32 index, qint32 slot) {
+        return StarInfoText(m_state, index, slot);
+    };
     m_section->Popup = [this](const QString &text) {
         ShowPopup(m_state, text);
+    };
+    m_section->PlanetSelectorIndex = [this] {
+        const auto *selector = window()->findChild<QComboBox *>(u"cmbPlanetList"_s);
+        return selector ? selector->currentIndex() : m_state.SelectedPlanet - 1;
     };
 
     connect(Map, &us_GalaxyMap::StarClick, this,
             [this](qint32 index, qint16 button, const QString &fleets, qint32 x, qint32 y) {
                 m_section->StarClick(StarClickArgs{index, button, fleets, x, y});
             });
+    connect(Panel, &us_HTTGalaxy::PlanetClick, this, &us_MapMenu::PlanetClick);
+    connect(Panel, &us_HTTGalaxy::LineRightClick, this, &us_MapMenu::LineRightClick);
     connect(List, &us_StarsList::ItemClick, this,
             [this](qint32 index) { m_section->ItemClick(index); });
 
@@ -82,6 +85,14 @@ void us_MapMenu::sItemSelect(qint32 index) {
 
 void us_MapMenu::sSetViewData(qint32 sX, qint32 sY, qint32 sZoom) {
     m_section->sSetViewData(sX, sY, sZoom);
+}
+
+void us_MapMenu::sSendCurSpyer() {
+    m_section->sSendCurSpyer();
+}
+
+void us_MapMenu::sRefreshInfoAboutStar() {
+    m_section->sRefreshInfoAboutStar();
 }
 
 void us_MapMenu::PlanetClick(const QString &ItemName, qint16 Button) {

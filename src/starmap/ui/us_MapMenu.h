@@ -9,24 +9,8 @@
 
 class AppState;
 class us_GalaxyMap;
+class us_HTTGalaxy;
 class us_StarsList;
-
-// The star panel's place above the splitter: it keeps the text it is given. The panel that
-// draws the text comes later; until then the area stays black.
-class StarPanelPlace : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
-public:
-    explicit StarPanelPlace(QWidget *parent = nullptr);
-    QString Text() const { return m_text; }
-    void SetText(const QString &text) { m_text = text; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-};
 
 // Section 2 of the main window: the galaxy map on the left, the star panel over the
 // splitter and the star list under it on the right. A star chosen in one view is shown in
@@ -48,7 +32,7 @@ public:
     int SplitterTop() const { return m_splitterTop; }
 
     us_GalaxyMap *Map = nullptr;
-    StarPanelPlace *Panel = nullptr;
+    us_HTTGalaxy *Panel = nullptr;
     QWidget *lblSize = nullptr;
     us_StarsList *List = nullptr;
 
@@ -61,6 +45,9 @@ public Q_SLOTS:
     void sItemSelect(qint32 index);
     // The view dialog's choice: a zoom above 0, a centre when both coordinates are above 0.
     void sSetViewData(qint32 sX, qint32 sY, qint32 sZoom);
+    // The map menu's probe to the selected star and its refresh of the star's details.
+    void sSendCurSpyer();
+    void sRefreshInfoAboutStar();
     // The star panel's events: a planet row chosen ("star index:slot") and a right click on
     // a detail line.
     void PlanetClick(const QString &ItemName, qint16 Button);

@@ -4,6 +4,7 @@
 #include "components/QImageSurface.h"
 #include "shell/ui/frmPupUpWnd.h"
 #include "starmap/ui/us_GalaxyMap.h"
+#include "starmap/ui/us_HTTGalaxy.h"
 #include "starmap/ui/us_StarsList.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompts.h"

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "starmap/StarCatalogue.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <optional>
+
+class AppState;
+class StarInfoCache;
+class UserPrompts;
+
+// A map as it moves between the own map and files: the star catalogue as "Maplist.txt" lines
+// and the star details as "StarInfoList.txt" lines.
+struct MapExchangeData {
+    QString StarsText;
+    QString DetailsText;
+};
+
+// What the import-export dialog was set to when "&Начать..." was pressed.
+struct ExchangeRequest {
+    bool FromFile = false; // otherwise from the own map
+    QString SourcePath;
+    bool ToFile = true; // otherwise into the own map, replacing it
+    QString TargetPath;
+    bool Compress = true;
+};
+
+// What an import into the own map changed, by star number.
+struct ImportSummary {
+    qint32 Added = 0;
+    qint32 Changed = 0;
+    qint32 Removed = 0;
+    qint32 DetailsRefreshed = 0;
+    qint32 DetailsKept = 0; // fresh entries the import did not overwrite
+};
+QString ImportSummaryText(const ImportSummary &summary);
+
+// The own map's two texts; the stars are shown in the progress window.
+QString StarListToText(AppState &state);
+QString StarInfoListToText(const AppState &state);
+
+// The source's texts. Nothing when a file could not be read or is damaged (its message was
+// shown); an empty path gives two empty texts.
+std::optional<MapExchangeData> GetExchangeData(AppState &state, const ExchangeRequest &request);
+
+// Delivers the texts to the target. Into a file: an archive of two entries, written whole;
+// an empty path writes nothing. Into the own map: everything is read first, and only a
+// complete, valid map replaces the catalogue and merges the details, so a damaged import
+// changes nothing; an empty source empties the own map only after the player agrees. Returns
+// what an import changed, nothing when nothing was changed.
+std::optional<ImportSummary> PutExchangeData(AppState &state, const ExchangeRequest &request,
+                                             const MapExchangeData &data);
+
+// The archive of the two texts (1 the stars, 2 the details) in one piece; false, with
+// "Ошибка: " and the reason shown, when it cannot be made or written.
+bool WriteExchangeArchive(UserPrompts &prompts, const QString &path, const MapExchangeData &data,
+                          quint8 method);
+// The same archive's bytes, and its two texts read back; nothing (message shown) when the
+// bytes are no sound archive or an entry cannot be unpacked.
+std::optional<QByteArray> ExchangeArchiveBytes(UserPrompts &prompts, const MapExchangeData &data,
+                                               quint8 method);
+std::optional<MapExchangeData> ReadExchangeArchive(UserPrompts &prompts, const QString &path,
+                                                   const QByteArray &bytes);
+
+// Star lines into a catalogue; nothing when a line is malformed (fewer than nine fields, a
+// flag that is no boolean, a number out of range). An empty text is the empty catalogue.
+std::optional<StarCatalogue> TextToStarList(QStringView text, const StepProgress &onProgress = {});
+
+// Merges details lines into the cache: a fresh entry of the star stays, a stale one is
+// refilled in place, an unknown star is appended; refilled and new entries are stamped `now`.
+// Lines whose five slots say nothing are skipped.
+void MergeStarInfoText(StarInfoCache &cache, QStringView text, float now,
+                       ImportSummary *summary = nullptr);
+// One star's five slots ("number:picture:…;" five times) into the cache.
+void MergeStarInfoRecord(StarInfoCache &cache, qint32 star, QStringView slots, float now);

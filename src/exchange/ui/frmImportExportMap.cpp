@@ -1,0 +1,173 @@
+#include "exchange/ui/frmImportExportMap.h"
+
+#include "app/AppState.h"
+#include "exchange/ImportExport.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QGroupBox *frame(const QString &caption, QWidget *parent) {
+    auto *box = new QGroupBox(caption, parent);
+    QFont font(u"Tahoma"_s);
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    box->setFont(font);
+    return box;
+}
+
+template <typename W> W *control(const QString &name, const QString &caption, QWidget *parent) {
+    auto *w = new W(caption, parent);
+    w->setObjectName(name);
+    w->setFont(QFont());
+    return w;
+}
+
+QFrame *separator(QWidget *parent) {
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+// A path box with its "&Найти" button, which opens the desktop's file chooser.
+QHBoxLayout *pathRow(QLineEdit *&edit, QPushButton *&button, const QString &name,
+                     const QString &buttonName, QWidget *parent) {
+    edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setFont(QFont());
+    button = control<QPushButton>(buttonName, u"&Найти"_s, parent);
+    auto *row = new QHBoxLayout;
+    row->addSpacing(18);
+    row->addWidget(edit, 1);
+    row->addWidget(button);
+    return row;
+}
+
+} // namespace
+
+frmImportExportMap::frmImportExportMap(AppState &state, QWidget *owner)
+    : QDialog(owner, Qt::Tool), m_state(state) {
+    setObjectName(u"frmImportExportMap"_s);
+    setWindowTitle(u"Импортирование и экспортирование карт"_s);
+    setModal(false);
+
+    QGroupBox *source = frame(u"Исходная база данных"_s, this);
+    optGetDATA[0] = control<QRadioButton>(u"optGetDATA0"_s, u"Взять из файла"_s, source);
+    QHBoxLayout *sourceRow = pathRow(txtGetFile, cbInFile, u"txtGetFile"_s, u"cbInFile"_s, source);
+    optGetDATA[1] = control<QRadioButton>(u"optGetDATA1"_s, u"Взять из своей карты"_s, source);
+    optGetDATA[1]->setChecked(true);
+    auto *sourceLayout = new QVBoxLayout(source);
+    sourceLayout->addWidget(optGetDATA[0]);
+    sourceLayout->addLayout(sourceRow);
+    sourceLayout->addWidget(optGetDATA[1]);
+
+    QGroupBox *target = frame(u"Экспортирование данных"_s, this);
+    optPutData[0] = control<QRadioButton>(u"optPutData0"_s, u"Записать данные в файл"_s, target);
+    optPutData[0]->setChecked(true);
+    QHBoxLayout *targetRow =
+        pathRow(txtPutFile, cbPutFile, u"txtPutFile"_s, u"cbPutFile"_s, target);
+    optPutData[1] = control<QRadioButton>(u"optPutData1"_s,
+                                          u"Переместить данные в свою карту ( замена )"_s, target);
+    optPutData[2] = control<QRadioButton>(u"optPutData2"_s, u"Поместить данные в буфер"_s, target);
+    optPutData[2]->setEnabled(false);
+    auto *targetLayout = new QVBoxLayout(target);
+    targetLayout->addWidget(optPutData[0]);
+    targetLayout->addLayout(targetRow);
+    targetLayout->addWidget(optPutData[1]);
+    targetLayout->addWidget(optPutData[2]);
+
+    QGroupBox *format = frame(QString(), this);
+    optAppedBuffer[0] =
+        control<QRadioButton>(u"optAppedBuffer0"_s, u"Не объединять с буфером"_s, format);
+    optAppedBuffer[0]->setChecked(true);
+    optAppedBuffer[1] =
+        control<QRadioButton>(u"optAppedBuffer1"_s, u"Объединить данные с буфером"_s, format);
+    optAppedBuffer[1]->setEnabled(false);
+    chTransFile = control<QCheckBox>(u"chTransFile0"_s,
+                                     u"Удалить звезды не имеющие информации о планетах"_s, format);
+    chTransFile->setEnabled(false);
+    optFileType =
+        control<QCheckBox>(u"optFileType"_s, u"Использовать ZLIB сжатие файла карты"_s, format);
+    optFileType->setChecked(true);
+    auto *formatLayout = new QVBoxLayout(format);
+    formatLayout->addWidget(optAppedBuffer[0]);
+    formatLayout->addWidget(optAppedBuffer[1]);
+    formatLayout->addWidget(separator(format));
+    formatLayout->addWidget(chTransFile);
+    formatLayout->addWidget(separator(format));
+    formatLayout->addWidget(optFileType);
+
+    cbRun = control<QPushButton>(u"cbRun"_s, u"&Начать..."_s, this);
+    connect(cbRun, &QPushButton::clicked, this, &frmImportExportMap::RunClicked);
+
+    auto *sourceGroup = new QButtonGroup(this);
+    sourceGroup->addButton(optGetDATA[0]);
+    sourceGroup->addButton(optGetDATA[1]);
+    auto *targetGroup = new QButtonGroup(this);
+    for (QRadioButton *b : optPutData)
+        targetGroup->addButton(b);
+
+    // A path is typed or chosen; the chooser starts in the folder of what is typed.
+    connect(cbInFile, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, u"Файл карты"_s, txtGetFile->text(),
+                                                          u"Карты (*.mpc *.txt);;Все файлы (*)"_s);
+        if (!path.isEmpty()) {
+            txtGetFile->setText(path);
+            optGetDATA[0]->setChecked(true);
+        }
+    });
+    connect(cbPutFile, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, u"Файл карты"_s, txtPutFile->text(),
+                                                          u"Архивы карт (*.mpc);;Все файлы (*)"_s);
+        if (!path.isEmpty()) {
+            txtPutFile->setText(path);
+            optPutData[0]->setChecked(true);
+        }
+    });
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(cbRun);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(source);
+    layout->addWidget(target);
+    layout->addWidget(format);
+    layout->addLayout(bottom);
+    setMinimumWidth(440);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+ExchangeRequest frmImportExportMap::Request() const {
+    ExchangeRequest r;
+    r.FromFile = optGetDATA[0]->isChecked();
+    r.SourcePath = txtGetFile->text().trimmed();
+    r.ToFile = optPutData[0]->isChecked();
+    r.TargetPath = txtPutFile->text().trimmed();
+    r.Compress = optFileType->isChecked();
+    return r;
+}
+
+void frmImportExportMap::RunClicked() {
+    // A second press while a long run lets events through starts nothing.
+    if (m_running)
+        return;
+    m_running = true;
+    cbRun->setEnabled(false);
+    const ExchangeRequest request = Request();
+    if (const std::optional<MapExchangeData> data = GetExchangeData(m_state, request))
+        PutExchangeData(m_state, request, *data);
+    cbRun->setEnabled(true);
+    m_running = false;
+}

@@ -1,0 +1,102 @@
+#include "starmap/StarInfoText.h"
+
+#include "app/AppState.h"
+#include "protocol/CodeTables.h"
+#include "starmap/StarInfo.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int BeaconPlanet = 5;
+const QString LineEnd = u"\r\n"_s;
+// A detail line in colour 0.
+const QString Plain = u"#%0#%0#%"_s;
+
+QString num(qint64 n) {
+    return QString::number(n);
+}
+
+} // namespace
+
+WinColor PanelColour(qint32 code) {
+    switch (code) {
+    case 0:
+        return 0xFFC800;
+    case 1:
+        return WinRgb(0, 255, 0);
+    case 2:
+        return WinRgb(136, 148, 255);
+    case 3:
+        return WinRgb(255, 255, 0);
+    case 4:
+        return WinRgb(255, 0, 0);
+    default:
+        return 0;
+    }
+}
+
+QString StarInfoText(AppState &state, qint32 index, qint32 slot) {
+    if (!state.StarList.Contains(index) || slot < 1 || slot > StarInfoRecord::SlotCount)
+        return QString();
+    const StarRecord s = state.StarList[index];
+    const StarInfoRecord d = GetStarInfo(state, s.Number, !state.NoStarInfoUpdate, false);
+    const int i = slot - 1;
+
+    QString text;
+    text.reserve(512);
+    text += num(index) + u':';
+    if (d.PlanetNumber[i] >= 1)
+        text += num(d.Picture[i]);
+    text += u':' + num(slot) + LineEnd;
+
+    for (int k = 0; k < StarInfoRecord::SlotCount; ++k) {
+        if (d.PlanetNumber[k] < 1)
+            continue;
+        text += d.FleetsInOrbit[k] > 0 ? u'1' : u'0';
+        text += num(d.PlanetNumber[k]);
+        if (d.Atmosphere[k] == 0)
+            text += u" - Астероид"_s;
+        else if (!d.OwnerNick[k].isEmpty() || d.PlanetNumber[k] == BeaconPlanet)
+            text += (d.PlanetNumber[k] == BeaconPlanet ? u" - Маяк "_s : u" - Планета "_s) +
+                    d.OwnerNick[k];
+        else
+            text += u" - Планета не заселена"_s;
+        text += u"#%"_s + num(d.Atmosphere[k]) + u"#%"_s;
+    }
+    text += LineEnd;
+
+    text += Plain + s.Name + u" ("_s + num(s.Number) + u')' + LineEnd;
+    const QString coordinates = Plain + u"Координаты: "_s + num(s.X) + u'-' + num(s.Y) + LineEnd;
+    if (s.Explored) {
+        if (s.StarKind == 1)
+            text += Plain + u"радиационое"_s + LineEnd;
+        text += coordinates;
+    } else {
+        text += coordinates + Plain + u"Не изучена"_s + LineEnd;
+    }
+
+    if (d.PlanetNumber[i] > 0) {
+        const qint32 a = d.Atmosphere[i];
+        const QString &nick = d.OwnerNick[i];
+        text += u"#%"_s + num(a) + u"#%0#%Атмосфера: "_s + AtmosphereName(a) + LineEnd;
+        if (!nick.isEmpty() && a > 0)
+            text += Plain + u"Ник владельца: "_s + nick + LineEnd + Plain + u"Раса: "_s +
+                    RaceName(a) + LineEnd + Plain + u"Рейтинг владельца: "_s +
+                    num(d.OwnerRating[i]);
+        else if (nick.isEmpty() || a != 0)
+            text += Plain + u"Планета не заселена"_s;
+        else
+            text += Plain + u"Бывший владелец: "_s + nick;
+        text += LineEnd;
+        if (d.FleetsInOrbit[i] > 0)
+            text += Plain + u"Флотов на орбите: "_s + num(d.FleetsInOrbit[i]) + LineEnd;
+        const qint64 t = d.Temperature[i];
+        text += Plain + u"Температура: от "_s + num(t - 25) + u"°C до "_s + num(t + 25) + LineEnd;
+        const QString label = a == 0                              ? u"Сырье: "_s
+                              : d.PlanetNumber[i] == BeaconPlanet ? u"Топливо: "_s
+                                                                  : u"Площадки: "_s;
+        text += Plain + label + num(d.Resource[i]) + LineEnd;
+    }
+    return text;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/WheelSteps.h"
+#include "components/WindowCanvas.h"
+#include "starmap/StarPanel.h"
+
+#include <QColor>
+#include <QWidget>
+
+class AppState;
+class QScrollBar;
+
+// The star panel over the splitter of the map section: the chosen star's planets, its
+// details and the planet's picture. A left release over a planet row raises PlanetClick, a
+// right release over a detail line LineRightClick.
+//
+// The drawing and the hit tests are the core's StarPanel; this widget forwards its events
+// and shows the finished picture.
+class us_HTTGalaxy : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(QColor BackColor READ BackColor WRITE SetBackColor)
+public:
+    explicit us_HTTGalaxy(AppState &state, QWidget *parent = nullptr);
+    ~us_HTTGalaxy() override;
+
+    QString Text() const { return m_panel.Text(); }
+    void SetText(const QString &text) { m_panel.SetText(text); }
+    QColor BackColor() const { return m_back; }
+    void SetBackColor(const QColor &colour);
+    StarPanel &Panel() { return m_panel; }
+
+    QScrollBar *VScroll1 = nullptr;
+    WindowCanvas Canvas;
+
+Q_SIGNALS:
+    void PlanetClick(const QString &ItemName, qint16 Button);
+    void LineRightClick(const QString &Text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ShowScrollBar();
+
+    AppState &m_state;
+    StarPanel m_panel;
+    WheelNotches m_wheel;
+    QColor m_back = Qt::black;
+    bool m_painting = false;
+};

@@ -1,0 +1,52 @@
+#include "exchange/ui/frmImportExportMap.h"
+
+#include "app/AppState.h"
+#include "exchange/ImportExport.h"
+#include "exchange/MapArchive.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+TEST(ImportExportDialogTest, starts_from_the_own_map_into_a_compressed_file_and_runs_both_ways) {
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    AppState state(clock, prompts);
+    StarRecord vega;
+    vega.Number = 57;
+    vega.Name = u"Vega"_s;
+    vega.OwnFlags = 1;
+    state.StarList.Append(vega);
+    QTemporaryDir dir;
+    frmImportExportMap dialog(state, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), u"Импортирование и экспортирование карт"_s);
+    EXPECT_TRUE(dialog.optGetDATA[1]->isChecked());
+    EXPECT_TRUE(dialog.optPutData[0]->isChecked());
+    EXPECT_TRUE(dialog.optFileType->isChecked());
+    EXPECT_FALSE(dialog.optPutData[2]->isEnabled());
+
+    const QString path = dir.filePath(u"map.mpc"_s);
+    dialog.txtPutFile->setText(path);
+    dialog.cbRun->click();
+    EXPECT_EQ(ReadArchiveEntry(prompts, path, 1), MapListText(state.StarList));
+
+    state.StarList = StarCatalogue();
+    dialog.optGetDATA[0]->setChecked(true);
+    dialog.txtGetFile->setText(path);
+    dialog.optPutData[1]->setChecked(true);
+    const ExchangeRequest request = dialog.Request();
+    EXPECT_TRUE(request.FromFile);
+    EXPECT_FALSE(request.ToFile);
+    dialog.cbRun->click();
+    ASSERT_EQ(state.StarList.Count(), 1);
+    EXPECT_EQ(state.StarList[1], vega);
+    EXPECT_TRUE(dialog.cbRun->isEnabled());
+}
