@@ -1,6 +1,7 @@
 #include "app/ui/ClientWindows.h"
 
 #include "app/AppState.h"
+#include "chat/ui/us_ChatTable.h"
 #include "player/ui/us_MainMenu.h"
 #include "shell/ui/frmAbout.h"
 #include "shell/ui/frmMain.h"
@@ -27,12 +28,15 @@ void addSections(AppState &state, frmMain &window) {
     auto *map = new us_MapMenu(state);
     map->setObjectName(u"us_MapMenu"_s);
     window.AddSection(2, map);
-    const int later[] = {3, 4, 6, 8, 11};
+    const int later[] = {3, 4, 6, 8};
     for (int n : later) {
         auto *section = new EmptySection;
         section->setObjectName(u"section%1"_s.arg(n));
         window.AddSection(n, section);
     }
+    auto *chat = new us_ChatTable(state);
+    chat->setObjectName(u"us_ChatTable"_s);
+    window.AddSection(11, chat);
     auto *browser = new us_Brouser;
     browser->setObjectName(u"us_Brouser"_s);
     window.AddSection(5, browser);
