@@ -24,7 +24,8 @@ trap cleanup EXIT
 # ngircd on 127.0.0.1:6667 for the chat, when it is installed and the port is free.
 IRC_ARGS=()
 if command -v ngircd >/dev/null 2>&1 && ! (exec 3<>/dev/tcp/127.0.0.1/6667) 2>/dev/null; then
-    cat >"$DEMO_HOME/ngircd.conf" <<CONF
+    # The chat speaks Windows-1251, so the topic and greeting are written in it.
+    iconv -f UTF-8 -t CP1251 >"$DEMO_HOME/ngircd.conf" <<CONF
 [Global]
 Name = chat.galvor.demo
 Info = Galvor demo chat
