@@ -39,7 +39,8 @@ us_RichText::~us_RichText() {
 }
 
 int us_RichText::InnerWidth() const {
-    return qMax(0, width() - VScroll->width());
+    // The scroll bar lies over the picture's right edge; the line length leaves room for it.
+    return width();
 }
 
 void us_RichText::AfterWrite(qint32 oldMaximum, bool atBottom, qsizetype trimmed) {
