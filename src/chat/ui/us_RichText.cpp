@@ -57,7 +57,7 @@ void us_RichText::SetText(const QString &text) {
     const bool atBottom = VScroll->value() >= oldMaximum;
     m_history.SetText(text);
     AfterWrite(oldMaximum, atBottom, 0);
-    DrawChatLines(-1);
+    update();
 }
 
 void us_RichText::AppendText(const QString &piece) {
@@ -65,7 +65,9 @@ void us_RichText::AppendText(const QString &piece) {
     const bool atBottom = VScroll->value() >= oldMaximum;
     const qsizetype trimmed = m_history.Append(piece);
     AfterWrite(oldMaximum, atBottom, trimmed);
-    DrawChatLines(-1);
+    // Drawn at the next paint: a burst of a thousand lines from the server is drawn once,
+    // not a thousand times.
+    update();
 }
 
 void us_RichText::DrawChatLines(int probeY) {

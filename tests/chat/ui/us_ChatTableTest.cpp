@@ -114,6 +114,12 @@ TEST_F(ChatPanelTest, the_view_follows_new_lines_only_at_the_bottom) {
     chat->AppendChatText(u"line 22\r\n"_s);
     EXPECT_EQ(Drawn().first(), u"line 22"_s);
 
+    Surface().Clear();
+    chat->AppendChatText(u"line 23\r\nline 24\r\n"_s);
+    QApplication::processEvents();
+    EXPECT_EQ(Surface().TextStrings().value(0), u"line 24"_s)
+        << "a write is drawn at the next paint";
+
     chat->SetText(u"a\r\nb\r\n\r\n\r\n"_s);
     EXPECT_EQ(Drawn(), QStringList({u"b"_s, u"a"_s})) << "no empty lines at the bottom";
 }
