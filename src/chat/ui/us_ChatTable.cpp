@@ -33,6 +33,8 @@ us_ChatTable::us_ChatTable(AppState &state, QWidget *parent)
 
     WinTCP = new QTcpSocket(this);
     WinTCP->setObjectName(u"WinTCP"_s);
+    // Each arrival is read in pieces of at most this size, however fast a server sends.
+    WinTCP->setReadBufferSize(64 * 1024);
     connect(WinTCP, &QTcpSocket::connected, this, [this] { Connected(); });
     connect(WinTCP, &QTcpSocket::disconnected, this, [this] { Closed(); });
     connect(WinTCP, &QTcpSocket::errorOccurred, this, [this] { Closed(); });
