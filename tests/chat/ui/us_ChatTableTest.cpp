@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -151,8 +152,10 @@ TEST(ChatSectionTest, the_chat_menu_entry_connects_section_11_with_the_login_and
     FakeClock clock;
     ScriptedPrompts prompts;
     MemorySettingsStore store;
+    QTemporaryDir folder;
     AppState state(clock, prompts);
     state.Store = &store;
+    state.DataFolder = folder.path() + u"/"_s;
     DesktopLifecycle lifecycle(std::make_unique<RecordingOps>());
     Main(state, lifecycle);
     frmMain *window = lifecycle.MainWindow();
