@@ -21,15 +21,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# ngircd on 127.0.0.1:6667 for the chat, when it is installed and the port is free.
+# ngircd for the chat on 127.0.0.1:6667 when it is installed, or on the next free port
+# when another demo holds that one (the server name then carries the port).
 IRC_ARGS=()
-if command -v ngircd >/dev/null 2>&1 && ! (exec 3<>/dev/tcp/127.0.0.1/6667) 2>/dev/null; then
-    cat >"$DEMO_HOME/ngircd.conf" <<CONF
+IRC_PORT=""
+for port in $(seq 6667 6699); do
+    if ! (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; then
+        IRC_PORT=$port
+        break
+    fi
+done
+if command -v ngircd >/dev/null 2>&1 && [ -n "$IRC_PORT" ]; then
+    # The chat speaks Windows-1251, so the topic and greeting are written in it.
+    iconv -f UTF-8 -t CP1251 >"$DEMO_HOME/ngircd.conf" <<CONF
 [Global]
 Name = chat.galvor.demo
 Info = Galvor demo chat
 Listen = 127.0.0.1
-Ports = 6667
+Ports = $IRC_PORT
 PidFile = $DEMO_HOME/ngircd.pid
 MotdPhrase = Добро пожаловать в Гипер связь
 [Options]
@@ -42,7 +51,10 @@ Topic = Канал игры Галвор
 CONF
     ngircd -n -f "$DEMO_HOME/ngircd.conf" >"$DEMO_HOME/ngircd.log" 2>&1 &
     PIDS+=($!)
-    IRC_ARGS=(--irc-server 127.0.0.1 --irc-channel "#galvor")
+    IRC_SERVER=127.0.0.1
+    [ "$IRC_PORT" != 6667 ] && IRC_SERVER="127.0.0.1:$IRC_PORT"
+    IRC_ARGS=(--irc-server "$IRC_SERVER" --irc-channel "#galvor")
+    echo "chat server at 127.0.0.1:$IRC_PORT"
 fi
 
 # The demo world. Its first line names the address it listens on.

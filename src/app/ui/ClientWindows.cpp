@@ -1,6 +1,7 @@
 #include "app/ui/ClientWindows.h"
 
 #include "app/AppState.h"
+#include "chat/ui/us_ChatTable.h"
 #include "exchange/ui/frmImportExportMap.h"
 #include "fleets/ui/us_FloteMenu.h"
 #include "player/ui/us_MainMenu.h"
@@ -32,12 +33,15 @@ void addSections(AppState &state, frmMain &window) {
     map->setObjectName(u"us_MapMenu"_s);
     window.AddSection(2, map);
     window.AddSection(3, new us_FloteMenu(state));
-    const int later[] = {4, 6, 8, 11};
+    const int later[] = {4, 6, 8};
     for (int n : later) {
         auto *section = new EmptySection;
         section->setObjectName(u"section%1"_s.arg(n));
         window.AddSection(n, section);
     }
+    auto *chat = new us_ChatTable(state);
+    chat->setObjectName(u"us_ChatTable"_s);
+    window.AddSection(11, chat);
     auto *browser = new us_Brouser;
     browser->setObjectName(u"us_Brouser"_s);
     window.AddSection(5, browser);

@@ -1,0 +1,193 @@
+#include "chat/ui/us_ChatTable.h"
+
+#include "app/AppState.h"
+#include "app/Clock.h"
+#include "app/Cp1251.h"
+#include "chat/ChatCommands.h"
+#include "chat/ui/us_RichText.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTcpSocket>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int UserListWidth = 165;
+constexpr int InputHeight = 21;
+constexpr int Gap = 3;
+} // namespace
+
+us_ChatTable::us_ChatTable(AppState &state, QWidget *parent)
+    : QWidget(parent), m_state(state), m_module(*this, state.clock) {
+    RichText = new us_RichText(state.DrawingSurface.get(), this);
+    RichText->setObjectName(u"us_RichText"_s);
+    txtSendText = new QLineEdit(this);
+    txtSendText->setObjectName(u"txtSendText"_s);
+    txtSendText->installEventFilter(this);
+    lstUserList = new QListWidget(this);
+    lstUserList->setObjectName(u"lstUserList"_s);
+    connect(lstUserList, &QListWidget::itemClicked, this, [this] { UserClicked(); });
+
+    WinTCP = new QTcpSocket(this);
+    WinTCP->setObjectName(u"WinTCP"_s);
+    // Each arrival is read in pieces of at most this size, however fast a server sends.
+    WinTCP->setReadBufferSize(64 * 1024);
+    connect(WinTCP, &QTcpSocket::connected, this, [this] { Connected(); });
+    connect(WinTCP, &QTcpSocket::disconnected, this, [this] { Closed(); });
+    connect(WinTCP, &QTcpSocket::errorOccurred, this, [this] { Closed(); });
+    connect(WinTCP, &QTcpSocket::readyRead, this, [this] { DataArrived(); });
+    // The main window may outlive the event loop; the goodbye leaves while it still runs.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { SendQuit(); });
+}
+
+us_ChatTable::~us_ChatTable() {
+    SendQuit();
+    WinTCP->disconnect(this);
+    WinTCP->abort();
+}
+
+QString us_ChatTable::Text() const {
+    return RichText->Text();
+}
+
+void us_ChatTable::SetText(const QString &text) {
+    RichText->SetText(text);
+}
+
+void us_ChatTable::sRunConnect(const QString &sIrcServer, const QString &sIRCChannel,
+                               const QString &sIrcNick, const QString &sIRCPassword) {
+    const ChatTarget target = ResolveChatTarget(sIrcServer, sIRCChannel, m_state.IrcServer);
+    m_activeChannel = target.Channel;
+    // Closing our own connection is not the peer's close: nothing is shown for it.
+    m_open = false;
+    WinTCP->abort();
+    m_module.ClearReceiveBuffer();
+    m_quitSent = false;
+    m_greeting = ChatGreetingText(sIrcNick, target.Server, target.Channel, sIRCPassword);
+    m_open = true;
+    WinTCP->connectToHost(target.Host, target.Port);
+}
+
+void us_ChatTable::sRePaintByTimer() {
+    RichText->DrawChatLines(-1);
+}
+
+void us_ChatTable::Connected() {
+    sSendTextToServer(m_greeting);
+    m_module.AddChatLine(ChatStyle::Red, u"*Соединение установленно"_s);
+}
+
+void us_ChatTable::Closed() {
+    // A peer's close raises both an error and the end of the connection; one line tells it.
+    if (!m_open)
+        return;
+    m_open = false;
+    WinTCP->abort();
+    sLoadUserList(QString());
+    m_module.AddChatLine(ChatStyle::Red, u"*Соединение закрыто"_s);
+}
+
+void us_ChatTable::DataArrived() {
+    const QByteArray bytes = WinTCP->readAll();
+    try {
+        m_module.ReceiveChatData(DecodeCp1251(bytes));
+    } catch (...) {
+    }
+}
+
+void us_ChatTable::sSendTextToServer(const QString &text) {
+    if (WinTCP->state() == QAbstractSocket::ConnectedState)
+        WinTCP->write(EncodeCp1251(text));
+}
+
+void us_ChatTable::AppendChatText(const QString &text) {
+    RichText->AppendText(text);
+}
+
+void us_ChatTable::ShowUsers() {
+    const QStringList &items = m_users.Items();
+    bool same = lstUserList->count() == items.size();
+    for (int i = 0; same && i < lstUserList->count(); ++i)
+        same = lstUserList->item(i)->text() == items.at(i);
+    if (same)
+        return;
+    lstUserList->clear();
+    lstUserList->addItems(items);
+}
+
+void us_ChatTable::sLoadUserList(const QString &text) {
+    m_users.sLoadUserList(text);
+    ShowUsers();
+}
+
+void us_ChatTable::sAddIRCUser(const QString &sNick) {
+    m_users.sAddIRCUser(sNick);
+    ShowUsers();
+}
+
+void us_ChatTable::sDeleteIRCUser(const QString &sNick) {
+    m_users.sDeleteIRCUser(sNick);
+    ShowUsers();
+}
+
+void us_ChatTable::sRenameUser(const QString &sOldNick, const QString &sNewNick) {
+    m_users.sRenameUser(sOldNick, sNewNick);
+    ShowUsers();
+}
+
+void us_ChatTable::sChangeMode(const QString &sNick, const QString &sMode) {
+    m_users.sChangeMode(sNick, sMode);
+    ShowUsers();
+}
+
+void us_ChatTable::SendTypedText(const QString &text) {
+    const TypedTextAction action =
+        TypedText(text, m_activeChannel, m_module.ChatOwnNick, m_module.TimeText());
+    sSendTextToServer(action.Send);
+    m_module.AddChatLine(action.Header, action.Echo);
+}
+
+void us_ChatTable::SendQuit() {
+    if (m_quitSent || WinTCP->state() != QAbstractSocket::ConnectedState)
+        return;
+    m_quitSent = true;
+    sSendTextToServer(ChatQuitText(m_state.SiteUrl));
+    WinTCP->flush();
+    WinTCP->waitForBytesWritten(200);
+}
+
+void us_ChatTable::UserClicked() {
+    QListWidgetItem *item = lstUserList->currentItem();
+    if (!item)
+        return;
+    txtSendText->setText(MessageToUserText(item->text(), txtSendText->text()));
+    txtSendText->setCursorPosition(int(txtSendText->text().size()));
+    txtSendText->setFocus();
+}
+
+void us_ChatTable::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    const int listHeight = qMax(0, h - InputHeight - Gap);
+    lstUserList->setGeometry(w - UserListWidth, 0, UserListWidth, listHeight);
+    txtSendText->setGeometry(0, h - InputHeight, w, InputHeight);
+    RichText->setGeometry(0, 0, qMax(0, w - UserListWidth - Gap), listHeight);
+}
+
+bool us_ChatTable::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == txtSendText && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const QString text = txtSendText->text();
+            txtSendText->clear();
+            SendTypedText(text);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,174 @@
+#include "chat/ui/us_ChatTable.h"
+
+#include "app/AppState.h"
+#include "app/SettingsStore.h"
+#include "app/ui/DesktopLifecycle.h"
+#include "chat/ChatModule.h"
+#include "chat/ui/us_RichText.h"
+#include "shell/ClientOperations.h"
+#include "shell/ui/frmMain.h"
+#include "support/FakeClock.h"
+#include "support/RecordingOps.h"
+#include "support/RecordingSurface.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct ChatPanelFixture : ::testing::Test {
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    AppState state{clock, prompts};
+    std::unique_ptr<us_ChatTable> chat;
+
+    ChatPanelFixture() {
+        state.DrawingSurface = std::make_unique<RecordingSurface>();
+        chat = std::make_unique<us_ChatTable>(state);
+        // A hidden widget gets its size only when shown.
+        chat->show();
+    }
+    RecordingSurface &Surface() { return static_cast<RecordingSurface &>(*state.DrawingSurface); }
+    void PressEnter() {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(chat->txtSendText, &press);
+    }
+    // What the view drew in its last pass, from the bottom up.
+    QStringList Drawn() {
+        Surface().Clear();
+        chat->RichText->DrawChatLines(-1);
+        return Surface().TextStrings();
+    }
+};
+
+using ChatPanelTest = ChatPanelFixture;
+
+} // namespace
+
+TEST_F(ChatPanelTest, lays_out_the_view_the_list_and_the_input_line) {
+    chat->resize(800, 600);
+    EXPECT_EQ(chat->lstUserList->geometry(), QRect(635, 0, 165, 576));
+    EXPECT_EQ(chat->txtSendText->geometry(), QRect(0, 579, 800, 21));
+    EXPECT_EQ(chat->RichText->geometry(), QRect(0, 0, 632, 576));
+}
+
+TEST_F(ChatPanelTest, enter_sends_the_typed_text_and_empties_the_box) {
+    chat->resize(800, 600);
+    chat->Module().ChatOwnNick = u"me"_s;
+    chat->txtSendText->setText(u"  hello  "_s);
+    PressEnter();
+    EXPECT_TRUE(chat->txtSendText->text().isEmpty());
+    PressEnter();
+    EXPECT_EQ(chat->Text(), u"[10:00:00] <me> hello\r\n[10:00:00] <me> \r\n"_s);
+    chat->txtSendText->setText(u"/join #other"_s);
+    PressEnter();
+    EXPECT_EQ(chat->RichText->History().Lines().last(), ChatStyle::Red + u"[join #other]"_s);
+}
+
+TEST_F(ChatPanelTest, clicking_a_user_addresses_the_input_to_them) {
+    chat->sLoadUserList(u"carl @Ann +Bob"_s);
+    ASSERT_EQ(chat->lstUserList->count(), 3);
+    EXPECT_EQ(chat->lstUserList->item(0)->text(), u"+Bob"_s);
+    chat->txtSendText->setText(u"/MSG bob hi"_s);
+    QListWidgetItem *ann = chat->lstUserList->item(1);
+    chat->lstUserList->setCurrentItem(ann);
+    Q_EMIT chat->lstUserList->itemClicked(ann);
+    EXPECT_EQ(chat->txtSendText->text(), u"/MSG Ann hi"_s);
+    EXPECT_EQ(chat->txtSendText->cursorPosition(), 11);
+}
+
+TEST_F(ChatPanelTest, an_empty_server_connects_to_the_default_server_and_channel) {
+    state.IrcServer = u"127.0.0.1:1"_s;
+    chat->sRunConnect(QString(), u"#given"_s, u"Ann"_s, QString());
+    EXPECT_EQ(chat->ActiveChannel(), u"#galvorR"_s);
+    EXPECT_TRUE(chat->ChatGreeting().contains(u"JOIN #galvorR\r\n"_s));
+    EXPECT_TRUE(chat->ChatGreeting().contains(u" \"127.0.0.1:1\" :"_s));
+    EXPECT_FALSE(chat->ChatGreeting().contains(u"IDENTIFY"_s));
+}
+
+TEST_F(ChatPanelTest, the_view_follows_new_lines_only_at_the_bottom) {
+    chat->resize(800, 100);
+    us_RichText &view = *chat->RichText;
+    for (int i = 1; i <= 20; ++i)
+        chat->AppendChatText(u"line %1\r\n"_s.arg(i));
+    EXPECT_EQ(view.VScroll->maximum(), 20);
+    EXPECT_EQ(view.VScroll->value(), 20);
+    EXPECT_EQ(Drawn().first(), u"line 20"_s);
+
+    view.ScrollStep(1);
+    view.ScrollStep(1);
+    EXPECT_EQ(Drawn().first(), u"line 18"_s);
+    chat->AppendChatText(u"line 21\r\n"_s);
+    EXPECT_EQ(Drawn().first(), u"line 18"_s) << "scrolled up, the view holds";
+    view.VScroll->setValue(view.VScroll->maximum());
+    chat->AppendChatText(u"line 22\r\n"_s);
+    EXPECT_EQ(Drawn().first(), u"line 22"_s);
+
+    Surface().Clear();
+    chat->AppendChatText(u"line 23\r\nline 24\r\n"_s);
+    QApplication::processEvents();
+    EXPECT_EQ(Surface().TextStrings().value(0), u"line 24"_s)
+        << "a write is drawn at the next paint";
+
+    chat->SetText(u"a\r\nb\r\n\r\n\r\n"_s);
+    EXPECT_EQ(Drawn(), QStringList({u"b"_s, u"a"_s})) << "no empty lines at the bottom";
+}
+
+TEST_F(ChatPanelTest, a_right_click_offers_a_piece_to_copy_and_a_double_click_clears) {
+    chat->resize(800, 100);
+    us_RichText &view = *chat->RichText;
+    chat->SetText(u"first\r\nsecond\r\n"_s);
+    // The newest row's band starts at height − 18.
+    const QPointF bottomRow(20, view.height() - 12);
+    QMouseEvent right(QEvent::MouseButtonRelease, bottomRow, bottomRow, Qt::RightButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &right);
+    EXPECT_TRUE(view.txtcopy->isVisible());
+    EXPECT_EQ(view.txtcopy->text(), u"second"_s);
+    QMouseEvent left(QEvent::MouseButtonRelease, bottomRow, bottomRow, Qt::LeftButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&view, &left);
+    EXPECT_FALSE(view.txtcopy->isVisible());
+
+    QMouseEvent twice(QEvent::MouseButtonDblClick, bottomRow, bottomRow, Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &twice);
+    EXPECT_TRUE(chat->Text().isEmpty());
+    EXPECT_TRUE(Drawn().isEmpty());
+}
+
+TEST(ChatSectionTest, the_chat_menu_entry_connects_section_11_with_the_login_and_settings) {
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    MemorySettingsStore store;
+    QTemporaryDir folder;
+    AppState state(clock, prompts);
+    state.Store = &store;
+    state.DataFolder = folder.path() + u"/"_s;
+    DesktopLifecycle lifecycle(std::make_unique<RecordingOps>());
+    Main(state, lifecycle);
+    frmMain *window = lifecycle.MainWindow();
+    ASSERT_NE(window, nullptr);
+    auto *chat = qobject_cast<us_ChatTable *>(window->SectionControl(11));
+    ASSERT_NE(chat, nullptr);
+    state.ChatServer = u"127.0.0.1:1"_s;
+    state.ChatChannel = u"#galvor"_s;
+    state.ChatNick = u"Ann"_s;
+    state.ChatPassword = u"pw"_s;
+    window->MenuAction(u"mnuChatAtcive"_s)->trigger();
+    EXPECT_EQ(chat->ActiveChannel(), u"#galvor"_s);
+    EXPECT_TRUE(chat->ChatGreeting().startsWith(u"NICK Ann\r\n"_s));
+    EXPECT_TRUE(chat->ChatGreeting().endsWith(u"PRIVMSG nickserv :IDENTIFY pw\r\n"_s));
+    EXPECT_NE(state.CurrentSection, 11) << "the section is not switched";
+}
