@@ -2,6 +2,8 @@
 
 #include "app/AppState.h"
 #include "player/ui/us_MainMenu.h"
+#include "production/ui/us_BuildMenu.h"
+#include "production/ui/us_MonitorMenu.h"
 #include "shell/ui/frmAbout.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/us_Brouser.h"
@@ -27,12 +29,14 @@ void addSections(AppState &state, frmMain &window) {
     auto *map = new us_MapMenu(state);
     map->setObjectName(u"us_MapMenu"_s);
     window.AddSection(2, map);
-    const int later[] = {3, 4, 6, 8, 11};
+    const int later[] = {3, 4, 11};
     for (int n : later) {
         auto *section = new EmptySection;
         section->setObjectName(u"section%1"_s.arg(n));
         window.AddSection(n, section);
     }
+    window.AddSection(6, new us_BuildMenu(state));
+    window.AddSection(8, new us_MonitorMenu(state));
     auto *browser = new us_Brouser;
     browser->setObjectName(u"us_Brouser"_s);
     window.AddSection(5, browser);
