@@ -21,14 +21,15 @@ us_MonitorMenu::us_MonitorMenu(AppState &state, QWidget *parent)
     setObjectName(u"us_MonitorMenu1"_s);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0, 0, 128));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 160));
     setPalette(pal);
     setAutoFillBackground(true);
 
     lblReqAllData = new QLabel(u"Запустить сбор информации по всем планетам"_s, this);
     lblReqAllData->setObjectName(u"lblReqAllData"_s);
     lblReqAllData->setAttribute(Qt::WA_TranslucentBackground);
+    // A style sheet, as the game's application palette would otherwise colour the link.
+    lblReqAllData->setStyleSheet(u"QLabel { color: white; background: transparent; }"
+                                 " QLabel:disabled { color: rgb(128, 128, 160); }"_s);
     QFont font(u"Tahoma"_s);
     font.setPointSizeF(8.25);
     font.setBold(true);
