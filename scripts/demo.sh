@@ -140,7 +140,17 @@ CLIENT=$!
 PIDS+=($CLIENT)
 
 if [ "$HEADLESS" -eq 1 ]; then
-    sleep "${DEMO_SECONDS:-6}"
+    # DEMO_CLICK="X Y" clicks that point of the window half-way, before the screenshot.
+    if [ -n "${DEMO_CLICK:-}" ] && command -v xdotool >/dev/null 2>&1; then
+        HALF=$(( (${DEMO_SECONDS:-6} + 1) / 2 ))
+        sleep "$HALF"
+        read -r CX CY <<<"$DEMO_CLICK"
+        CWIN=$(xdotool search --name "Torveks Galvor Client" 2>/dev/null | head -1)
+        [ -n "$CWIN" ] && xdotool mousemove --window "$CWIN" "$CX" "$CY" click 1
+        sleep $(( ${DEMO_SECONDS:-6} - HALF ))
+    else
+        sleep "${DEMO_SECONDS:-6}"
+    fi
     WIN=$(xwininfo -root -tree 2>/dev/null | grep '"Torveks Galvor Client"' | head -1 | awk '{print $1}')
     if [ -n "$WIN" ]; then
         import -window "$WIN" "$BUILD/demo-screenshot.png"
