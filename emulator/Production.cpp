@@ -4,6 +4,7 @@
 #include "Rng.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -21,7 +22,8 @@ void raiseBuilding(OwnPlanet &planet, int building) {
         ++o.level;
         o.money = int(qint64(o.money) * (o.level + 1) / was);
         o.materials = int(qint64(o.materials) * (o.level + 1) / was);
-        o.buildTime = o.buildTime * (o.level + 1) / was;
+        // Whole seconds keep the answer's plain decimal form.
+        o.buildTime = std::round(o.buildTime * (o.level + 1) / was);
         return;
     }
 }

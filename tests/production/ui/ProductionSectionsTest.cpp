@@ -54,7 +54,7 @@ protected:
                       Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &e);
     }
-    // The title rows of the latest drawing, by their first building's name.
+    // The texts of the latest drawing, in order.
     QStringList LastTexts() const {
         return surface->TextStrings(surface->CallsOf(u"CreateSurface"_s).back().Surface);
     }
