@@ -102,6 +102,9 @@ bool GameScript::sessionValid(const wire::QueryItems &items) {
 QString GameScript::gameAnswer(const QString &kind, const wire::QueryItems &items) {
     const QByteArray raw = *wire::findItem(items, kind);
     const QString value = wire::percentDecode(raw);
+    // What ended since the last request shows in the planets' answers.
+    if (kind == u"o1"_s || kind == u"sr"_s || kind == u"ds"_s)
+        m_world.finishQueues(seconds());
     if (kind == u"o1"_s)
         return answers::summary(m_world);
     if (kind == u"sr"_s)

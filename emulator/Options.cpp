@@ -61,8 +61,12 @@ std::optional<Options> parseOptions(const QStringList &arguments) {
                                          u"VERSION"_s, u"2.0.56"_s);
     const QCommandLineOption newsText(u"news-text"_s, u"The message of the day, <br> for breaks."_s,
                                       u"TEXT"_s);
+    const QCommandLineOption queueSeconds(
+        u"queue-seconds"_s, u"Let every planet queue item take S seconds (the world's own)."_s,
+        u"S"_s, u"0"_s);
     parser.addOptions({host, port, advertise, seed, stars, user, password, ircServer, ircChannel,
                        log, delay, expire, fail, garbage, newsNumber, newsVersion, newsText});
+    parser.addOption(queueSeconds);
     if (!parser.parse(arguments)) {
         complain(parser.errorText());
         return std::nullopt;
@@ -99,6 +103,7 @@ std::optional<Options> parseOptions(const QStringList &arguments) {
         ok = false;
     }
     o.stars = static_cast<int>(number(stars, 20, 1000000));
+    o.queueSeconds = static_cast<int>(number(queueSeconds, 0, 100000000));
     o.script.user = parser.value(user);
     o.script.password = parser.value(password);
     o.script.ircServer = parser.value(ircServer);

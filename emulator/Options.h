@@ -14,6 +14,7 @@ struct Options {
     QString advertise; // empty: host:port as bound
     std::uint64_t seed = 1;
     int stars = 3000;
+    int queueSeconds = 0; // every queue item's duration; 0: the world's own
     ScriptSettings script;
     FrontSettings front;
 };

@@ -27,6 +27,7 @@ World::World(std::uint64_t seed, int starCount, const QString &playerNick) : m_s
     makePlayers();
     makeProjects();
     makePlanets();
+    makeShowcasePlanets();
     makeOwnFleets();
     makeForeignFleets();
     makeDrifting();

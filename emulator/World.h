@@ -52,6 +52,7 @@ struct CyclicQueue {
     QStringList items;
     int period = 0;
     int phase = 0;
+    qint64 finished = 0; // items whose end has been applied to the planet
     bool isEmpty() const { return items.isEmpty() || period <= 0; }
 };
 
@@ -212,6 +213,13 @@ public:
     // Remaining seconds and the running item of a queue at a moment of the server's clock.
     static std::optional<QPair<QString, int>> queueAt(const CyclicQueue &queue, qint64 seconds);
 
+    // Every queue runs each item for `seconds` (for tests that wait for one to end).
+    void setQueuePeriod(int seconds);
+    // Applies what the items that ended by this moment of the server's clock produce: a
+    // building gains a level, research raises the level of the stored components of its
+    // kind, an assembly adds components to the store and a ship queue adds ships.
+    void finishQueues(qint64 seconds);
+
     const QList<Message> &messages() const { return m_messages; }
     int unreadCount() const;
     void markAllRead();
@@ -226,6 +234,7 @@ private:
     void makeProjects();
     void makePlanets();
     void makeBuildOptions(OwnPlanet &planet);
+    void makeShowcasePlanets();
     void makeOwnFleets();
     // Every own fleet gets orders and a hold; some carry spy probes and materials.
     static void completeCargo(Fleet &fleet, int index);

@@ -56,6 +56,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     World world(options->seed, options->stars, options->script.user);
+    world.setQueuePeriod(options->queueSeconds);
 
     // The port is known only after listening, and the login answer names it.
     GameScript gameScript(world, options->script);

@@ -92,6 +92,29 @@ if [ ! -f "$PICS/pl33.jpg" ] && command -v convert >/dev/null 2>&1; then
     done
 fi
 
+# Building pictures for the build table: a skyline of towers on a tinted sky, one per
+# building number of the catalogue.
+BPICS="$PICS/s1"
+if [ ! -f "$BPICS/bs150.jpg" ] && command -v convert >/dev/null 2>&1; then
+    mkdir -p "$BPICS"
+    SKIES=("#0a2a4a:#000814" "#3a1a05:#0a0400" "#0a3a1a:#000a04" "#2a0a3a:#08000e")
+    for n in $(seq 1 150); do
+        IFS=: read -r top bottom <<<"${SKIES[$((n % ${#SKIES[@]}))]}"
+        DRAW=""
+        x=6
+        for k in 0 1 2 3; do
+            w=$((14 + (n * (k + 3)) % 12))
+            h=$((30 + (n * (k + 7) * 13) % 60))
+            DRAW="$DRAW rectangle $x,$((104 - h)) $((x + w)),104"
+            x=$((x + w + 4))
+        done
+        convert -size 110x110 "gradient:$top-$bottom" \
+            -fill "#3c4c6e" -stroke "#00c8ff" -strokewidth 1 -draw "$DRAW" \
+            -fill none -stroke "#c8b800" -strokewidth 2 -draw "rectangle 1,1 108,108" \
+            -quality 90 "$BPICS/bs$n.jpg" 2>/dev/null || break
+    done
+fi
+
 # Settings of the demo player: log in to the demo world at start.
 FIRST=()
 if [ ! -f "$DEMO_HOME/settings.ini" ]; then
@@ -129,7 +152,17 @@ CLIENT=$!
 PIDS+=($CLIENT)
 
 if [ "$HEADLESS" -eq 1 ]; then
-    sleep "${DEMO_SECONDS:-6}"
+    # DEMO_CLICK="X Y" clicks that point of the window half-way, before the screenshot.
+    if [ -n "${DEMO_CLICK:-}" ] && command -v xdotool >/dev/null 2>&1; then
+        HALF=$(( (${DEMO_SECONDS:-6} + 1) / 2 ))
+        sleep "$HALF"
+        read -r CX CY <<<"$DEMO_CLICK"
+        CWIN=$(xdotool search --name "Torveks Galvor Client" 2>/dev/null | head -1)
+        [ -n "$CWIN" ] && xdotool mousemove --window "$CWIN" "$CX" "$CY" click 1
+        sleep $(( ${DEMO_SECONDS:-6} - HALF ))
+    else
+        sleep "${DEMO_SECONDS:-6}"
+    fi
     WIN=$(xwininfo -root -tree 2>/dev/null | grep '"Torveks Galvor Client"' | head -1 | awk '{print $1}')
     # DEMO_XDOTOOL: xdotool commands run before the screenshot, ";"-separated, with WINDOW
     # standing for the client's window (for example "mousemove --window WINDOW 600 400 click 5").

@@ -5,6 +5,8 @@
 #include "exchange/ui/frmImportExportMap.h"
 #include "fleets/ui/us_FloteMenu.h"
 #include "player/ui/us_MainMenu.h"
+#include "production/ui/us_BuildMenu.h"
+#include "production/ui/us_MonitorMenu.h"
 #include "shell/ui/frmAbout.h"
 #include "shell/ui/frmDayMessage.h"
 #include "shell/ui/frmMain.h"
@@ -33,12 +35,14 @@ void addSections(AppState &state, frmMain &window) {
     map->setObjectName(u"us_MapMenu"_s);
     window.AddSection(2, map);
     window.AddSection(3, new us_FloteMenu(state));
-    const int later[] = {4, 6, 8};
+    const int later[] = {4};
     for (int n : later) {
         auto *section = new EmptySection;
         section->setObjectName(u"section%1"_s.arg(n));
         window.AddSection(n, section);
     }
+    window.AddSection(6, new us_BuildMenu(state));
+    window.AddSection(8, new us_MonitorMenu(state));
     auto *chat = new us_ChatTable(state);
     chat->setObjectName(u"us_ChatTable"_s);
     window.AddSection(11, chat);

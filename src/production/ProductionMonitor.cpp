@@ -1,0 +1,100 @@
+#include "production/ProductionMonitor.h"
+
+#include "app/AppState.h"
+#include "app/Clock.h"
+#include "app/Numbers.h"
+#include "fleets/ProjectCache.h"
+#include "player/PlanetDetails.h"
+#include "production/Catalogues.h"
+#include "protocol/AnswerFields.h"
+#include "protocol/CodeTables.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString LineBreak = u"\r\n"_s;
+
+enum class Names { Building, Component, Project };
+
+// One row of a running queue: its number ends at `delimiter`, its seconds follow the first
+// "="; empty when the queue is empty.
+QString QueueRow(AppState &state, const PlanetRecord &planet, const QString &queue,
+                 const QString &caption, QChar delimiter, Names names) {
+    if (queue.isEmpty())
+        return {};
+    const qsizetype end = queue.indexOf(delimiter);
+    const qint32 number = ReadInt32(queue.left(end < 0 ? queue.size() : end)).value_or(0);
+    const qsizetype equals = queue.indexOf(u'=');
+    const float seconds = equals < 0 ? 0.0f : ReadSingle(QStringView(queue).mid(equals + 1));
+
+    QString name;
+    switch (names) {
+    case Names::Building:
+        name = LookupBuilding(state, number).Name;
+        break;
+    case Names::Component:
+        name = LookupComponent(state, number).Name;
+        break;
+    case Names::Project:
+        name = LookupProject(state, number).Name;
+        break;
+    }
+    // Read after the lookup, which may have waited for the server.
+    const float left = seconds - (state.clock.Now() - planet.LoadTime);
+    return caption + name + u" (Время "_s + DurationText(left) + u')' + LineBreak;
+}
+
+} // namespace
+
+ProductionMonitor::ProductionMonitor(AppState &state) : m_state(state) {}
+
+QString ProductionMonitor::TableText() {
+    return AllPlanets ? AllPlanetsText() : PlanetProgressText(m_state.SelectedPlanet);
+}
+
+PlanetRecord ProductionMonitor::Details(qint32 index) {
+    // A planet that does not exist is neither asked for nor reported.
+    if (!m_state.Planets.Contains(index))
+        return {};
+    if (m_askedList != m_state.PlanetListText || m_askedSummaryTime != m_state.SummaryLoadTime) {
+        m_asked.clear();
+        m_askedList = m_state.PlanetListText;
+        m_askedSummaryTime = m_state.SummaryLoadTime;
+    }
+    const PlanetRecord &planet = m_state.Planets[index];
+    if (planet.StarNumber != 0 || m_asked.contains(index))
+        return planet;
+    m_asked.insert(index);
+    return LoadPlanetDetails(m_state, index, false);
+}
+
+QString ProductionMonitor::PlanetProgressText(qint32 index) {
+    const PlanetRecord planet = Details(index);
+    if (planet.StarNumber == 0)
+        return {};
+    QString rows;
+    rows += QueueRow(m_state, planet, planet.ConstructionQueue, u"Строительство: "_s, u'=',
+                     Names::Building);
+    rows +=
+        QueueRow(m_state, planet, planet.ResearchQueue, u"Изучение: "_s, u'=', Names::Component);
+    rows += QueueRow(m_state, planet, planet.AssemblyQueue, u"Сборка: "_s, u':', Names::Component);
+    rows += QueueRow(m_state, planet, planet.ShipQueue, u"Корабли: "_s, u':', Names::Project);
+    if (rows.isEmpty())
+        return {};
+
+    const QString entry = SplitField(m_state.PlanetListText, index, u";"_s, false);
+    const QString star = SplitField(entry, 1, u":"_s, false);
+    const QString number = SplitField(entry, 2, u":"_s, false);
+    const QString name = SplitField(entry, 3, u":"_s, false);
+    return u"$##^^"_s + name + u':' + number + u" ("_s + star + u')' + LineBreak + rows;
+}
+
+QString ProductionMonitor::AllPlanetsText() {
+    QString text;
+    // The count is read anew each time: a summary that arrives during a request rebuilds
+    // the list.
+    for (qint32 i = 1; i <= m_state.Planets.Count(); ++i)
+        text += PlanetProgressText(i);
+    return text;
+}
