@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "fleets/FleetData.h"
+#include "messages/MessageStore.h"
 #include "player/PlayerSummary.h"
 #include "starmap/MapRefresh.h"
 
@@ -21,7 +22,10 @@ void ClientOperations::MarkOwnStars(AppState &state) {
     ::MarkOwnStars(state);
 }
 
-// The message store, the notices and the update check come with their own parts of the client.
-void ClientOperations::RequestNewMessages(AppState &, int, bool) {}
+void ClientOperations::RequestNewMessages(AppState &state, int count, bool force) {
+    ::RequestNewMessages(state, count, force);
+}
+
+// The notices and the update check come with their own parts of the client.
 void ClientOperations::ShowDayMessage(AppState &, bool) {}
 void ClientOperations::CheckForUpdate(AppState &) {}
