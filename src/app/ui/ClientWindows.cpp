@@ -1,6 +1,7 @@
 #include "app/ui/ClientWindows.h"
 
 #include "app/AppState.h"
+#include "messages/ui/us_MessageMenu.h"
 #include "player/ui/us_MainMenu.h"
 #include "shell/ui/frmAbout.h"
 #include "shell/ui/frmMain.h"
@@ -27,7 +28,15 @@ void addSections(AppState &state, frmMain &window) {
     auto *map = new us_MapMenu(state);
     map->setObjectName(u"us_MapMenu"_s);
     window.AddSection(2, map);
-    const int later[] = {3, 4, 6, 8, 11};
+    auto *messages = new us_MessageMenu(state);
+    messages->setObjectName(u"us_MessageMenu"_s);
+    window.AddSection(4, messages);
+    // Every fetch redraws the list; the section may go before the state does.
+    state.MenRefresh = [section = QPointer<us_MessageMenu>(messages)] {
+        if (section)
+            section->MenRefresh();
+    };
+    const int later[] = {3, 6, 8, 11};
     for (int n : later) {
         auto *section = new EmptySection;
         section->setObjectName(u"section%1"_s.arg(n));
