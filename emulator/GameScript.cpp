@@ -102,6 +102,7 @@ bool GameScript::sessionValid(const wire::QueryItems &items) {
 QString GameScript::gameAnswer(const QString &kind, const wire::QueryItems &items) {
     const QByteArray raw = *wire::findItem(items, kind);
     const QString value = wire::percentDecode(raw);
+    m_world.arriveMail(seconds(), m_settings.mailEvery);
     if (kind == u"o1"_s)
         return answers::summary(m_world);
     if (kind == u"sr"_s)

@@ -61,8 +61,11 @@ std::optional<Options> parseOptions(const QStringList &arguments) {
                                          u"VERSION"_s, u"2.0.56"_s);
     const QCommandLineOption newsText(u"news-text"_s, u"The message of the day, <br> for breaks."_s,
                                       u"TEXT"_s);
+    const QCommandLineOption mailEvery(
+        u"mail-every"_s, u"Let a new message arrive every S seconds (0: never)."_s, u"S"_s, u"0"_s);
     parser.addOptions({host, port, advertise, seed, stars, user, password, ircServer, ircChannel,
-                       log, delay, expire, fail, garbage, newsNumber, newsVersion, newsText});
+                       log, delay, expire, fail, garbage, newsNumber, newsVersion, newsText,
+                       mailEvery});
     if (!parser.parse(arguments)) {
         complain(parser.errorText());
         return std::nullopt;
@@ -104,6 +107,7 @@ std::optional<Options> parseOptions(const QStringList &arguments) {
     o.script.ircServer = parser.value(ircServer);
     o.script.ircChannel = parser.value(ircChannel);
     o.script.expireAfter = static_cast<int>(number(expire, 0, 100000000));
+    o.script.mailEvery = static_cast<int>(number(mailEvery, 0, 100000000));
     o.front.logFile = parser.value(log);
     o.front.delayMs = static_cast<int>(number(delay, 0, 600000));
     o.front.newsNumber = static_cast<int>(number(newsNumber, 0, 2000000000));
