@@ -42,32 +42,32 @@ constexpr std::array<QStringView, 4> Openings = {
 // would.
 //
 // Why one pass per kind is enough: every opening begins with its only "<", so two openings
-// never overlap. The text built so far holds no opening of kinds 0..kind, and the text still
+// never overlap. The text kept so far holds no opening of kinds 0..kind, and the text still
 // to read holds none of kinds 0..kind-1 (the passes before removed them); a removal can only
 // form a new opening across the seam between the two, and that opening is completed, and so
-// found, before any later one. Each character is copied once and each removal takes
-// characters that are never looked at again, so a pass is linear.
-QString RemoveOpenings(const QString &text, size_t kind) {
-    QString out;
-    out.reserve(text.size());
-    const QChar *in = text.constData();
+// found, before any later one. Each character is kept once and each removal takes characters
+// that are never looked at again, so a pass is linear. The kept text never outgrows what has
+// been read, so it is written over the text itself.
+void RemoveOpenings(QString &text, size_t kind) {
+    QChar *buffer = text.data();
+    const QStringView all(text);
     const qsizetype size = text.size();
+    qsizetype kept = 0;
     for (qsizetype i = 0; i < size;) {
-        out.append(in[i]);
-        ++i;
+        buffer[kept++] = buffer[i++];
         for (size_t k = 0; k <= kind; ++k) {
             const QStringView opening = Openings[k];
-            if (out.size() < opening.size() || out.back() != opening.back() ||
-                QStringView(out).right(opening.size()) != opening)
+            if (kept < opening.size() || buffer[kept - 1] != opening.back() ||
+                QStringView(buffer + kept - opening.size(), opening.size()) != opening)
                 continue;
-            out.chop(opening.size());
+            kept -= opening.size();
             // The opening holds no ">", so the first one at or after it is in the unread text.
-            const qsizetype close = text.indexOf(u'>', i);
+            const qsizetype close = all.indexOf(u'>', i);
             i = close < 0 ? size : close + 1;
             break;
         }
     }
-    return out;
+    text.truncate(kept);
 }
 
 } // namespace
@@ -78,7 +78,7 @@ QString MarkupToText(const QString &text) {
         result.replace(r.from.toString(), r.to.toString());
     for (size_t kind = 0; kind < Openings.size(); ++kind) {
         if (result.contains(Openings[kind]))
-            result = RemoveOpenings(result, kind);
+            RemoveOpenings(result, kind);
     }
     return result;
 }
