@@ -105,6 +105,7 @@ QString GameScript::gameAnswer(const QString &kind, const wire::QueryItems &item
     // What ended since the last request shows in the planets' answers.
     if (kind == u"o1"_s || kind == u"sr"_s || kind == u"ds"_s)
         m_world.finishQueues(seconds());
+    m_world.arriveMail(seconds(), m_settings.mailEvery);
     if (kind == u"o1"_s)
         return answers::summary(m_world);
     if (kind == u"sr"_s)

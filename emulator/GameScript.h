@@ -18,6 +18,7 @@ struct ScriptSettings {
     int expireAfter = 3600;   // seconds without a request; 0 = never
     QHash<QString, int> fail; // request kind -> "er" code
     QSet<QString> garbage;    // request kinds answered with malformed text
+    int mailEvery = 0;        // seconds between arriving messages; 0 = none arrive
 };
 
 // The game's client script: logs players in, keeps their sessions, and answers each request

@@ -5,6 +5,7 @@
 #include "World.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QTime>
 #include <algorithm>
 
@@ -53,7 +54,8 @@ void World::makeMessages() {
         }
         case 1:
             m.sender = other.nick;
-            m.subject = u"Предложение обмена"_s;
+            // The game's subjects may hold "#"; the client keeps only what stands before it.
+            m.subject = u"Предложение обмена #"_s + QString::number(rng.range(1, 99));
             m.body = u"Привет!<br>Предлагаю обмен: <u>"_s +
                      QString::number(rng.range(1, 90) * 100) + u"</u> материалов на <u>"_s +
                      QString::number(rng.range(1, 50) * 10) + u"</u> гелия.<br>Жду ответа."_s;
@@ -126,4 +128,26 @@ bool World::knowsNick(const QString &nick) const {
     return std::any_of(m_others.begin(), m_others.end(), [&](const OtherPlayer &o) {
         return o.nick.compare(nick, Qt::CaseInsensitive) == 0;
     });
+}
+
+void World::arriveMail(qint64 seconds, int every) {
+    if (every <= 0)
+        return;
+    const qint64 due = seconds / every;
+    // After a long quiet spell only a few arrive at once.
+    m_mailArrivals = std::max(m_mailArrivals, due - 3);
+    while (m_mailArrivals < due) {
+        ++m_mailArrivals;
+        Rng rng = Rng::derived(m_seed, salt::Messages, static_cast<std::uint64_t>(m_mailArrivals));
+        const OtherPlayer &other = m_others.at(rng.below(m_others.size()));
+        const Star &far = m_stars.at(rng.below(m_stars.size()));
+        const QString when = QDateTime::currentDateTime().toString(u"dd.MM.yyyy hh:mm:ss"_s);
+        const QString body = u"<font color=yellow>Срочно!</font><br>Флот игрока <b>"_s +
+                             other.nick + u"</b> замечен у звезды <a href=\"/i/star?n="_s +
+                             QString::number(far.number) + u"\">"_s + far.name +
+                             u"</a>:<hr style=\"height:1px\"><table border=1><tr><th>Корабли"
+                             u"</th><td align=right>"_s +
+                             QString::number(rng.range(5, 200)) + u"</td></tr></table>"_s;
+        deliver(other.nick, when, u"Донесение #"_s + QString::number(m_mailArrivals), body);
+    }
 }

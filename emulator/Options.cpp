@@ -64,9 +64,11 @@ std::optional<Options> parseOptions(const QStringList &arguments) {
     const QCommandLineOption queueSeconds(
         u"queue-seconds"_s, u"Let every planet queue item take S seconds (the world's own)."_s,
         u"S"_s, u"0"_s);
+    const QCommandLineOption mailEvery(
+        u"mail-every"_s, u"Let a new message arrive every S seconds (0: never)."_s, u"S"_s, u"0"_s);
     parser.addOptions({host, port, advertise, seed, stars, user, password, ircServer, ircChannel,
-                       log, delay, expire, fail, garbage, newsNumber, newsVersion, newsText});
-    parser.addOption(queueSeconds);
+                       log, delay, expire, fail, garbage, newsNumber, newsVersion, newsText,
+                       queueSeconds, mailEvery});
     if (!parser.parse(arguments)) {
         complain(parser.errorText());
         return std::nullopt;
@@ -109,6 +111,7 @@ std::optional<Options> parseOptions(const QStringList &arguments) {
     o.script.ircServer = parser.value(ircServer);
     o.script.ircChannel = parser.value(ircChannel);
     o.script.expireAfter = static_cast<int>(number(expire, 0, 100000000));
+    o.script.mailEvery = static_cast<int>(number(mailEvery, 0, 100000000));
     o.front.logFile = parser.value(log);
     o.front.delayMs = static_cast<int>(number(delay, 0, 600000));
     o.front.newsNumber = static_cast<int>(number(newsNumber, 0, 2000000000));

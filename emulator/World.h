@@ -227,6 +227,8 @@ public:
                  const QString &body);
     bool deleteMessage(int number);
     bool knowsNick(const QString &nick) const;
+    // Lets new mail arrive, one message every `every` seconds of the server's clock.
+    void arriveMail(qint64 seconds, int every);
 
 private:
     void makeStars(int count);
@@ -258,4 +260,5 @@ private:
     QList<DriftingFleet> m_drifting;
     QHash<qint64, int> m_fleetsInOrbit; // star index * 8 + planet -> fleets standing there
     QList<Message> m_messages;
+    qint64 m_mailArrivals = 0; // messages that arrived by the clock so far
 };

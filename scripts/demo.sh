@@ -58,7 +58,7 @@ CONF
 fi
 
 # The demo world. Its first line names the address it listens on.
-"$BUILD/bin/galvor-emulator" --port 0 --log "$DEMO_HOME/emulator.log" "${IRC_ARGS[@]}" \
+"$BUILD/bin/galvor-emulator" --port 0 --mail-every 20 --log "$DEMO_HOME/emulator.log" "${IRC_ARGS[@]}" \
     >"$DEMO_HOME/emulator.out" 2>&1 &
 PIDS+=($!)
 ADDRESS=""

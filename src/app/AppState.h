@@ -4,6 +4,7 @@
 #include "components/Component.h"
 #include "fleets/FleetData.h"
 #include "fleets/ProjectCache.h"
+#include "messages/c_MessageCollection.h"
 #include "player/PlanetRecord.h"
 #include "production/Catalogues.h"
 #include "starmap/StarCatalogue.h"
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 class Clock;
@@ -124,6 +126,12 @@ public:
     ForeignFleets ForeignFleetList;
     DriftingFleets DriftingFleetList;
     LoadSaveProgress *frmLoadSave = nullptr;
+
+    // Messages, newest first; the message section's MenRefresh, set where the section is made
+    // (null: no section to redraw); and whether the archive could not be read at start.
+    c_MessageCollection MessageStore;
+    std::function<void()> MenRefresh;
+    bool MessageListUnreadable = false;
 
     // Times of last refresh, seconds since midnight; 0 = never.
     float SummaryLoadTime = 0;

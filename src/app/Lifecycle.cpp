@@ -11,6 +11,7 @@
 #include "components/PluginHost.h"
 #include "components/Transport.h"
 #include "components/WindowFace.h"
+#include "messages/MessageList.h"
 #include "production/Catalogues.h"
 #include "starmap/LoadSaveProgress.h"
 #include "starmap/StarCatalogue.h"
@@ -56,6 +57,14 @@ void ClientLifecycle::SaveMapList(AppState &state) {
 
 void ClientLifecycle::SaveStarInfoList(AppState &state) {
     ::SaveStarInfoList(state);
+}
+
+void ClientLifecycle::LoadMessageList(AppState &state) {
+    ::LoadMessageList(state);
+}
+
+void ClientLifecycle::SaveMessageList(AppState &state) {
+    ::SaveMessageList(state);
 }
 
 void ClientLifecycle::ProcessPendingEvents() {

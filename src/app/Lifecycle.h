@@ -19,7 +19,7 @@ public:
     virtual void LoadCatalogues(AppState &state);
     virtual void LoadMapList(AppState &state);
     virtual void LoadStarInfoList(AppState &state);
-    virtual void LoadMessageList(AppState &) {}
+    virtual void LoadMessageList(AppState &state);
     virtual void ShowMainWindow(AppState &) {}
     virtual void SetTrayIcon(AppState &, bool /*inTray*/) {}
     virtual void ProcessPendingEvents();
@@ -28,7 +28,7 @@ public:
     virtual void SaveCatalogues(AppState &state);
     virtual void SaveMapList(AppState &state);
     virtual void SaveStarInfoList(AppState &state);
-    virtual void SaveMessageList(AppState &) {}
+    virtual void SaveMessageList(AppState &state);
 
     // Creates the main window object, not yet shown. Null in a build without windows.
     virtual MainFormApi *CreateMainForm(AppState &) { return nullptr; }

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "fleets/FleetData.h"
+#include "messages/MessageStore.h"
 #include "player/PlayerSummary.h"
 #include "shell/Notices.h"
 #include "starmap/MapRefresh.h"
@@ -22,8 +23,9 @@ void ClientOperations::MarkOwnStars(AppState &state) {
     ::MarkOwnStars(state);
 }
 
-// The message store comes with its own part of the client.
-void ClientOperations::RequestNewMessages(AppState &, int, bool) {}
+void ClientOperations::RequestNewMessages(AppState &state, int count, bool force) {
+    ::RequestNewMessages(state, count, force);
+}
 
 void ClientOperations::ShowDayMessage(AppState &state, bool force) {
     ::ShowDayMessage(state, force);

@@ -371,13 +371,14 @@ TEST_F(EmulatorGrammar, queues_and_flights_count_down_with_the_servers_clock) {
 }
 
 TEST_F(EmulatorGrammar, mailbox_delivers_fetches_and_deletes_messages) {
-    const QRegularExpression record(u"ms=(\\d+)#([^#]*)#([^#]*)#([^#<]*)<#>(.*?)<#>"_s);
+    // A subject may hold "#" itself (the client keeps what stands before it).
+    const QRegularExpression record(u"ms=(\\d+)#([^#]*)#([^#]*)#([^<]*)<#>(.*?)<#>"_s);
     const QStringList numbers = field(ask("o7=40"), u"nl"_s).split(u',', Qt::SkipEmptyParts);
     ASSERT_GE(numbers.size(), 30);
     const QString all = ask("m=" + numbers.join(u',').toLatin1());
     EXPECT_EQ(field(all, u"er"_s), u"0"_s);
     int count = 0, previous = 0;
-    bool markup = false;
+    bool markup = false, hashInSubject = false;
     for (auto it = record.globalMatch(all); it.hasNext(); ++count) {
         const QRegularExpressionMatch m = it.next();
         EXPECT_GT(m.captured(1).toInt(), previous) << "oldest first";
@@ -385,9 +386,11 @@ TEST_F(EmulatorGrammar, mailbox_delivers_fetches_and_deletes_messages) {
         EXPECT_FALSE(m.captured(2).isEmpty());
         EXPECT_TRUE(matches(u"\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d"_s, m.captured(3)));
         markup |= m.captured(5).contains(u"<br>"_s) && m.captured(5).contains(u"<b>"_s);
+        hashInSubject |= m.captured(4).contains(u'#');
     }
     EXPECT_EQ(count, numbers.size());
     EXPECT_TRUE(markup);
+    EXPECT_TRUE(hashInSubject);
 
     // A message to the player lands in the player's own box, with its Russian text intact,
     // whether the client's URL library left the separators as they are or encoded them.
@@ -416,6 +419,21 @@ TEST_F(EmulatorGrammar, mailbox_delivers_fetches_and_deletes_messages) {
     EXPECT_EQ(field(ask("dm=" + fresh.first().toLatin1()), u"dm"_s), u"1"_s);
     EXPECT_FALSE(record.match(ask("m=" + fresh.first().toLatin1())).hasMatch());
     EXPECT_EQ(field(ask("dm=" + fresh.first().toLatin1()), u"dm"_s), u"0"_s);
+}
+
+TEST(EmulatorMail, new_mail_arrives_by_the_clock_with_the_game_s_markup) {
+    EmulatorProcess emulator(
+        {u"--seed"_s, u"7"_s, u"--stars"_s, u"100"_s, u"--mail-every"_s, u"1"_s});
+    ASSERT_TRUE(emulator.isRunning()) << emulator.startError().toStdString();
+    const QString key = emulator.login();
+    emulator.game(key, "o7=1"); // everything so far is read
+    QThread::msleep(2100);
+    const QStringList fresh =
+        field(emulator.game(key, "o7=1"), u"nl"_s).split(u',', Qt::SkipEmptyParts);
+    ASSERT_GE(fresh.size(), 1);
+    const QString fetched = emulator.game(key, "m=" + fresh.first().toLatin1());
+    EXPECT_TRUE(fetched.contains(u"#Донесение #"_s)) << fetched.toStdString();
+    EXPECT_TRUE(fetched.contains(u"<a href=\""_s) && fetched.contains(u"<table border=1>"_s));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "chat/ui/us_ChatTable.h"
 #include "exchange/ui/frmImportExportMap.h"
 #include "fleets/ui/us_FloteMenu.h"
+#include "messages/ui/us_MessageMenu.h"
 #include "player/ui/us_MainMenu.h"
 #include "production/ui/us_BuildMenu.h"
 #include "production/ui/us_MonitorMenu.h"
@@ -21,26 +22,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A section whose content comes with a later part of the client: an empty black area.
-class EmptySection : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-    Q_INVOKABLE void sRePaintByTimer() {}
-};
-
 void addSections(AppState &state, frmMain &window) {
     window.AddSection(1, new us_MainMenu(state.DrawingSurface.get()));
     auto *map = new us_MapMenu(state);
     map->setObjectName(u"us_MapMenu"_s);
     window.AddSection(2, map);
     window.AddSection(3, new us_FloteMenu(state));
-    const int later[] = {4};
-    for (int n : later) {
-        auto *section = new EmptySection;
-        section->setObjectName(u"section%1"_s.arg(n));
-        window.AddSection(n, section);
-    }
+    auto *messages = new us_MessageMenu(state);
+    messages->setObjectName(u"us_MessageMenu"_s);
+    window.AddSection(4, messages);
+    // Every fetch redraws the list; the section may go before the state does.
+    state.MenRefresh = [section = QPointer<us_MessageMenu>(messages)] {
+        if (section)
+            section->MenRefresh();
+    };
     window.AddSection(6, new us_BuildMenu(state));
     window.AddSection(8, new us_MonitorMenu(state));
     auto *chat = new us_ChatTable(state);
@@ -80,5 +75,3 @@ void BuildClientWindows(AppState &state, frmMain &window) {
     addSections(state, window);
     addWindows(state, window);
 }
-
-#include "ClientWindows.moc"

@@ -1,0 +1,105 @@
+#include "messages/MessageList.h"
+
+#include "app/AppState.h"
+#include "app/Cp1251.h"
+#include "app/DataFile.h"
+#include "app/Numbers.h"
+
+#include <QFileInfo>
+#include <QStringView>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Far beyond any real archive; a bigger file is not read into memory.
+constexpr qint64 MaximumFileSize = qint64(256) << 20;
+
+void AppendField(QString &text, const QString &field) {
+    if (!field.contains(QChar(0)) && !field.contains(u"\r\n")) {
+        text += field;
+        return;
+    }
+    QString clean = field;
+    clean.remove(QChar(0));
+    clean.replace(u"\r\n"_s, u". "_s);
+    text += clean;
+}
+
+} // namespace
+
+QByteArray MessageListBytes(const c_MessageCollection &messages) {
+    QString text;
+    for (const c_MessageIndexs &m : messages) {
+        AppendField(text, m.tMassegaBody);
+        text += QChar(0);
+        AppendField(text, m.tMessageDate);
+        text += QChar(0);
+        text += QString::number(m.tMessageNumber);
+        text += QChar(0);
+        AppendField(text, m.tMessageSender);
+        text += QChar(0);
+        AppendField(text, m.tMessageSub);
+        text += u"\r\n";
+    }
+    return EncodeCp1251(text);
+}
+
+c_MessageCollection ParseMessageList(QByteArrayView bytes) {
+    const QString text = DecodeCp1251(bytes);
+    const QStringView all(text);
+    c_MessageCollection messages;
+    qsizetype start = 0;
+    for (qsizetype end = all.indexOf(u"\r\n"); end >= 0; end = all.indexOf(u"\r\n", start)) {
+        const QStringView record = all.mid(start, end - start);
+        start = end + 2;
+        c_MessageIndexs &m = messages.Add();
+        qsizetype from = 0;
+        for (int field = 1; field <= 5 && from <= record.size(); ++field) {
+            qsizetype to = record.indexOf(QChar(0), from);
+            if (to < 0)
+                to = record.size();
+            const QStringView value = record.mid(from, to - from);
+            switch (field) {
+            case 1:
+                m.tMassegaBody = value.toString();
+                break;
+            case 2:
+                m.tMessageDate = value.toString();
+                break;
+            case 3:
+                m.tMessageNumber = ToInt32(ReadNumber(value)).value_or(0);
+                break;
+            case 4:
+                m.tMessageSender = value.toString();
+                break;
+            default:
+                m.tMessageSub = value.toString();
+                break;
+            }
+            from = to + 1;
+        }
+    }
+    return messages;
+}
+
+void LoadMessageList(AppState &state) {
+    state.MessageStore = c_MessageCollection();
+    state.MessageListUnreadable = false;
+    const QString path = state.DataFolder + MessageListFileName;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return;
+    QByteArray bytes;
+    if (info.size() > MaximumFileSize || ReadDataFile(path, bytes) != 0) {
+        state.MessageListUnreadable = true;
+        return;
+    }
+    state.MessageStore = ParseMessageList(bytes);
+}
+
+void SaveMessageList(AppState &state) {
+    if (state.MessageListUnreadable)
+        return;
+    ReplaceDataFile(state.DataFolder + MessageListFileName, MessageListBytes(state.MessageStore));
+}

@@ -1,0 +1,71 @@
+#include "messages/MessageSection.h"
+
+#include "app/AppInfo.h"
+#include "app/AppState.h"
+#include "app/UserPrompts.h"
+#include "messages/MessageStore.h"
+#include "protocol/UrlEncode.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QString ReplySubject(const QString &subject) {
+    if (subject.left(3).toUpper() == u"RE:"_s)
+        return subject;
+    return u"Re: "_s + subject;
+}
+
+QString DeleteQuestionText() {
+    return u"Вы действительно хотите удалить сообщение с сервера?\r\n"
+           u"Для удаления сообщение из клиента и с сервера нажмите ДА.\r\n"
+           u"Для удаления сообщения только из клиента нажмите НЕТ.\r\n"
+           u"Если вы не хотите удалять сообщение нажмите ОТМЕНА."_s;
+}
+
+bool DeleteMessageAt(AppState &state, qint32 index) {
+    if (!state.MessageStore.Contains(index))
+        return false;
+    const c_MessageIndexs chosen = state.MessageStore.Item(index);
+    const PromptAnswer answer = state.prompts.Ask(DeleteQuestionText(), AppTitle,
+                                                  PromptButtons::YesNoCancel, PromptIcon::Question);
+    if (answer == PromptAnswer::Yes)
+        DeleteServerMessage(state, chosen.tMessageNumber);
+    else if (answer != PromptAnswer::No)
+        return false;
+    // The question and the request let the window run, and a fetch may have rebuilt the
+    // store meanwhile: the record removed is the one that was chosen, wherever it is now.
+    if (!state.MessageStore.Contains(index) || !(state.MessageStore.Item(index) == chosen)) {
+        index = 0;
+        for (qint32 i = 1; i <= state.MessageStore.Count(); ++i) {
+            if (state.MessageStore.Item(i) == chosen) {
+                index = i;
+                break;
+            }
+        }
+        if (index == 0)
+            return false;
+    }
+    state.MessageStore.Remove(index);
+    return true;
+}
+
+QString SendMessagePayload(const QString &recipient, const QString &subject, const QString &text) {
+    // The recipient is encoded like the texts: a nick taken from another player's message
+    // could otherwise carry "&" or "#" and add parameters to the request or cut it short.
+    return UrlEncode(recipient, false) + u':' + UrlEncode(subject, false) + u"<:>"_s +
+           UrlEncode(text, false) + u"<:>"_s;
+}
+
+bool SendMessageFromFrame(AppState &state, const QString &recipient, const QString &subject,
+                          QString &text) {
+    if (recipient.isEmpty() || text.isEmpty()) {
+        state.prompts.Message(u"Не введен ник или сообщение"_s, AppTitle, PromptIcon::Error);
+        return false;
+    }
+    text.remove(u"<:>"_s);
+    if (SendGameMessage(state, SendMessagePayload(recipient, subject, text))) {
+        state.prompts.Message(u"Сообщение отправленно"_s, AppTitle, PromptIcon::Information);
+        return true;
+    }
+    state.prompts.Message(u"Сообщение НЕ отправленно"_s, AppTitle, PromptIcon::Error);
+    return false;
+}

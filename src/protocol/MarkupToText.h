@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The plain text of a message body the server sends as an HTML fragment. A fixed, narrow tag
+// stripper: it removes exactly the tags it knows (case-sensitive) and leaves every other tag,
+// entity, line break and space as it is.
+//
+// An opening with attributes that has no ">" after it runs to the end of the text: the rest
+// of the text from that opening on is dropped, as if the tag were cut off there.
+//
+// The time grows linearly with the text, also for hostile text.
+QString MarkupToText(const QString &text);
