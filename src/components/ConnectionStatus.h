@@ -7,6 +7,7 @@
 // failed, off since the first failure of the run, with the last failure's host and reason.
 struct ConnectionStatus {
     bool Connected = true;
+    bool Known = false;      // false until the first request ended
     QDateTime DownSince;     // the first failed request since the last good one
     QDateTime LastFailureAt; // the last failed request
     QString LastHost;

@@ -64,7 +64,7 @@ QString HostOf(const QString &url) {
 void NoteOutcome(AppState &state, const QString &url, const QString &failure) {
     ConnectionStatus &c = state.Connection;
     if (failure.isEmpty()) {
-        if (c.Connected)
+        if (c.Connected && c.Known)
             return;
         c.Connected = true;
     } else {
@@ -77,6 +77,7 @@ void NoteOutcome(AppState &state, const QString &url, const QString &failure) {
         c.LastHost = HostOf(url);
         c.LastFailure = failure;
     }
+    c.Known = true;
     if (state.WindowFace) {
         state.WindowFace->SetConnectionStatus(c);
         if (!failure.isEmpty())

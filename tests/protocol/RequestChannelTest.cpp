@@ -147,6 +147,17 @@ TEST_F(RequestChannelTest, a_failed_request_says_why_and_the_next_good_one_recon
     winInet->Failure = u"сервер не принимает соединение"_s;
     const QString url = u"http://s1.game.test:8080/cgi-bin/gv_klnt.cgi?a=KEY&o1=1&o2=1"_s;
 
+    // The first request that works tells the face it is connected.
+    winInet->Answer = [](const QString &) {
+        return u"er=0"_s;
+    };
+    FetchUrl(state, url);
+    ASSERT_EQ(shown->Connections.size(), 1u);
+    EXPECT_TRUE(shown->Connections[0].Connected && shown->Connections[0].Known);
+    winInet->Answer = [](const QString &) {
+        return QString();
+    };
+
     EXPECT_EQ(FetchUrl(state, url), QString());
     const QDateTime firstFailure = clock.LocalDateTime();
     clock.Advance(5);
@@ -154,8 +165,8 @@ TEST_F(RequestChannelTest, a_failed_request_says_why_and_the_next_good_one_recon
     EXPECT_FALSE(state.sCancelTrue());
     EXPECT_EQ(state.FailedRequests, 2);
 
-    ASSERT_EQ(shown->Connections.size(), 2u);
-    const ConnectionStatus &down = shown->Connections.back();
+    ASSERT_EQ(shown->Connections.size(), 3u);
+    const ConnectionStatus down = shown->Connections.back();
     EXPECT_FALSE(down.Connected);
     EXPECT_EQ(down.DownSince, firstFailure) << "down since the first failure of the run";
     EXPECT_EQ(down.LastFailureAt, clock.LocalDateTime());
@@ -169,11 +180,11 @@ TEST_F(RequestChannelTest, a_failed_request_says_why_and_the_next_good_one_recon
     // An empty answer without a failure is a request that worked.
     winInet->Failure.clear();
     EXPECT_EQ(FetchUrl(state, url), QString());
-    ASSERT_EQ(shown->Connections.size(), 3u);
+    ASSERT_EQ(shown->Connections.size(), 4u);
     EXPECT_TRUE(shown->Connections.back().Connected);
     EXPECT_EQ(shown->Connections.back().LastFailure, down.LastFailure) << "kept for the tooltip";
     FetchUrl(state, url);
-    EXPECT_EQ(shown->Connections.size(), 3u) << "told only when it changes";
+    EXPECT_EQ(shown->Connections.size(), 4u) << "told only when it changes";
     EXPECT_EQ(shown->Notices.size(), 2);
 }
 

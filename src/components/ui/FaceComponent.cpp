@@ -348,15 +348,19 @@ void FaceComponent::RepaintStatus() {
     DrawCaption(s, time, timeLeft, textTop, 12, Running);
     m_surface->DrawLine(s, timeLeft - 10, 4, timeLeft - 10, bottom - 4, Lines, 1);
 
+    // Before the first request there is nothing to tell.
+    float statusRight = timeLeft - 16;
+    m_connectionRect = QRectF();
     const QString connection = ConnectionText();
-    const float connectionWidth = m_surface->MeasureText(connection, FontName, 12, true);
-    const float connectionLeft = qMax(10.0f, timeLeft - 20 - connectionWidth);
-    DrawCaption(s, connection, connectionLeft, textTop, 12,
-                m_connection.Connected ? Running : Alarm, timeLeft - 16, bottom);
-    m_connectionRect = QRectF(connectionLeft - 6, 0, timeLeft - connectionLeft, bottom);
-    m_surface->DrawLine(s, connectionLeft - 10, 4, connectionLeft - 10, bottom - 4, Lines, 1);
-
-    float statusRight = connectionLeft - 16;
+    if (!connection.isEmpty()) {
+        const float connectionWidth = m_surface->MeasureText(connection, FontName, 12, true);
+        const float connectionLeft = qMax(10.0f, timeLeft - 20 - connectionWidth);
+        DrawCaption(s, connection, connectionLeft, textTop, 12,
+                    m_connection.Connected ? Running : Alarm, timeLeft - 16, bottom);
+        m_connectionRect = QRectF(connectionLeft - 6, 0, timeLeft - connectionLeft, bottom);
+        m_surface->DrawLine(s, connectionLeft - 10, 4, connectionLeft - 10, bottom - 4, Lines, 1);
+        statusRight = connectionLeft - 16;
+    }
     const bool noticeShown = !m_notice.isEmpty() && m_noticeAt.isValid() &&
                              m_noticeAt.secsTo(QDateTime::currentDateTime()) < NoticeSeconds;
     if (noticeShown) {
@@ -397,6 +401,8 @@ void FaceComponent::ShowNotice(const QString &text) {
 }
 
 QString FaceComponent::ConnectionText() const {
+    if (!m_connection.Known)
+        return {};
     if (m_connection.Connected)
         return u"\u25CF на связи"_s;
     return u"\u25CF нет связи с "_s + m_connection.DownSince.time().toString(u"HH:mm"_s);

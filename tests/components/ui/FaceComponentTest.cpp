@@ -224,10 +224,12 @@ TEST_F(FaceTest, the_connection_indicator_beside_the_clock_tells_of_the_last_fai
         const std::vector<SurfaceHandle> strip = recorder.SurfacesFor(&form.bottom->Canvas);
         return strip.empty() ? QStringList() : recorder.TextStrings(strip.back());
     };
-    EXPECT_TRUE(stripTexts().contains(u"\u25CF на связи"_s));
+    EXPECT_TRUE(face.ConnectionText().isEmpty()) << "nothing to tell before the first request";
+    EXPECT_TRUE(face.ConnectionRect().isEmpty());
 
     const QDateTime down(QDate(2026, 12, 23), QTime(21, 3, 15));
     ConnectionStatus status;
+    status.Known = true;
     status.Connected = false;
     status.DownSince = down;
     status.LastFailureAt = down.addSecs(200);
