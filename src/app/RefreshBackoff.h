@@ -1,15 +1,15 @@
 #pragma once
 
 // The wait of a refresh that failed: 5 s after the first failure, twice as long after each
-// further one, never more than 5 minutes; a success starts afresh. Times are seconds since
-// midnight, as every refresh time is kept, so a wait may run across midnight.
+// further one, never more than 5 minutes; a success starts afresh (Reset). Times are seconds
+// since midnight, as every refresh time is kept, so a wait may run across midnight.
 class RefreshBackoff {
 public:
     static constexpr float FirstDelay = 5.0f;
     static constexpr float MaxDelay = 300.0f;
 
     void Failed(float now);
-    void Succeeded() { m_failures = 0; }
+    void Reset() { m_failures = 0; }
 
     int Failures() const { return m_failures; }
     // True while the wait after the last failure runs.

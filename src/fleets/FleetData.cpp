@@ -220,10 +220,14 @@ QString StepLine(const FleetStepFailure &f) {
 }
 
 // One request of the load: the failed steps of its answer go into one report, shown after
-// the answer was read, so a damaged answer opens one window, not one per field. Returns
-// whether every step succeeded.
+// the answer was read, so a damaged answer opens one window, not one per field.
+struct ListOutcome {
+    bool RequestFailed = false;
+    bool Reported = false;
+};
+
 template <class List, class Parse>
-bool LoadFleetList(AppState &state, const QString &parameters, List &into, Parse parse) {
+ListOutcome LoadFleetList(AppState &state, const QString &parameters, List &into, Parse parse) {
     const qint64 failedBefore = state.FailedRequests;
     const QString answer = GameRequest(state, parameters);
     std::vector<FleetStepFailure> failures;
@@ -239,18 +243,27 @@ bool LoadFleetList(AppState &state, const QString &parameters, List &into, Parse
         // A failure restarts the refresh wait, so a damaged answer is not fetched again at once.
         state.FleetLoadTime = state.clock.Now();
     }
-    return failures.empty() && state.FailedRequests == failedBefore;
+    return {state.FailedRequests != failedBefore, !failures.empty()};
 }
 
 } // namespace
 
 void LoadFleets(AppState &state) {
-    bool ok = LoadFleetList(state, u"o4=1"_s, state.OwnFleetList, ParseOwnFleets);
-    ok = LoadFleetList(state, u"o5=1"_s, state.ForeignFleetList, ParseForeignFleets) && ok;
-    ok = LoadFleetList(state, u"o6=1"_s, state.DriftingFleetList, ParseDriftingFleets) && ok;
+    const ListOutcome outcomes[] = {
+        LoadFleetList(state, u"o4=1"_s, state.OwnFleetList, ParseOwnFleets),
+        LoadFleetList(state, u"o5=1"_s, state.ForeignFleetList, ParseForeignFleets),
+        LoadFleetList(state, u"o6=1"_s, state.DriftingFleetList, ParseDriftingFleets),
+    };
     state.FleetLoadTime = state.clock.Now();
-    if (ok)
-        state.FleetBackoff.Succeeded();
-    else
+    bool requestFailed = false, reported = false;
+    for (const ListOutcome &o : outcomes) {
+        requestFailed = requestFailed || o.RequestFailed;
+        reported = reported || o.Reported;
+    }
+    // A request that failed is tried again after the backoff's wait, without a window. A
+    // damaged answer waits the whole refresh time, so its report does not come back soon.
+    if (requestFailed && !reported)
         state.FleetBackoff.Failed(state.clock.Now());
+    else
+        state.FleetBackoff.Reset();
 }

@@ -87,5 +87,5 @@ float FleetElapsedSeconds(const AppState &state);
 // Sends "o4=1", "o5=1" and "o6=1" and replaces the three fleet lists in that order; sets
 // FleetLoadTime at the end and after every answer with failed steps. The failed steps of one
 // answer are shown in one report; an answer past the bounds leaves its list as it was. A load
-// with a failed request or step counts as failed for FleetBackoff.
+// with a failed request (and no report) is tried again after the wait of FleetBackoff.
 void LoadFleets(AppState &state);

@@ -51,5 +51,5 @@ void LoadPlayerSummary(AppState &state) {
     if (state.MainForm)
         state.MainForm->RefreshPlanetViews();
     state.SummaryLoadTime = state.clock.Now();
-    state.SummaryBackoff.Succeeded();
+    state.SummaryBackoff.Reset();
 }

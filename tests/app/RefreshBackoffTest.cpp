@@ -16,7 +16,7 @@ TEST(RefreshBackoff, each_failure_doubles_the_wait_up_to_five_minutes) {
         EXPECT_TRUE(backoff.Due(false, now + wait)) << "a failure is retried even when fresh";
         now += wait;
     }
-    backoff.Succeeded();
+    backoff.Reset();
     EXPECT_FALSE(backoff.Waiting(now));
     backoff.Failed(now);
     EXPECT_TRUE(backoff.Due(true, now + 5)) << "a success starts afresh";

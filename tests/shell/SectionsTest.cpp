@@ -197,3 +197,20 @@ TEST_F(SectionsTest, failed_refreshes_back_off_and_start_afresh_after_a_success)
     EXPECT_EQ(state.SummaryBackoff.Failures(), 0);
     EXPECT_EQ(state.Planets.Count(), 1);
 }
+
+TEST_F(SectionsTest, a_damaged_fleet_answer_waits_the_whole_refresh_time_for_its_next_report) {
+    FakeTransport &server = InstallFakeTransport(state);
+    server.Route(u"o4=1"_s, u"garbage"_s);
+    server.Route(u"o1=1"_s, u"er=0&pm=57:1:Home;"_s);
+    ClientOperations real;
+    const float start = clock.Seconds;
+    std::vector<size_t> reportsAt;
+    for (int t = 0; t <= 700; ++t) {
+        clock.Seconds = start + float(t);
+        const size_t before = prompts.Reports.size();
+        RunRefreshSchedule(state, real);
+        if (prompts.Reports.size() != before)
+            reportsAt.push_back(size_t(t));
+    }
+    EXPECT_EQ(reportsAt, (std::vector<size_t>{0, 601}));
+}
