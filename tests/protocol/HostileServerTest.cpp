@@ -202,7 +202,7 @@ TEST_F(HostileServerTest, a_malformed_star_list_leaves_the_map_and_its_file_as_t
     ASSERT_EQ(loaded.Count(), 2000);
 
     ClientOperations ops;
-    state.MapUpdateStamp = 1; // long ago: the daily refresh is due
+    state.MapUpdateStamp = 1;              // long ago: the daily refresh is due
     state.FleetLoadTime = clock.Now() - 1; // the fleets are fresh
     const QByteArray malformed[] = {"er=0&pl=0:1:a:1-1;;", "er=0&pl=1000:5:Vega:1-2;1000:6:Bad;",
                                     "er=0&pl=" + QByteArray(5 << 20, ';')};
