@@ -22,8 +22,8 @@ QString withDetail(const QString &text, const QString &label, const QString &det
                    qint32 runtimeError, const QStringList &failedSteps) {
     QString steps;
     if (!failedSteps.isEmpty())
-        steps = QStringLiteral("Ошибочные шаги (") + QString::number(failedSteps.size()) +
-                QStringLiteral("):") + lineBreak + failedSteps.join(lineBreak) + lineBreak;
+        steps =
+            QStringLiteral("Ошибочные шаги:") + lineBreak + failedSteps.join(lineBreak) + lineBreak;
     return text + lineBreak + steps + label + lineBreak + detail + lineBreak +
            runtimePart(runtimeError);
 }

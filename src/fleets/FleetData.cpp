@@ -230,8 +230,17 @@ template <class List, class Parse>
 ListOutcome LoadFleetList(AppState &state, const QString &parameters, List &into, Parse parse) {
     const qint64 failedBefore = state.FailedRequests;
     const QString answer = GameRequest(state, parameters);
+    // A hundred thousand damaged items could fail a million steps: the report names the
+    // first ones and counts the rest.
+    constexpr size_t listedSteps = 100;
     std::vector<FleetStepFailure> failures;
-    List read = parse(answer, [&failures](const FleetStepFailure &f) { failures.push_back(f); });
+    qint64 unlisted = 0;
+    List read = parse(answer, [&](const FleetStepFailure &f) {
+        if (failures.size() < listedSteps)
+            failures.push_back(f);
+        else
+            ++unlisted;
+    });
     // An answer past the bounds replaces nothing.
     if (FleetItemsFit(answer))
         into = std::move(read);
@@ -239,6 +248,8 @@ ListOutcome LoadFleetList(AppState &state, const QString &parameters, List &into
         QStringList steps;
         for (const FleetStepFailure &f : failures)
             steps << StepLine(f);
+        if (unlisted > 0)
+            steps << u"… и ещё %1"_s.arg(unlisted);
         ShowErrorReport(state, ReportKind::FleetData, failures.front().RuntimeError, answer, steps);
         // A failure restarts the refresh wait, so a damaged answer is not fetched again at once.
         state.FleetLoadTime = state.clock.Now();

@@ -108,10 +108,11 @@ TEST_F(FleetDataTest, a_short_item_gives_one_report_naming_each_missing_part) {
     ASSERT_EQ(prompts.Reports.size(), 1u);
     const auto &report = prompts.Reports[0];
     EXPECT_EQ(report.TitleLine, u"Ошибка загрузки информации в базу данных флота [3]"_s);
-    const QString steps = u"Ошибочные шаги (4):\r\n"
+    const QString steps = u"Ошибочные шаги:\r\n"
                           u"Флот 1, RemainingTime: ошибка рантайм 9 ("_s +
                           RuntimeErrorDescription(9) + u")\r\n"_s;
     EXPECT_TRUE(report.Body.contains(steps)) << report.Body.toStdString();
+    EXPECT_EQ(report.Body.count(u"\r\nФлот 1, "_s), 4);
     for (const QString &field : {u"FlightTime"_s, u"Name"_s, u"Ships"_s})
         EXPECT_TRUE(report.Body.contains(u"Флот 1, "_s + field + u": "_s)) << field.toStdString();
     EXPECT_FALSE(report.Body.contains(u"Флот 2"_s));
@@ -130,6 +131,18 @@ TEST_F(FleetDataTest, a_short_item_gives_one_report_naming_each_missing_part) {
     EXPECT_TRUE(shortItem.Ships.IsEmpty());
     EXPECT_EQ(state.OwnFleetList[2].Name, u"Next"_s);
     EXPECT_EQ(state.OwnFleetList[2].Ships.Count(), 1);
+}
+
+TEST_F(FleetDataTest, a_report_names_the_first_hundred_failed_steps_and_counts_the_rest) {
+    // A thousand drifting items of one character: six missing parts each.
+    QStringList items(1000, u"x"_s);
+    server.Route(u"o6=1"_s, items.join(u'&'));
+    LoadFleets(state);
+    ASSERT_EQ(prompts.Reports.size(), 1u);
+    const QString &body = prompts.Reports[0].Body;
+    EXPECT_EQ(body.count(u"\r\nФлот "_s), 100);
+    EXPECT_TRUE(body.contains(u"\r\n… и ещё 5900\r\nДанные строки c сервера:"_s));
+    EXPECT_EQ(state.DriftingFleetList.Count(), 1000);
 }
 
 TEST(FleetFields, a_bad_field_is_reported_and_keeps_its_cleared_value) {

@@ -173,8 +173,7 @@ TEST_F(HostileServerTest, five_megabytes_of_separators_replace_nothing_and_stay_
     // drifting answer is one item whose parts are missing.
     ASSERT_EQ(prompts.Reports.size(), 3u);
     EXPECT_TRUE(prompts.Reports[0].Body.contains(u"Флот 1, Ships: ошибка рантайм 7"_s));
-    EXPECT_TRUE(
-        prompts.Reports[1].Body.contains(u"Ошибочные шаги (1):\r\nCount: ошибка рантайм 7"_s));
+    EXPECT_TRUE(prompts.Reports[1].Body.contains(u"Ошибочные шаги:\r\nCount: ошибка рантайм 7"_s));
     EXPECT_EQ(state.OwnFleetList.Count(), 1);
     EXPECT_TRUE(state.OwnFleetList[1].Ships.IsEmpty());
     EXPECT_EQ(state.DriftingFleetList.Count(), 1);
