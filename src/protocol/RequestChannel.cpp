@@ -56,7 +56,7 @@ Outcome CallTransport(AppState &state, const QString &url) {
 QString HostOf(const QString &url) {
     const QUrl parsed(url);
     if (parsed.host().isEmpty())
-        return url.left(40);
+        return u"-"_s;
     return parsed.port() > 0 ? parsed.host() + u':' + QString::number(parsed.port())
                              : parsed.host();
 }
