@@ -100,8 +100,12 @@ MapRefreshResult RefreshStarMap(AppState &state) {
     } else if (parsed.Stars.IsEmpty()) {
         // Not a single complete entry: an empty map from the server is no map at all.
         result = MapRefreshResult::Unchanged;
-        why = state.FailedRequests != failedBefore ? state.Connection.LastFailure
-                                                   : u"в ответе нет звёзд"_s;
+        if (state.FailedRequests != failedBefore)
+            why = state.Connection.LastFailure;
+        else if (state.SessionKey.isEmpty())
+            why = u"нет входа в игру"_s;
+        else
+            why = u"в ответе нет звёзд"_s;
     }
     if (result != MapRefreshResult::Refreshed) {
         if (state.WindowFace)
