@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/AppInfo.h"
+#include "app/RefreshBackoff.h"
 #include "components/Component.h"
+#include "components/ConnectionStatus.h"
 #include "fleets/FleetData.h"
 #include "fleets/ProjectCache.h"
 #include "messages/c_MessageCollection.h"
@@ -91,8 +93,12 @@ public:
     QString GameDomain;         // "GAMEDOMAIN": suffix of the session hosts
     QString SiteUrl;            // "SITEURL": the client's web site
     QString IrcServer;          // "IRCSERVER": default chat server
-    qint32 RequestTimeout = 30; // "REQUESTTIMEOUT", seconds
-    QString ScrambleKey;        // "SCRAMBLEKEY"; empty = the built-in key
+    qint32 RequestTimeout = 30; // "REQUESTTIMEOUT", seconds without a byte
+    // "REQUESTDEADLINE", seconds for a whole request, however busy the server.
+    qint32 RequestDeadline = 180;
+    // "MAXANSWERMB", the largest answer in MiB; the largest real one (a full map) is a few.
+    qint32 MaxAnswerMB = 64;
+    QString ScrambleKey; // "SCRAMBLEKEY"; empty = the built-in key
 
     // Session.
     QString SessionKey;
@@ -138,6 +144,15 @@ public:
     float FleetLoadTime = 0;
     float MessagesCheckTime = 0;
     float DayMessageCheckTime = 0;
+
+    // Failed refreshes wait longer each time instead of asking again every second.
+    RefreshBackoff SummaryBackoff;
+    RefreshBackoff FleetBackoff;
+
+    // The connection as the last requests found it, and how many requests failed in all (a
+    // loader compares the count to learn that one of its requests failed).
+    ConnectionStatus Connection;
+    qint64 FailedRequests = 0;
 
     // Shell.
     quint8 CurrentSection = 0;

@@ -16,10 +16,16 @@ QString runtimePart(qint32 runtimeError) {
            QStringLiteral("Описание ошибки рантайм: ") + RuntimeErrorDescription(runtimeError);
 }
 
-// The texts that explain what went wrong, then the caller's data, then the runtime part.
+// The texts that explain what went wrong, the failed steps, then the caller's data, then the
+// runtime part.
 QString withDetail(const QString &text, const QString &label, const QString &detail,
-                   qint32 runtimeError) {
-    return text + lineBreak + label + lineBreak + detail + lineBreak + runtimePart(runtimeError);
+                   qint32 runtimeError, const QStringList &failedSteps) {
+    QString steps;
+    if (!failedSteps.isEmpty())
+        steps =
+            QStringLiteral("Ошибочные шаги:") + lineBreak + failedSteps.join(lineBreak) + lineBreak;
+    return text + lineBreak + steps + label + lineBreak + detail + lineBreak +
+           runtimePart(runtimeError);
 }
 
 QString titleText(qint32 kind) {
@@ -41,7 +47,8 @@ QString titleText(qint32 kind) {
 
 } // namespace
 
-ErrorReportText ErrorReportTexts(qint32 kind, qint32 runtimeError, const QString &detail) {
+ErrorReportText ErrorReportTexts(qint32 kind, qint32 runtimeError, const QString &detail,
+                                 const QStringList &failedSteps) {
     const QString title = titleText(kind);
     if (title.isEmpty())
         return {};
@@ -59,20 +66,20 @@ ErrorReportText ErrorReportTexts(qint32 kind, qint32 runtimeError, const QString
             QStringLiteral("Произошла ошибка формата данных полученных с сервера в модуле загрузки "
                            "информации в базу данных флотов. Если ошибку исправить неудается то "
                            "пришлите текст написанный ниже автору программы"),
-            QStringLiteral("Данные строки c сервера:"), detail, runtimeError);
+            QStringLiteral("Данные строки c сервера:"), detail, runtimeError, failedSteps);
         break;
     case ReportKind::PlanetDetails:
         report.Body = withDetail(
             QStringLiteral(
                 "Произошла ошибка инициализации информации о планете. Если ошибку исправить "
                 "неудается то пришлите текст написанный ниже автору программы"),
-            QStringLiteral("Номер планеты:"), detail, runtimeError);
+            QStringLiteral("Номер планеты:"), detail, runtimeError, failedSteps);
         break;
     case ReportKind::MapLoad:
         report.Body = withDetail(
             QStringLiteral("Произошла ошибка загрузки карты. Если ошибку исправить неудается то "
                            "пришлите текст написанный ниже автору программы"),
-            QStringLiteral("Ошибочная строка:"), detail, runtimeError);
+            QStringLiteral("Ошибочная строка:"), detail, runtimeError, failedSteps);
         break;
     case ReportKind::MapSave:
         report.Body = QStringLiteral("Произошла ошибка сохранения карты. ") + lineBreak +
@@ -82,10 +89,11 @@ ErrorReportText ErrorReportTexts(qint32 kind, qint32 runtimeError, const QString
     return report;
 }
 
-void ShowErrorReport(AppState &state, qint32 kind, qint32 runtimeError, const QString &detail) {
+void ShowErrorReport(AppState &state, qint32 kind, qint32 runtimeError, const QString &detail,
+                     const QStringList &failedSteps) {
     if (state.MainForm)
         state.MainForm->SetTimerEnabled(false);
-    const ErrorReportText report = ErrorReportTexts(kind, runtimeError, detail);
+    const ErrorReportText report = ErrorReportTexts(kind, runtimeError, detail, failedSteps);
     state.prompts.ErrorReport(report.TitleLine, report.Body);
     // On again whatever it was before: the report is only ever shown from a running client.
     if (state.MainForm)

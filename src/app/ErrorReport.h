@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class AppState;
@@ -20,8 +21,12 @@ struct ErrorReportText {
 };
 
 // The title line and body of a report. A kind the client does not know gives two empty texts.
-ErrorReportText ErrorReportTexts(qint32 kind, qint32 runtimeError, const QString &detail);
+// The failed steps of one operation, when given, are listed before the detail text, so one
+// report stands for all of them.
+ErrorReportText ErrorReportTexts(qint32 kind, qint32 runtimeError, const QString &detail,
+                                 const QStringList &failedSteps = {});
 
 // Shows the report modally over the main window. The main window's timer is off while it is
 // open, so no refresh starts behind it, and on again afterwards.
-void ShowErrorReport(AppState &state, qint32 kind, qint32 runtimeError, const QString &detail);
+void ShowErrorReport(AppState &state, qint32 kind, qint32 runtimeError, const QString &detail,
+                     const QStringList &failedSteps = {});

@@ -223,6 +223,12 @@ const std::vector<SettingDef> &settingsTable() {
         // A timeout below one second would fail every request.
         setting(u"REQUESTTIMEOUT"_s, &AppState::RequestTimeout, 30,
                 [](qint32 seconds) { return seconds >= 1; }),
+        // A whole request's deadline in seconds and the largest answer in MiB; below 1 no
+        // request could succeed.
+        setting(u"REQUESTDEADLINE"_s, &AppState::RequestDeadline, 180,
+                [](qint32 seconds) { return seconds >= 1; }),
+        setting(u"MAXANSWERMB"_s, &AppState::MaxAnswerMB, 64,
+                [](qint32 mib) { return mib >= 1 && mib <= 4096; }),
     };
     return table;
 }
@@ -230,25 +236,49 @@ const std::vector<SettingDef> &settingsTable() {
 // Loading and saving go in two different orders of the same keys; the table holds each key
 // once.
 constexpr const char16_t *loadOrder[] = {
-    u"USEMD5",     u"CONTYPE",        u"GLVPASS",   u"GLVUSERNAME", u"GLVPROXIADDR",
-    u"PROXYPAWW",  u"PROXYPORT",      u"PROXYUSER", u"PROXYREQ",    u"USEPROXY",
-    u"BROWSPROXY", u"SAVEPASS",       u"SHOWFLAB",  u"SHOWSLAB",    u"PACSPATH",
-    u"MAPUP",      u"MAPX",           u"MAPY",      u"MAPZ",        u"MESSNEW",
-    u"POPUP",      u"LABELTOP",       u"TRAY",      u"AUTOLOAD",    u"MINIMIZ",
-    u"TRWIN",      u"TRWINV",         u"NOSAVEMAP", u"NOUPDATEMAP", u"NOUPDATEMAPINFO",
-    u"CHATNICK",   u"CHATPASS",       u"LOGINHOST", u"GAMEDOMAIN",  u"SITEURL",
-    u"IRCSERVER",  u"REQUESTTIMEOUT",
+    u"USEMD5",         u"CONTYPE",
+    u"GLVPASS",        u"GLVUSERNAME",
+    u"GLVPROXIADDR",   u"PROXYPAWW",
+    u"PROXYPORT",      u"PROXYUSER",
+    u"PROXYREQ",       u"USEPROXY",
+    u"BROWSPROXY",     u"SAVEPASS",
+    u"SHOWFLAB",       u"SHOWSLAB",
+    u"PACSPATH",       u"MAPUP",
+    u"MAPX",           u"MAPY",
+    u"MAPZ",           u"MESSNEW",
+    u"POPUP",          u"LABELTOP",
+    u"TRAY",           u"AUTOLOAD",
+    u"MINIMIZ",        u"TRWIN",
+    u"TRWINV",         u"NOSAVEMAP",
+    u"NOUPDATEMAP",    u"NOUPDATEMAPINFO",
+    u"CHATNICK",       u"CHATPASS",
+    u"LOGINHOST",      u"GAMEDOMAIN",
+    u"SITEURL",        u"IRCSERVER",
+    u"REQUESTTIMEOUT", u"REQUESTDEADLINE",
+    u"MAXANSWERMB",
 };
 
 constexpr const char16_t *saveOrder[] = {
-    u"USEMD5",     u"CONTYPE",        u"GLVPASS",   u"GLVUSERNAME", u"GLVPROXIADDR",
-    u"PROXYPAWW",  u"PROXYPORT",      u"PROXYUSER", u"PROXYREQ",    u"USEPROXY",
-    u"BROWSPROXY", u"SAVEPASS",       u"MAPUP",     u"SHOWFLAB",    u"SHOWSLAB",
-    u"PACSPATH",   u"MAPX",           u"MAPY",      u"MAPZ",        u"LABELTOP",
-    u"MESSNEW",    u"POPUP",          u"TRAY",      u"MINIMIZ",     u"AUTOLOAD",
-    u"TRWIN",      u"TRWINV",         u"NOSAVEMAP", u"NOUPDATEMAP", u"NOUPDATEMAPINFO",
-    u"CHATNICK",   u"CHATPASS",       u"LOGINHOST", u"GAMEDOMAIN",  u"SITEURL",
-    u"IRCSERVER",  u"REQUESTTIMEOUT",
+    u"USEMD5",         u"CONTYPE",
+    u"GLVPASS",        u"GLVUSERNAME",
+    u"GLVPROXIADDR",   u"PROXYPAWW",
+    u"PROXYPORT",      u"PROXYUSER",
+    u"PROXYREQ",       u"USEPROXY",
+    u"BROWSPROXY",     u"SAVEPASS",
+    u"MAPUP",          u"SHOWFLAB",
+    u"SHOWSLAB",       u"PACSPATH",
+    u"MAPX",           u"MAPY",
+    u"MAPZ",           u"LABELTOP",
+    u"MESSNEW",        u"POPUP",
+    u"TRAY",           u"MINIMIZ",
+    u"AUTOLOAD",       u"TRWIN",
+    u"TRWINV",         u"NOSAVEMAP",
+    u"NOUPDATEMAP",    u"NOUPDATEMAPINFO",
+    u"CHATNICK",       u"CHATPASS",
+    u"LOGINHOST",      u"GAMEDOMAIN",
+    u"SITEURL",        u"IRCSERVER",
+    u"REQUESTTIMEOUT", u"REQUESTDEADLINE",
+    u"MAXANSWERMB",
 };
 
 const SettingDef &definition(const char16_t *key) {

@@ -26,4 +26,24 @@ public:
     void Message(const QString &text, const QString &title, PromptIcon icon = PromptIcon::None) {
         Ask(text, title, PromptButtons::Ok, icon);
     }
+
+    // How many modal boxes are open now. The timer keeps ticking behind a box, so the
+    // refresh schedule asks this and waits: no second box stacks behind the first.
+    int OpenBoxes() const { return m_openBoxes; }
+
+protected:
+    // Held by an implementation while its box is open.
+    class OpenBox {
+    public:
+        explicit OpenBox(UserPrompts &prompts) : m_prompts(prompts) { ++m_prompts.m_openBoxes; }
+        ~OpenBox() { --m_prompts.m_openBoxes; }
+        OpenBox(const OpenBox &) = delete;
+        OpenBox &operator=(const OpenBox &) = delete;
+
+    private:
+        UserPrompts &m_prompts;
+    };
+
+private:
+    int m_openBoxes = 0;
 };

@@ -10,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrl>
 
 #include <limits>
@@ -72,6 +73,33 @@ QUrl WireUrl(const QString &url) {
     return QUrl::fromEncoded(bytes, QUrl::TolerantMode);
 }
 
+QString SizeText(qint64 bytes) {
+    if (bytes >= (qint64(1) << 20) && bytes % (qint64(1) << 20) == 0)
+        return u"%1 МБ"_s.arg(bytes >> 20);
+    return u"%1 байт"_s.arg(bytes);
+}
+
+// Why a reply that Qt ended with an error gave no answer, in the user's words.
+QString FailureText(const QNetworkReply &reply, int timeoutSeconds) {
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300)
+        return u"ответ сервера HTTP %1"_s.arg(status);
+    switch (reply.error()) {
+    case QNetworkReply::ConnectionRefusedError:
+        return u"сервер не принимает соединение"_s;
+    case QNetworkReply::HostNotFoundError:
+        return u"сервер не найден"_s;
+    case QNetworkReply::RemoteHostClosedError:
+        return u"сервер закрыл соединение"_s;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        // Nothing of ours aborted it, so the transfer timeout did.
+        return u"сервер молчал дольше %1 с"_s.arg(timeoutSeconds);
+    default:
+        return u"ошибка сети: "_s + reply.errorString();
+    }
+}
+
 } // namespace
 
 HttpTransport::HttpTransport() = default;
@@ -88,11 +116,51 @@ void HttpTransport::SetTimeoutSeconds(int seconds) {
     };
 }
 
+void HttpTransport::SetDeadlineSource(std::function<int()> seconds) {
+    m_deadlineSeconds = std::move(seconds);
+}
+
+void HttpTransport::SetDeadlineSeconds(int seconds) {
+    m_deadlineSeconds = [seconds] {
+        return seconds;
+    };
+}
+
+void HttpTransport::SetMaxAnswerSource(std::function<qint64()> bytes) {
+    m_maxAnswerBytes = std::move(bytes);
+}
+
+void HttpTransport::SetMaxAnswerBytes(qint64 bytes) {
+    m_maxAnswerBytes = [bytes] {
+        return bytes;
+    };
+}
+
+namespace {
+
+int SecondsOr(const std::function<int()> &source, int fallback) {
+    const int seconds = source ? source() : fallback;
+    return qMin(seconds > 0 ? seconds : fallback, 24 * 3600);
+}
+
+} // namespace
+
 int HttpTransport::TimeoutMs() const {
-    int seconds = m_timeoutSeconds ? m_timeoutSeconds() : DefaultTimeoutSeconds;
-    if (seconds <= 0)
-        seconds = DefaultTimeoutSeconds;
-    return qMin(seconds, 24 * 3600) * 1000;
+    return SecondsOr(m_timeoutSeconds, DefaultTimeoutSeconds) * 1000;
+}
+
+int HttpTransport::DeadlineMs() const {
+    return SecondsOr(m_deadlineSeconds, DefaultDeadlineSeconds) * 1000;
+}
+
+qint64 HttpTransport::MaxAnswerBytes() const {
+    const qint64 bytes = m_maxAnswerBytes ? m_maxAnswerBytes() : DefaultMaxAnswerBytes;
+    return bytes > 0 ? bytes : DefaultMaxAnswerBytes;
+}
+
+QString HttpTransport::Failed(const QString &reason) {
+    m_lastFailure = reason;
+    return {};
 }
 
 QString HttpTransport::FetchText(const QString &url, const QString &proxyText, bool useProxy) {
@@ -100,7 +168,7 @@ QString HttpTransport::FetchText(const QString &url, const QString &proxyText, b
         return Fetch(url, QNetworkProxy(QNetworkProxy::NoProxy), {}, {});
     const std::optional<QNetworkProxy> proxy = HttpProxyFrom(proxyText);
     if (!proxy)
-        return {};
+        return Failed(u"неверный адрес прокси"_s);
     return Fetch(url, proxy, {}, {});
 }
 
@@ -125,7 +193,7 @@ QString HttpTransport::FetchText(const QString &url, const QString &proxyText, q
         break;
     }
     if (!proxy)
-        return {};
+        return Failed(u"неверный адрес прокси"_s);
     if (proxyNeedsAuth)
         return Fetch(url, proxy, proxyUser, proxyPassword);
     return Fetch(url, proxy, {}, {});
@@ -139,7 +207,7 @@ QString HttpTransport::Fetch(const QString &url, const std::optional<QNetworkPro
                              const QString &proxyUser, const QString &proxyPassword) {
     const QUrl target = WireUrl(url);
     if (!target.isValid() || target.host().isEmpty())
-        return {};
+        return Failed(u"неверный адрес"_s);
 
     if (!m_manager)
         m_manager = std::make_unique<QNetworkAccessManager>();
@@ -155,32 +223,79 @@ QString HttpTransport::Fetch(const QString &url, const std::optional<QNetworkPro
         m_receivedBytes = 0;
     ++m_depth;
 
+    const int timeoutMs = TimeoutMs();
+    const int deadlineMs = DeadlineMs();
+    const qint64 maxBytes = MaxAnswerBytes();
     QNetworkRequest request(target);
-    request.setTransferTimeout(TimeoutMs());
+    request.setTransferTimeout(timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
 
     QPointer<QNetworkReply> reply = m_manager->get(request);
+    // The body is taken out of the reply as it arrives, so the reply buffers little and the
+    // limit is checked on what is really held.
+    reply->setReadBufferSize(qint64(256) << 10);
+    QByteArray body;
+    QString reason;
+    // Owns the connections below: they refer to this frame and end with it.
+    QObject frame;
+    const auto abortFor = [&reply, &reason](const QString &why) {
+        if (reason.isEmpty())
+            reason = why;
+        if (reply && reply->isRunning())
+            reply->abort();
+    };
+    const QString tooLarge = u"ответ больше "_s + SizeText(maxBytes);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &frame, [&] {
+        bool known = false;
+        const qint64 announced =
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && announced > maxBytes)
+            abortFor(tooLarge);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &frame, [&] {
+        if (!reason.isEmpty())
+            return;
+        body += reply->read(maxBytes - body.size() + 1);
+        if (body.size() > maxBytes) {
+            body.clear();
+            abortFor(tooLarge);
+        }
+    });
     qint64 seen = 0;
-    const QMetaObject::Connection progress = QObject::connect(
-        reply, &QNetworkReply::downloadProgress, reply, [this, &seen](qint64 received, qint64) {
-            if (received > seen) {
-                m_receivedBytes += received - seen;
-                seen = received;
-            }
-        });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &frame,
+                     [this, &seen](qint64 received, qint64) {
+                         if (received > seen) {
+                             m_receivedBytes += received - seen;
+                             seen = received;
+                         }
+                     });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &frame,
+                     [&] { abortFor(u"запрос длился дольше %1 с"_s.arg(deadlineMs / 1000)); });
+    deadline.start(deadlineMs);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
+    deadline.stop();
     --m_depth;
-    QObject::disconnect(progress);
 
-    QString body;
-    if (reply && reply->error() == QNetworkReply::NoError)
-        body = DecodeBody(reply->readAll(),
-                          reply->header(QNetworkRequest::ContentTypeHeader).toString());
-    if (reply)
-        reply->deleteLater();
-    return body;
+    if (!reply)
+        return Failed(reason.isEmpty() ? u"запрос прерван"_s : reason);
+    QObject::disconnect(reply, nullptr, &frame, nullptr);
+    if (reason.isEmpty() && reply->error() == QNetworkReply::NoError) {
+        body += reply->read(maxBytes - body.size() + 1);
+        if (body.size() > maxBytes)
+            reason = tooLarge;
+    }
+    if (reason.isEmpty() && reply->error() != QNetworkReply::NoError)
+        reason = FailureText(*reply, timeoutMs / 1000);
+    const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    reply->deleteLater();
+    if (!reason.isEmpty())
+        return Failed(reason);
+    m_lastFailure.clear();
+    return DecodeBody(body, contentType);
 }

@@ -18,6 +18,9 @@ public:
                               const QString &proxyPassword) = 0;
     // Kilobytes received so far.
     virtual qint32 ReceivedKB() = 0;
+    // Why the last request that ended gave an empty answer, for the user and the connection
+    // log; empty when it succeeded (or the transport cannot tell).
+    virtual QString LastFailure() const { return {}; }
 };
 
 // The MD5 component: the digest of the text as hexadecimal text.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/Component.h"
+#include "components/ConnectionStatus.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -32,4 +33,10 @@ public:
     virtual void FaceMouseDown(float x, float y) = 0;
     virtual void FaceTick() = 0;
     virtual void SetStatusText(const QString &text) = 0;
+
+    // Not in the original's table. The connection indicator beside the clock, after every
+    // request; and a notice of a failure that the status line shows for a while, where the
+    // status text itself is overwritten every second.
+    virtual void SetConnectionStatus(const ConnectionStatus &) {}
+    virtual void ShowNotice(const QString &) {}
 };

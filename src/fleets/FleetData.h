@@ -59,9 +59,19 @@ using OwnFleets = OneBasedList<FleetRecord>;
 using ForeignFleets = OneBasedList<ForeignFleetRecord>;
 using DriftingFleets = OneBasedList<DriftingFleetRecord>;
 
-// A field of an answer that could not be read, with its runtime error number. Reading goes
-// on with the next field; the failed one keeps its cleared value.
-using FleetFieldFailure = std::function<void(qint32 runtimeError)>;
+// A step of reading an answer that failed: the item (1-based; 0 for the answer as a whole),
+// the field, and the runtime error number. Reading goes on with the next field; the failed
+// one keeps its cleared value.
+struct FleetStepFailure {
+    qint32 Item = 0;
+    QString Field;
+    qint32 RuntimeError = 0;
+};
+using FleetFieldFailure = std::function<void(const FleetStepFailure &)>;
+
+// Whether an answer's item count is within the bounds (ListBounds in protocol/AnswerFields.h).
+// An answer past them is malformed: the parsers then report one failure and read nothing.
+bool FleetItemsFit(const QString &answer);
 
 // The three answers: "&"-separated items, one fleet each (an empty answer has none).
 OwnFleets ParseOwnFleets(const QString &answer, const FleetFieldFailure &onFailure = {});
@@ -75,5 +85,7 @@ DriftingFleets ParseDriftingFleets(const QString &answer, const FleetFieldFailur
 float FleetElapsedSeconds(const AppState &state);
 
 // Sends "o4=1", "o5=1" and "o6=1" and replaces the three fleet lists in that order; sets
-// FleetLoadTime at the end and after every field that fails (each shown as a report).
+// FleetLoadTime at the end and after every answer with failed steps. The failed steps of one
+// answer are shown in one report; an answer past the bounds leaves its list as it was. A load
+// with a failed request (and no report) is tried again after the wait of FleetBackoff.
 void LoadFleets(AppState &state);

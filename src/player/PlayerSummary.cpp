@@ -26,8 +26,14 @@ qint32 PlanetCount(const QString &planetListText) {
 
 void LoadPlayerSummary(AppState &state) {
     const QString answer = GameRequest(state, u"o1=1&o2=1"_s);
-    if (answer.isEmpty())
+    // A planet list that cannot be real is a failed load like an empty answer: nothing
+    // changes, and the schedule tries again after its wait.
+    const QString planetList = GetField(answer, u"pm"_s);
+    if (answer.isEmpty() || !CountFits(PlanetCount(planetList), planetList.size(),
+                                       ListBounds::PlanetEntrySize, ListBounds::MaxPlanets)) {
+        state.SummaryBackoff.Failed(state.clock.Now());
         return;
+    }
 
     SetNumber(state.AllianceNumber, GetField(answer, u"al"_s));
     SetNumber(state.PlayerCr, GetField(answer, u"cr"_s));
@@ -39,10 +45,11 @@ void LoadPlayerSummary(AppState &state) {
     state.PlayerRace = RaceName(race);
     SetNumber(state.PlayerRating, GetField(answer, u"pn"_s));
     SetNumber(state.BattleRating, GetField(answer, u"sb"_s));
-    state.PlanetListText = GetField(answer, u"pm"_s);
+    state.PlanetListText = planetList;
 
     state.Planets = PlanetList(PlanetCount(state.PlanetListText));
     if (state.MainForm)
         state.MainForm->RefreshPlanetViews();
     state.SummaryLoadTime = state.clock.Now();
+    state.SummaryBackoff.Reset();
 }

@@ -10,6 +10,7 @@ class AppState;
 qint32 PlanetCount(const QString &planetListText);
 
 // Asks the server for the player summary ("o1=1&o2=1"), sets the player's figures and the
-// planet list, rebuilds Planets unloaded and refreshes the planet views. An empty answer
-// changes nothing, SummaryLoadTime included, so the refresh schedule tries again.
+// planet list, rebuilds Planets unloaded and refreshes the planet views. An empty answer, or
+// one whose planet list is past its bounds, changes nothing, SummaryLoadTime included, so the
+// refresh schedule tries again after the wait of SummaryBackoff.
 void LoadPlayerSummary(AppState &state);

@@ -40,3 +40,10 @@ QString SplitField(const QString &text, qint32 n, const QString &delimiter, bool
         return {};
     return text.mid(start, (found < 0 ? text.size() : found) - start);
 }
+
+bool CountFits(qsizetype count, qsizetype textSize, qsizetype minEntrySize, qsizetype maxEntries) {
+    if (count < 0 || count > maxEntries)
+        return false;
+    // The last entry of an "&"-list has no separator after it.
+    return count * minEntrySize <= textSize + 1;
+}

@@ -1,9 +1,12 @@
 #include "protocol/RequestChannel.h"
 
 #include "app/AppState.h"
+#include "app/Clock.h"
 #include "components/Transport.h"
 #include "components/WindowFace.h"
 #include "protocol/ConnectionLog.h"
+
+#include <QUrl>
 
 #include <exception>
 
@@ -21,23 +24,64 @@ qint16 ProxyMode(const AppState &state) {
 
 namespace {
 
-QString CallTransport(AppState &state, const QString &url) {
+struct Outcome {
+    QString Answer;
+    QString Failure; // empty: the request succeeded (its answer may still be empty)
+};
+
+Outcome CallTransport(AppState &state, const QString &url) {
     const QString proxyText = ProxyText(state);
+    TransportComponent *transport =
+        state.UseWinHttp ? state.WinHttpTransport.get() : state.WinInetTransport.get();
+    if (!transport)
+        return {{}, u"нет компонента связи"_s};
     try {
-        if (state.UseWinHttp) {
-            if (!state.WinHttpTransport)
-                return {};
-            return state.WinHttpTransport->FetchText(url, proxyText, ProxyMode(state),
-                                                     state.ProxyNeedsAuth, state.ProxyUser,
-                                                     state.ProxyPassword);
-        }
-        if (!state.WinInetTransport)
-            return {};
-        return state.WinInetTransport->FetchText(url, proxyText, state.UseProxy);
+        Outcome out;
+        if (state.UseWinHttp)
+            out.Answer =
+                transport->FetchText(url, proxyText, ProxyMode(state), state.ProxyNeedsAuth,
+                                     state.ProxyUser, state.ProxyPassword);
+        else
+            out.Answer = transport->FetchText(url, proxyText, state.UseProxy);
+        if (out.Answer.isEmpty())
+            out.Failure = transport->LastFailure();
+        return out;
     } catch (const std::exception &) {
-        return {};
     } catch (...) {
-        return {};
+    }
+    return {{}, u"ошибка компонента связи"_s};
+}
+
+// The host as the user knows it; the rest of a URL may hold a password or a session key.
+QString HostOf(const QString &url) {
+    const QUrl parsed(url);
+    if (parsed.host().isEmpty())
+        return u"-"_s;
+    return parsed.port() > 0 ? parsed.host() + u':' + QString::number(parsed.port())
+                             : parsed.host();
+}
+
+void NoteOutcome(AppState &state, const QString &url, const QString &failure) {
+    ConnectionStatus &c = state.Connection;
+    if (failure.isEmpty()) {
+        if (c.Connected && c.Known)
+            return;
+        c.Connected = true;
+    } else {
+        ++state.FailedRequests;
+        const QDateTime now = state.clock.LocalDateTime();
+        if (c.Connected)
+            c.DownSince = now;
+        c.Connected = false;
+        c.LastFailureAt = now;
+        c.LastHost = HostOf(url);
+        c.LastFailure = failure;
+    }
+    c.Known = true;
+    if (state.WindowFace) {
+        state.WindowFace->SetConnectionStatus(c);
+        if (!failure.isEmpty())
+            state.WindowFace->ShowNotice(u"Запрос не выполнен: "_s + failure);
     }
 }
 
@@ -47,12 +91,16 @@ QString FetchUrl(AppState &state, const QString &url) {
     if (state.WindowFace)
         state.WindowFace->SetStatusText(u"Клиент занят. Выполнение запроса... "_s);
 
-    QString answer;
+    Outcome out;
     {
         BusyGuard busy(state);
-        answer = CallTransport(state, url);
-        if (state.KeepConnectionLog)
-            WriteConnectionLog(state, ConnectionLogEntry(url, answer));
+        out = CallTransport(state, url);
+        if (state.KeepConnectionLog) {
+            WriteConnectionLog(state, ConnectionLogEntry(url, out.Answer));
+            if (!out.Failure.isEmpty())
+                WriteConnectionLog(state, u"Ошибка запроса: "_s + out.Failure);
+        }
     }
-    return answer;
+    NoteOutcome(state, url, out.Failure);
+    return out.Answer;
 }

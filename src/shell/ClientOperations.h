@@ -9,7 +9,8 @@ public:
     virtual ~ClientOperations() = default;
     virtual void LoadPlayerSummary(AppState &state);
     virtual void LoadFleets(AppState &state);
-    // True when the refresh handed the new catalogue to the map section itself.
+    // True when the refresh succeeded: a whole new catalogue replaced the old one and went to
+    // the map section. After a failed one everything is as it was.
     virtual bool RefreshStarMap(AppState &state);
     virtual void MarkOwnStars(AppState &state);
     virtual void RequestNewMessages(AppState &state, int count, bool force);

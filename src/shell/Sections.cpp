@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/Clock.h"
 #include "app/Numbers.h"
+#include "app/UserPrompts.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/UrlEncode.h"
 #include "shell/ClientOperations.h"
@@ -40,10 +41,10 @@ void EnterSection(AppState &state, ClientOperations &ops, int section) {
             break;
         if (IsStale(state.FleetLoadTime, now))
             ops.LoadFleets(state);
-        if (DailyMapDue(state)) {
-            ops.RefreshStarMap(state);
+        // Only a refresh that replaced the map counts as the day's: after a failed one the
+        // next entry to the map tries again.
+        if (DailyMapDue(state) && ops.RefreshStarMap(state))
             MarkDailyMapDone(state);
-        }
         break;
     case 3:
         if (IsStale(state.FleetLoadTime, now))
@@ -65,11 +66,14 @@ void AfterMapEntered(AppState &state, ClientOperations &ops) {
 }
 
 void RunRefreshSchedule(AppState &state, ClientOperations &ops) {
-    if (state.SessionKey.isEmpty())
+    // A box open over the window counts as busy: a refresh now could only stack a second box
+    // behind it.
+    if (state.SessionKey.isEmpty() || state.prompts.OpenBoxes() > 0)
         return;
-    if (IsStale(state.FleetLoadTime, state.clock.Now()))
+    if (state.FleetBackoff.Due(IsStale(state.FleetLoadTime, state.clock.Now()), state.clock.Now()))
         ops.LoadFleets(state);
-    if (IsStale(state.SummaryLoadTime, state.clock.Now()))
+    if (state.SummaryBackoff.Due(IsStale(state.SummaryLoadTime, state.clock.Now()),
+                                 state.clock.Now()))
         ops.LoadPlayerSummary(state);
     if (IsStale(state.DayMessageCheckTime, state.clock.Now()) && state.CheckDayMessage) {
         ops.ShowDayMessage(state, false);

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/MainFormApi.h"
+#include "components/WindowFace.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/Session.h"
 #include "starmap/StarFields.h"
@@ -64,10 +65,15 @@ bool parseEntry(QStringView entry, StarRecord &star) {
 
 StarListParse ParseStarListValue(QStringView value) {
     StarListParse result;
-    const qint32 count = qint32(value.count(u';'));
-    result.Stars = StarCatalogue(count);
+    const qsizetype count = value.count(u';');
+    // Each complete entry has at least its three ":", its "-" and its ";".
+    if (!CountFits(count, value.size(), ListBounds::StarEntrySize, ListBounds::MaxStars)) {
+        result.Malformed = true;
+        return result;
+    }
+    result.Stars = StarCatalogue(qint32(count));
     qsizetype pos = 0;
-    for (qint32 i = 1; i <= count; ++i) {
+    for (qint32 i = 1; i <= qint32(count); ++i) {
         const qsizetype end = value.indexOf(u';', pos);
         if (!parseEntry(value.sliced(pos, end - pos), result.Stars[i])) {
             result.Malformed = true;
@@ -79,17 +85,34 @@ StarListParse ParseStarListValue(QStringView value) {
 }
 
 MapRefreshResult RefreshStarMap(AppState &state) {
+    const qint64 failedBefore = state.FailedRequests;
     const QString value = GetField(GameRequest(state, u"o3=1"_s), u"pl"_s);
-    if (value.isEmpty())
-        return MapRefreshResult::Unchanged;
-    StarListParse parsed = ParseStarListValue(value);
-    // Not a single complete entry: an empty map from the server is no map at all, so the
-    // catalogue we have is kept.
-    if (parsed.Stars.IsEmpty())
-        return MapRefreshResult::Unchanged;
+    // The whole answer is read into a catalogue of its own first: only a complete, valid one
+    // replaces the map, so a bad answer cannot cost the player the map or "Maplist.txt".
+    StarListParse parsed;
+    if (!value.isEmpty())
+        parsed = ParseStarListValue(value);
+    MapRefreshResult result = MapRefreshResult::Refreshed;
+    QString why;
+    if (parsed.Malformed) {
+        result = MapRefreshResult::Malformed;
+        why = u"ответ сервера повреждён"_s;
+    } else if (parsed.Stars.IsEmpty()) {
+        // Not a single complete entry: an empty map from the server is no map at all.
+        result = MapRefreshResult::Unchanged;
+        if (state.FailedRequests != failedBefore)
+            why = state.Connection.LastFailure;
+        else if (state.SessionKey.isEmpty())
+            why = u"нет входа в игру"_s;
+        else
+            why = u"в ответе нет звёзд"_s;
+    }
+    if (result != MapRefreshResult::Refreshed) {
+        if (state.WindowFace)
+            state.WindowFace->ShowNotice(u"Карта не обновлена: "_s + why);
+        return result;
+    }
     state.StarList = std::move(parsed.Stars);
-    if (parsed.Malformed)
-        return MapRefreshResult::Malformed;
     MarkOwnStars(state);
     if (state.MainForm)
         state.MainForm->sSetAllStars();

@@ -8,7 +8,8 @@ class AppState;
 
 // The stars of the server's star list (the "pl" value of the "o3=1" answer): one entry per
 // ";" (text after the last one is not an entry). A malformed entry ends the reading there:
-// the stars before it are filled, it is partly filled, the rest stays blank.
+// the stars before it are filled, it is partly filled, the rest stays blank. More entries
+// than the bounds allow (ListBounds) is malformed before anything is allocated.
 struct StarListParse {
     StarCatalogue Stars;
     bool Malformed = false;
@@ -18,11 +19,12 @@ StarListParse ParseStarListValue(QStringView value);
 enum class MapRefreshResult {
     Refreshed, // the catalogue was replaced, marked and handed to the map section
     Unchanged, // no answer, no "pl", or no complete entry: everything stays as it was
-    Malformed, // replaced up to a malformed entry; not marked and not handed on
+    Malformed, // a malformed answer: everything stays as it was, too
 };
 
 // Rebuilds StarList from the server ("o3=1"), marks the own stars and tells the map section.
-// A Malformed result is the failure the caller decides about.
+// Only a whole valid answer replaces the catalogue; otherwise the status line tells why the
+// map was not refreshed.
 MapRefreshResult RefreshStarMap(AppState &state);
 
 // Sets bit 0 of OwnFlags at every star (all those with the number, not only the first) that

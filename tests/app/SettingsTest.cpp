@@ -37,8 +37,9 @@ const QStringList clientSaveOrder = {
     u"MESSNEW"_s,    u"POPUP"_s,     u"TRAY"_s,      u"MINIMIZ"_s,     u"AUTOLOAD"_s,
     u"TRWIN"_s,      u"TRWINV"_s,    u"NOSAVEMAP"_s, u"NOUPDATEMAP"_s, u"NOUPDATEMAPINFO"_s,
     u"CHATNICK"_s,   u"CHATPASS"_s};
-const QStringList extraKeys = {u"LOGINHOST"_s, u"GAMEDOMAIN"_s, u"SITEURL"_s, u"IRCSERVER"_s,
-                               u"REQUESTTIMEOUT"_s};
+const QStringList extraKeys = {u"LOGINHOST"_s,  u"GAMEDOMAIN"_s,     u"SITEURL"_s,
+                               u"IRCSERVER"_s,  u"REQUESTTIMEOUT"_s, u"REQUESTDEADLINE"_s,
+                               u"MAXANSWERMB"_s};
 
 // A 64-character key whose first character has the code 100.
 const QString keyStartingWithD = u"d"_s + QString(63, u'!');
@@ -139,6 +140,8 @@ void fillEverySetting(AppState &s) {
     s.SiteUrl = u"http://site.test"_s;
     s.IrcServer = u"irc.test"_s;
     s.RequestTimeout = 12;
+    s.RequestDeadline = 45;
+    s.MaxAnswerMB = 8;
 }
 
 void expectSameSettings(const AppState &a, const AppState &b) {
@@ -179,6 +182,8 @@ void expectSameSettings(const AppState &a, const AppState &b) {
     EXPECT_EQ(a.SiteUrl, b.SiteUrl);
     EXPECT_EQ(a.IrcServer, b.IrcServer);
     EXPECT_EQ(a.RequestTimeout, b.RequestTimeout);
+    EXPECT_EQ(a.RequestDeadline, b.RequestDeadline);
+    EXPECT_EQ(a.MaxAnswerMB, b.MaxAnswerMB);
 }
 
 } // namespace
@@ -206,6 +211,8 @@ TEST_F(SettingsTest, empty_store_gives_the_defaults) {
     EXPECT_EQ(state.SiteUrl, u"http://client.galvor.example"_s);
     EXPECT_EQ(state.IrcServer, u"irc.galvor.example"_s);
     EXPECT_EQ(state.RequestTimeout, 30);
+    EXPECT_EQ(state.RequestDeadline, 180);
+    EXPECT_EQ(state.MaxAnswerMB, 64);
     EXPECT_EQ(state.ScrambleKey, QString());
     EXPECT_FALSE(state.KeepConnectionLog);
 }
@@ -266,6 +273,8 @@ TEST_F(SettingsTest, stored_texts_convert_like_the_original_runtime) {
         {u"LABELTOP"_s, u"1e39"_s, shown(&AppState::LabelTop), u"0"_s},
         {u"REQUESTTIMEOUT"_s, u"soon"_s, shown(&AppState::RequestTimeout), u"30"_s},
         {u"REQUESTTIMEOUT"_s, u"0"_s, shown(&AppState::RequestTimeout), u"30"_s},
+        {u"MAXANSWERMB"_s, u"0"_s, shown(&AppState::MaxAnswerMB), u"64"_s},
+        {u"MAXANSWERMB"_s, u"99999"_s, shown(&AppState::MaxAnswerMB), u"64"_s},
         {u"MAPY"_s, u"-"_s, shown(&AppState::MapY), u"0"_s},
         {u"MAPY"_s, u"&Hzz"_s, shown(&AppState::MapY), u"0"_s},
         // Numbers are read leniently and rounded half to even.
@@ -421,6 +430,8 @@ TEST_F(SettingsTest, an_older_store_is_read) {
     expected.SiteUrl = u"http://client.galvor.example"_s;
     expected.IrcServer = u"irc.galvor.example"_s;
     expected.RequestTimeout = 30;
+    expected.RequestDeadline = 180;
+    expected.MaxAnswerMB = 64;
     expectSameSettings(state, expected);
     EXPECT_EQ(ini.Read(u"FORMSTATE"_s), u"2"_s);
     EXPECT_EQ(ini.Read(u"FORMWIDTH"_s), u"9600"_s);

@@ -1,5 +1,6 @@
 #include "fleets/FleetData.h"
 #include "app/AppState.h"
+#include "app/RuntimeErrors.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
 #include "support/ScriptedPrompts.h"
@@ -80,8 +81,8 @@ TEST(FleetShips, one_entry_per_terminating_semicolon) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.part.toStdString());
         int failures = 0;
-        const OwnFleets fleets =
-            ParseOwnFleets(u"fl=1#0#0#1:1:A:1:1##0#0#N#"_s + c.part, [&](qint32) { ++failures; });
+        const OwnFleets fleets = ParseOwnFleets(u"fl=1#0#0#1:1:A:1:1##0#0#N#"_s + c.part,
+                                                [&](const FleetStepFailure &) { ++failures; });
         ASSERT_EQ(fleets.Count(), 1);
         EXPECT_EQ(failures, 0);
         ASSERT_EQ(fleets[1].Ships.Count(), qint32(c.ships.size()));
@@ -90,7 +91,7 @@ TEST(FleetShips, one_entry_per_terminating_semicolon) {
     }
 }
 
-TEST_F(FleetDataTest, a_short_item_reports_each_missing_part_and_the_next_item_is_read) {
+TEST_F(FleetDataTest, a_short_item_gives_one_report_naming_each_missing_part) {
     const QString answer = u"fl=1#0#2#57:3:Vega:980:455#58:1:Deneb:1020:470&"
                            u"fl=2#0#0#1:1:A:1:1##5#6#Next#k7=1;"_s;
     server.Route(u"o4=1"_s, answer);
@@ -102,14 +103,24 @@ TEST_F(FleetDataTest, a_short_item_reports_each_missing_part_and_the_next_item_i
     const float start = clock.Seconds;
     LoadFleets(state);
 
-    // RemainingTime, FlightTime, Name and the ship list are missing.
-    ASSERT_EQ(prompts.Reports.size(), 4u);
-    for (const auto &r : prompts.Reports) {
-        EXPECT_EQ(r.TitleLine, u"Ошибка загрузки информации в базу данных флота [3]"_s);
-        EXPECT_TRUE(r.Body.contains(u"Данные строки c сервера:\r\n"_s + answer + u"\r\n"_s));
-    }
-    // Every failure restarts the wait.
-    EXPECT_EQ(stampsSeen, (std::vector<float>{0, start + 1, start + 2, start + 3}));
+    // RemainingTime, FlightTime, Name and the ship list of the first item are missing: one
+    // report lists the four steps, then the answer.
+    ASSERT_EQ(prompts.Reports.size(), 1u);
+    const auto &report = prompts.Reports[0];
+    EXPECT_EQ(report.TitleLine, u"Ошибка загрузки информации в базу данных флота [3]"_s);
+    const QString steps = u"Ошибочные шаги:\r\n"
+                          u"Флот 1, RemainingTime: ошибка рантайм 9 ("_s +
+                          RuntimeErrorDescription(9) + u")\r\n"_s;
+    EXPECT_TRUE(report.Body.contains(steps)) << report.Body.toStdString();
+    EXPECT_EQ(report.Body.count(u"\r\nФлот 1, "_s), 4);
+    for (const QString &field : {u"FlightTime"_s, u"Name"_s, u"Ships"_s})
+        EXPECT_TRUE(report.Body.contains(u"Флот 1, "_s + field + u": "_s)) << field.toStdString();
+    EXPECT_FALSE(report.Body.contains(u"Флот 2"_s));
+    EXPECT_TRUE(report.Body.indexOf(u"Данные строки c сервера:\r\n"_s + answer + u"\r\n"_s) >
+                report.Body.indexOf(steps));
+    // The report comes after the whole answer was read; the failure restarts the wait.
+    EXPECT_EQ(stampsSeen, (std::vector<float>{0}));
+    EXPECT_EQ(state.FleetLoadTime, start + 1);
 
     ASSERT_EQ(state.OwnFleetList.Count(), 2);
     const FleetRecord &shortItem = state.OwnFleetList[1];
@@ -122,10 +133,22 @@ TEST_F(FleetDataTest, a_short_item_reports_each_missing_part_and_the_next_item_i
     EXPECT_EQ(state.OwnFleetList[2].Ships.Count(), 1);
 }
 
+TEST_F(FleetDataTest, a_report_names_the_first_hundred_failed_steps_and_counts_the_rest) {
+    // A thousand drifting items of one character: six missing parts each.
+    QStringList items(1000, u"x"_s);
+    server.Route(u"o6=1"_s, items.join(u'&'));
+    LoadFleets(state);
+    ASSERT_EQ(prompts.Reports.size(), 1u);
+    const QString &body = prompts.Reports[0].Body;
+    EXPECT_EQ(body.count(u"\r\nФлот "_s), 100);
+    EXPECT_TRUE(body.contains(u"\r\n… и ещё 5900\r\nДанные строки c сервера:"_s));
+    EXPECT_EQ(state.DriftingFleetList.Count(), 1000);
+}
+
 TEST(FleetFields, a_bad_field_is_reported_and_keeps_its_cleared_value) {
     std::vector<qint32> errors;
-    const auto failed = [&errors](qint32 e) {
-        errors.push_back(e);
+    const auto failed = [&errors](const FleetStepFailure &f) {
+        errors.push_back(f.RuntimeError);
     };
     // A number too large for 32 bits and a place group with only three sub-fields.
     const ForeignFleets foreign =

@@ -54,8 +54,11 @@ TEST(HttpTransportTest, failures_give_an_empty_answer) {
     });
     HttpTransport transport;
     EXPECT_EQ(transport.FetchText(Url(server, u"/missing"_s), {}, false), QString());
+    EXPECT_EQ(transport.LastFailure(), u"ответ сервера HTTP 404"_s);
     EXPECT_EQ(transport.FetchText(Url(server, u"/broken"_s), {}, false), QString());
+    EXPECT_EQ(transport.LastFailure(), u"ответ сервера HTTP 500"_s);
     EXPECT_EQ(transport.FetchText(u"not a url"_s, {}, false), QString());
+    EXPECT_EQ(transport.LastFailure(), u"неверный адрес"_s);
     EXPECT_EQ(transport.FetchText(QString(), {}, false), QString());
 
     // A port nobody listens on.
@@ -68,6 +71,7 @@ TEST(HttpTransportTest, failures_give_an_empty_answer) {
     EXPECT_EQ(transport.FetchText(u"http://127.0.0.1:"_s + QString::number(closedPort) + u"/"_s, {},
                                   false),
               QString());
+    EXPECT_EQ(transport.LastFailure(), u"сервер не принимает соединение"_s);
 }
 
 TEST(HttpTransportTest, a_silent_server_times_out_with_an_empty_answer) {
@@ -79,6 +83,7 @@ TEST(HttpTransportTest, a_silent_server_times_out_with_an_empty_answer) {
         return 1;
     });
     EXPECT_EQ(transport.FetchText(Url(server, u"/"_s), {}, false), QString());
+    EXPECT_EQ(transport.LastFailure(), u"сервер молчал дольше 1 с"_s);
     EXPECT_EQ(asked, 1); // read at the request, so a changed setting holds for the next one
     EXPECT_EQ(server.Heads().size(), 1);
 }

@@ -139,6 +139,55 @@ TEST_F(RequestChannelTest, busy_during_the_request_and_a_nested_one_keeps_it_bus
     EXPECT_EQ(shown->StatusTexts, QStringList(2, u"Клиент занят. Выполнение запроса... "_s));
 }
 
+TEST_F(RequestChannelTest, a_failed_request_says_why_and_the_next_good_one_reconnects) {
+    state.KeepConnectionLog = true;
+    auto face = std::make_unique<StatusOnlyFace>();
+    StatusOnlyFace *shown = face.get();
+    state.WindowFace = std::move(face);
+    winInet->Failure = u"сервер не принимает соединение"_s;
+    const QString url = u"http://s1.game.test:8080/cgi-bin/gv_klnt.cgi?a=KEY&o1=1&o2=1"_s;
+
+    // The first request that works tells the face it is connected.
+    winInet->Answer = [](const QString &) {
+        return u"er=0"_s;
+    };
+    FetchUrl(state, url);
+    ASSERT_EQ(shown->Connections.size(), 1u);
+    EXPECT_TRUE(shown->Connections[0].Connected && shown->Connections[0].Known);
+    winInet->Answer = [](const QString &) {
+        return QString();
+    };
+
+    EXPECT_EQ(FetchUrl(state, url), QString());
+    const QDateTime firstFailure = clock.LocalDateTime();
+    clock.Advance(5);
+    EXPECT_EQ(FetchUrl(state, url), QString());
+    EXPECT_FALSE(state.sCancelTrue());
+    EXPECT_EQ(state.FailedRequests, 2);
+
+    ASSERT_EQ(shown->Connections.size(), 3u);
+    const ConnectionStatus down = shown->Connections.back();
+    EXPECT_FALSE(down.Connected);
+    EXPECT_EQ(down.DownSince, firstFailure) << "down since the first failure of the run";
+    EXPECT_EQ(down.LastFailureAt, clock.LocalDateTime());
+    EXPECT_EQ(down.LastHost, u"s1.game.test:8080"_s) << "the host only, never the key";
+    EXPECT_EQ(down.LastFailure, u"сервер не принимает соединение"_s);
+    EXPECT_EQ(shown->Notices,
+              QStringList(2, u"Запрос не выполнен: сервер не принимает соединение"_s));
+    const QString log = DecodeCp1251(LogBytes());
+    EXPECT_EQ(log.count(u"]: Ошибка запроса: сервер не принимает соединение\r\n"_s), 2);
+
+    // An empty answer without a failure is a request that worked.
+    winInet->Failure.clear();
+    EXPECT_EQ(FetchUrl(state, url), QString());
+    ASSERT_EQ(shown->Connections.size(), 4u);
+    EXPECT_TRUE(shown->Connections.back().Connected);
+    EXPECT_EQ(shown->Connections.back().LastFailure, down.LastFailure) << "kept for the tooltip";
+    FetchUrl(state, url);
+    EXPECT_EQ(shown->Connections.size(), 4u) << "told only when it changes";
+    EXPECT_EQ(shown->Notices.size(), 2);
+}
+
 TEST(ConnectionLogEntryTest, hides_logins_and_session_keys) {
     struct Case {
         QString Url;

@@ -2,6 +2,7 @@
 #include "app/AppState.h"
 #include "shell/ClientOperations.h"
 #include "support/FakeClock.h"
+#include "support/FakeTransport.h"
 #include "support/RecordingOps.h"
 #include "support/ScriptedPrompts.h"
 
@@ -135,4 +136,81 @@ TEST_F(SectionsTest, selected_planet_star_comes_from_the_planet_list) {
     EXPECT_EQ(SelectedPlanetStar(state, 1), 77);
     EXPECT_EQ(SelectedPlanetStar(state, 2), 0);
     EXPECT_EQ(SelectedPlanetStar(state, -1), 0);
+}
+
+TEST_F(SectionsTest, a_failed_daily_map_refresh_is_tried_again_at_the_next_entry) {
+    state.FleetLoadTime = clock.Now() - 1;
+    ops.MapHandedOn = false;
+    EnterSection(state, ops, 2);
+    EnterSection(state, ops, 2);
+    EXPECT_EQ(ops.Calls, (QStringList{u"map"_s, u"map"_s}));
+    EXPECT_TRUE(DailyMapDue(state));
+    ops.MapHandedOn = true;
+    EnterSection(state, ops, 2);
+    EnterSection(state, ops, 2);
+    EXPECT_EQ(ops.Calls.size(), 3);
+    EXPECT_FALSE(DailyMapDue(state));
+}
+
+TEST_F(SectionsTest, an_open_box_holds_the_schedule_so_no_second_one_stacks) {
+    state.SessionKey = u"key"_s;
+    QStringList callsWhileOpen;
+    prompts.DuringBox = [&] {
+        RunRefreshSchedule(state, ops);
+        callsWhileOpen = ops.Calls;
+    };
+    prompts.DuringReport = prompts.DuringBox;
+    prompts.Ask(u"Повторить логин?"_s, QString(), PromptButtons::YesNo, PromptIcon::Question);
+    prompts.ErrorReport(u"Ошибка [3]"_s, QString());
+    EXPECT_TRUE(callsWhileOpen.isEmpty());
+    RunRefreshSchedule(state, ops);
+    EXPECT_EQ(ops.Calls, (QStringList{u"fleets"_s, u"summary"_s}));
+}
+
+// The real loaders against a server that is down, one schedule run a second: the player
+// summary and the fleets are asked again after 5, 10, 20 … seconds, at most 5 minutes apart,
+// and once the server answers, only when their data are stale again.
+TEST_F(SectionsTest, failed_refreshes_back_off_and_start_afresh_after_a_success) {
+    FakeTransport &server = InstallFakeTransport(state);
+    server.Failure = u"сервер не принимает соединение"_s;
+    ClientOperations real;
+    const float start = clock.Seconds;
+    std::vector<int> summaryAt, fleetsAt;
+    for (int t = 0; t <= 1600; ++t) {
+        clock.Seconds = start + float(t);
+        if (t == 700) {
+            server.Failure.clear(); // back: empty fleet lists and a summary
+            server.Route(u"o1=1"_s, u"er=0&pm=57:1:Home;"_s);
+        }
+        const size_t before = server.Calls.size();
+        RunRefreshSchedule(state, real);
+        for (size_t i = before; i < server.Calls.size(); ++i) {
+            if (server.Calls[i].Url.contains(u"o1=1"_s))
+                summaryAt.push_back(t);
+            if (server.Calls[i].Url.contains(u"o4=1"_s))
+                fleetsAt.push_back(t);
+        }
+    }
+    const std::vector<int> expected = {0, 5, 15, 35, 75, 155, 315, 615, 915, 1516};
+    EXPECT_EQ(summaryAt, expected);
+    EXPECT_EQ(fleetsAt, expected);
+    EXPECT_EQ(state.SummaryBackoff.Failures(), 0);
+    EXPECT_EQ(state.Planets.Count(), 1);
+}
+
+TEST_F(SectionsTest, a_damaged_fleet_answer_waits_the_whole_refresh_time_for_its_next_report) {
+    FakeTransport &server = InstallFakeTransport(state);
+    server.Route(u"o4=1"_s, u"garbage"_s);
+    server.Route(u"o1=1"_s, u"er=0&pm=57:1:Home;"_s);
+    ClientOperations real;
+    const float start = clock.Seconds;
+    std::vector<size_t> reportsAt;
+    for (int t = 0; t <= 700; ++t) {
+        clock.Seconds = start + float(t);
+        const size_t before = prompts.Reports.size();
+        RunRefreshSchedule(state, real);
+        if (prompts.Reports.size() != before)
+            reportsAt.push_back(size_t(t));
+    }
+    EXPECT_EQ(reportsAt, (std::vector<size_t>{0, 601}));
 }

@@ -117,13 +117,42 @@ TEST_F(MapRefreshTest, no_star_list_leaves_everything_as_it_was) {
     EXPECT_TRUE(prompts.Boxes.empty());
 }
 
-TEST_F(MapRefreshTest, a_malformed_answer_is_kept_partly_but_not_marked_or_shown) {
-    server.Route(u"o3=1"_s, u"er=0&pl=1000:57:Vega:980-455;1000:58:Bad;"_s);
+TEST_F(MapRefreshTest, a_malformed_answer_leaves_the_catalogue_and_the_map_as_they_were) {
     state.PlanetListText = u"57:1:Home;"_s;
-    EXPECT_EQ(RefreshStarMap(state), MapRefreshResult::Malformed);
-    ASSERT_EQ(state.StarList.Count(), 2);
-    EXPECT_EQ(state.StarList[1].OwnFlags, 0);
+    const QString answers[] = {
+        u"er=0&pl=1000:57:Vega:980-455;1000:58:Bad;"_s,
+        u"er=0&pl=0:1:a:1-1;;"_s,
+        // A million separators cannot be a million stars: no entry has room.
+        u"er=0&pl="_s + QString(1'000'000, u';'),
+    };
+    for (const QString &answer : answers) {
+        SCOPED_TRACE(answer.left(60).toStdString());
+        server.Reset();
+        server.Route(u"o3=1"_s, answer);
+        EXPECT_EQ(RefreshStarMap(state), MapRefreshResult::Malformed);
+        ASSERT_EQ(state.StarList.Count(), 1);
+        EXPECT_EQ(state.StarList[1].Name, u"Old"_s);
+        EXPECT_EQ(state.StarList[1].OwnFlags, 0);
+    }
     EXPECT_EQ(form.SetAllStars, 0);
+}
+
+TEST(StarListValue, more_entries_than_the_text_can_hold_are_malformed_before_any_star) {
+    const struct {
+        QString value;
+        bool malformed;
+        qint32 stars;
+    } cases[] = {
+        {u":::-;"_s, false, 1}, // the shortest complete entry
+        {u"::-;"_s, true, 1},   // room for one entry, which is then malformed
+        {QString(5, u';'), true, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        const StarListParse parsed = ParseStarListValue(c.value);
+        EXPECT_EQ(parsed.Malformed, c.malformed);
+        EXPECT_EQ(parsed.Stars.Count(), c.stars);
+    }
 }
 
 TEST(MarkOwnStars, marks_only_terminated_entries_and_never_clears) {

@@ -5,10 +5,15 @@
 #include <QString>
 #include <QStringList>
 
-// A window face that keeps only its status texts and counts its ticks.
+#include <vector>
+
+// A window face that keeps only its status texts, connection states and notices, and counts
+// its ticks.
 class StatusOnlyFace : public WindowFaceComponent {
 public:
     QStringList StatusTexts;
+    std::vector<ConnectionStatus> Connections;
+    QStringList Notices;
     int Ticks = 0;
 
     void SetMainForm(QObject *) override {}
@@ -29,4 +34,8 @@ public:
     void FaceMouseDown(float, float) override {}
     void FaceTick() override { ++Ticks; }
     void SetStatusText(const QString &text) override { StatusTexts << text; }
+    void SetConnectionStatus(const ConnectionStatus &status) override {
+        Connections.push_back(status);
+    }
+    void ShowNotice(const QString &text) override { Notices << text; }
 };

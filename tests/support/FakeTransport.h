@@ -32,6 +32,8 @@ public:
         return QString();
     };
     std::vector<Call> Calls;
+    // What LastFailure() tells after an empty answer (empty: an empty answer is a success).
+    QString Failure;
 
     void Route(const QString &pattern, const QString &answer) {
         Route(pattern, [answer](const QString &) { return answer; });
@@ -52,6 +54,7 @@ public:
         return Respond(url);
     }
     qint32 ReceivedKB() override { return 0; }
+    QString LastFailure() const override { return m_lastEmpty ? Failure : QString(); }
 
     // Forgets the routes and the calls.
     void Reset() {
@@ -83,6 +86,11 @@ public:
 
 private:
     QString Respond(const QString &url) {
+        const QString answer = Routed(url);
+        m_lastEmpty = answer.isEmpty();
+        return answer;
+    }
+    QString Routed(const QString &url) {
         for (const auto &[pattern, responder] : m_routes) {
             if (pattern.match(url).hasMatch())
                 return responder(url);
@@ -91,6 +99,7 @@ private:
     }
 
     std::vector<std::pair<QRegularExpression, Responder>> m_routes;
+    bool m_lastEmpty = false;
 };
 
 // Installs a fake transport as the WinINet one with a session already open, so game

@@ -34,10 +34,15 @@ public:
     std::deque<QString> Inputs;
     // Called while a report is open (to observe state at that moment).
     std::function<void()> DuringReport;
+    // Called while a message or question box is open.
+    std::function<void()> DuringBox;
 
     PromptAnswer Ask(const QString &text, const QString &title, PromptButtons buttons,
                      PromptIcon icon) override {
+        const OpenBox open(*this);
         Boxes.push_back({text, title, buttons, icon});
+        if (DuringBox)
+            DuringBox();
         if (buttons == PromptButtons::Ok)
             return PromptAnswer::Ok;
         if (!Answers.empty()) {
@@ -59,6 +64,7 @@ public:
         return v;
     }
     void ErrorReport(const QString &titleLine, const QString &body) override {
+        const OpenBox open(*this);
         Reports.push_back({titleLine, body});
         if (DuringReport)
             DuringReport();

@@ -57,6 +57,8 @@ void RegisterBuiltInComponents(AppState &state) {
     auto transport = [&state] {
         auto t = std::make_unique<HttpTransport>();
         t->SetTimeoutSource([&state] { return state.RequestTimeout; });
+        t->SetDeadlineSource([&state] { return state.RequestDeadline; });
+        t->SetMaxAnswerSource([&state] { return qint64(state.MaxAnswerMB) << 20; });
         return t;
     };
     f.Register(ProgId::WinHttp, transport);

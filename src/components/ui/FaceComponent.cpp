@@ -5,8 +5,10 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QMetaObject>
 #include <QTime>
+#include <QToolTip>
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,6 +24,7 @@ constexpr WinColor TextColour = WinRgb(0, 200, 255);
 constexpr WinColor LabelColour = WinRgb(0, 150, 190);
 constexpr WinColor Running = WinRgb(0, 255, 0);
 constexpr WinColor Title = WinRgb(200, 184, 0);
+constexpr WinColor Alarm = WinRgb(255, 64, 64);
 
 const QString FontName = u"Tahoma"_s;
 
@@ -132,9 +135,12 @@ void FaceComponent::FindParts() {
     if (!m_statusStrip) {
         m_statusStrip = m_mainForm->findChild<CanvasWidget *>(u"fTabBott"_s);
         // A resize clears the strip's canvas; draw the status line again at once.
-        if (m_statusStrip)
+        if (m_statusStrip) {
             connect(m_statusStrip, &CanvasWidget::resized, this, &FaceComponent::StatusStripResized,
                     Qt::UniqueConnection);
+            // The connection indicator explains itself in a tooltip.
+            m_statusStrip->installEventFilter(this);
+        }
     }
 }
 
@@ -334,12 +340,38 @@ void FaceComponent::RepaintStatus() {
     m_surface->FillRectangle(s, 0, 0, width, float(size.height()), DeepNavy);
     m_surface->DrawLine(s, 0, 0, width, 0, Lines, 1);
     const float textTop = (float(size.height()) - 15.0f) / 2.0f;
+    const float bottom = float(size.height());
+    // Right to left: the clock, the connection indicator, a recent notice, the status text.
     const QString time = QTime::currentTime().toString(u"HH:mm:ss"_s);
     const float timeWidth = m_surface->MeasureText(time, FontName, 12, true);
     const float timeLeft = width - timeWidth - 10;
     DrawCaption(s, time, timeLeft, textTop, 12, Running);
-    m_surface->DrawLine(s, timeLeft - 10, 4, timeLeft - 10, float(size.height()) - 4, Lines, 1);
-    DrawCaption(s, m_statusText, 10, textTop, 12, TextColour, timeLeft - 16, float(size.height()));
+    m_surface->DrawLine(s, timeLeft - 10, 4, timeLeft - 10, bottom - 4, Lines, 1);
+
+    // Before the first request there is nothing to tell.
+    float statusRight = timeLeft - 16;
+    m_connectionRect = QRectF();
+    const QString connection = ConnectionText();
+    if (!connection.isEmpty()) {
+        const float connectionWidth = m_surface->MeasureText(connection, FontName, 12, true);
+        const float connectionLeft = qMax(10.0f, timeLeft - 20 - connectionWidth);
+        DrawCaption(s, connection, connectionLeft, textTop, 12,
+                    m_connection.Connected ? Running : Alarm, timeLeft - 16, bottom);
+        m_connectionRect = QRectF(connectionLeft - 6, 0, timeLeft - connectionLeft, bottom);
+        m_surface->DrawLine(s, connectionLeft - 10, 4, connectionLeft - 10, bottom - 4, Lines, 1);
+        statusRight = connectionLeft - 16;
+    }
+    const bool noticeShown = !m_notice.isEmpty() && m_noticeAt.isValid() &&
+                             m_noticeAt.secsTo(QDateTime::currentDateTime()) < NoticeSeconds;
+    if (noticeShown) {
+        // The notice gets at most half of what is left, so the status text stays readable.
+        const float room = (statusRight - 10) / 2;
+        const float noticeWidth = qMin(room, m_surface->MeasureText(m_notice, FontName, 12, true));
+        const float noticeLeft = statusRight - noticeWidth;
+        DrawCaption(s, m_notice, noticeLeft, textTop, 12, Title, statusRight, bottom);
+        statusRight = noticeLeft - 12;
+    }
+    DrawCaption(s, m_statusText, 10, textTop, 12, TextColour, statusRight, bottom);
     m_surface->CopyToWindow(s, &canvas, size.width(), size.height(), 0, 0);
     m_surface->ReleaseSurface(first, s, second);
 }
@@ -355,6 +387,49 @@ void FaceComponent::SetStatusText(const QString &text) {
 
 void FaceComponent::FaceTick() {
     RepaintStatus();
+}
+
+void FaceComponent::SetConnectionStatus(const ConnectionStatus &status) {
+    m_connection = status;
+    RepaintStatus();
+}
+
+void FaceComponent::ShowNotice(const QString &text) {
+    m_notice = text;
+    m_noticeAt = QDateTime::currentDateTime();
+    RepaintStatus();
+}
+
+QString FaceComponent::ConnectionText() const {
+    if (!m_connection.Known)
+        return {};
+    if (m_connection.Connected)
+        return u"\u25CF на связи"_s;
+    return u"\u25CF нет связи с "_s + m_connection.DownSince.time().toString(u"HH:mm"_s);
+}
+
+namespace {
+
+// "5 с", "3 мин 20 с", "2 ч 5 мин": how long ago, in the words of a status line.
+QString AgoText(qint64 seconds) {
+    seconds = qMax<qint64>(0, seconds);
+    if (seconds < 60)
+        return u"%1 с"_s.arg(seconds);
+    if (seconds < 3600)
+        return u"%1 мин %2 с"_s.arg(seconds / 60).arg(seconds % 60);
+    return u"%1 ч %2 мин"_s.arg(seconds / 3600).arg(seconds / 60 % 60);
+}
+
+} // namespace
+
+QString FaceComponent::ConnectionTip(const QDateTime &now) const {
+    const ConnectionStatus &c = m_connection;
+    QString tip = c.Connected ? u"На связи: последний запрос выполнен"_s
+                              : u"Нет связи с "_s + c.DownSince.toString(u"dd.MM.yyyy HH:mm:ss"_s);
+    if (c.LastFailureAt.isValid())
+        tip += u"\nПоследний сбой: "_s + AgoText(c.LastFailureAt.secsTo(now)) +
+               u" назад\nСервер: "_s + c.LastHost + u"\nЧто не удалось: "_s + c.LastFailure;
+    return tip;
 }
 
 void FaceComponent::SetHovered(int section) {
@@ -373,6 +448,15 @@ void FaceComponent::SetHovered(int section) {
 bool FaceComponent::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_formCanvas && event->type() == QEvent::Leave)
         SetHovered(0);
+    if (watched == m_statusStrip && event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        if (m_connectionRect.contains(help->pos()))
+            QToolTip::showText(help->globalPos(), ConnectionTip(QDateTime::currentDateTime()),
+                               m_statusStrip);
+        else
+            QToolTip::hideText();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 #include "components/DrawingSurface.h"
 #include "components/WindowFace.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -51,6 +52,16 @@ public:
     void FaceMouseDown(float x, float y) override;
     void FaceTick() override;
     void SetStatusText(const QString &text) override;
+    void SetConnectionStatus(const ConnectionStatus &status) override;
+    void ShowNotice(const QString &text) override;
+
+    // How long a notice stays in the status line.
+    static constexpr int NoticeSeconds = 60;
+    // The connection indicator's text and its tooltip at the moment `now`.
+    QString ConnectionText() const;
+    QString ConnectionTip(const QDateTime &now) const;
+    // Where the indicator lies in the bottom strip, as last drawn.
+    QRectF ConnectionRect() const { return m_connectionRect; }
 
     // Where the menu entry of a section lies in FormCanvas coordinates; empty for a number
     // that has no entry.
@@ -105,6 +116,10 @@ private:
     std::array<qint32, 8> m_values{};
     qint32 m_newMessages = 0;
     QString m_statusText;
+    ConnectionStatus m_connection;
+    QRectF m_connectionRect;
+    QString m_notice;
+    QDateTime m_noticeAt;
     int m_hovered = 0;
     int m_pressed = 0;
     int m_selected = 1; // the overview is the section shown at start

@@ -88,6 +88,7 @@ QString captionOr(const QString &title) {
 
 PromptAnswer QtUserPrompts::Ask(const QString &text, const QString &title, PromptButtons buttons,
                                 PromptIcon icon) {
+    const OpenBox open(*this);
     QMessageBox box(boxIcon(icon), captionOr(title), text, boxButtons(buttons), m_parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(firstButton(buttons));
@@ -102,6 +103,7 @@ PromptAnswer QtUserPrompts::Ask(const QString &text, const QString &title, Promp
 
 std::optional<QString> QtUserPrompts::Input(const QString &prompt, const QString &title,
                                             const QString &preset) {
+    const OpenBox open(*this);
     QInputDialog dialog(m_parent);
     dialog.setWindowTitle(captionOr(title));
     dialog.setInputMode(QInputDialog::TextInput);
@@ -115,6 +117,7 @@ std::optional<QString> QtUserPrompts::Input(const QString &prompt, const QString
 }
 
 void QtUserPrompts::ErrorReport(const QString &titleLine, const QString &body) {
+    const OpenBox open(*this);
     frmShowError report(m_parent);
     report.SetReport(titleLine, body);
     report.exec();

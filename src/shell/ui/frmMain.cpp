@@ -331,7 +331,8 @@ void frmMain::BuildMenus() {
     add(server, u"mnuRefreshMain"_s, u"Обновить &информацию о планетах"_s,
         [this] { m_ops.LoadPlayerSummary(m_state); });
     add(server, u"mnuRefreshMap"_s, u"Обновить &карту"_s, [this] {
-        // A failed refresh still shows what it read.
+        // A refresh that succeeded handed the new catalogue on itself; after a failed one the
+        // map takes the catalogue it kept, as after every refresh from the menu.
         if (!m_ops.RefreshStarMap(m_state))
             CallSection(2, "sSetAllStars");
     });

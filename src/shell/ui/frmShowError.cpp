@@ -1,6 +1,8 @@
 #include "shell/ui/frmShowError.h"
 
+#include <QClipboard>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -44,6 +46,13 @@ frmShowError::frmShowError(QWidget *owner)
     lShortInfo->setTextFormat(Qt::PlainText);
     lShortInfo->setWordWrap(true);
 
+    cbCopy = new QPushButton(u"&Копировать"_s, this);
+    cbCopy->setObjectName(u"cbCopy"_s);
+    connect(cbCopy, &QPushButton::clicked, this, [this] {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(m_body);
+    });
+
     cbClose = new QPushButton(u"&Закрыть"_s, this);
     cbClose->setObjectName(u"cbClose"_s);
     cbClose->setDefault(true);
@@ -63,9 +72,10 @@ frmShowError::frmShowError(QWidget *owner)
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(lShortInfo, 0, 0);
-    layout->addWidget(cbClose, 0, 1, Qt::AlignRight | Qt::AlignTop);
-    layout->addWidget(lLabelAbour, 1, 0, 1, 2);
-    layout->addWidget(txtFullInfo, 2, 0, 1, 2);
+    layout->addWidget(cbCopy, 0, 1, Qt::AlignRight | Qt::AlignTop);
+    layout->addWidget(cbClose, 0, 2, Qt::AlignRight | Qt::AlignTop);
+    layout->addWidget(lLabelAbour, 1, 0, 1, 3);
+    layout->addWidget(txtFullInfo, 2, 0, 1, 3);
     layout->setColumnStretch(0, 1);
     layout->setRowStretch(2, 1);
 
@@ -74,7 +84,18 @@ frmShowError::frmShowError(QWidget *owner)
     setFixedSize(480, 320);
 }
 
+QString frmShowError::ShownBody(const QString &body) {
+    if (body.size() <= MaxShownBody)
+        return body;
+    qsizetype cut = MaxShownBody;
+    if (body[cut - 1].isHighSurrogate())
+        --cut;
+    return body.left(cut) + u"\r\n\r\n[Показаны первые "_s + QString::number(cut) + u" из "_s +
+           QString::number(body.size()) + u" знаков. Весь текст копирует кнопка «Копировать».]"_s;
+}
+
 void frmShowError::SetReport(const QString &titleLine, const QString &body) {
     lShortInfo->setText(titleLine);
-    txtFullInfo->setPlainText(body);
+    m_body = body;
+    txtFullInfo->setPlainText(ShownBody(body));
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLayout>
 #include <QMainWindow>
 #include <gtest/gtest.h>
@@ -214,6 +215,46 @@ TEST_F(FaceTest, the_status_text_is_drawn_in_the_bottom_strip) {
     ASSERT_EQ(ticked.size(), 1u);
     EXPECT_TRUE(recorder.TextStrings(ticked[0]).contains(status)) << "the text is kept";
     EXPECT_EQ(recorder.LiveSurfaces(), 0);
+}
+
+TEST_F(FaceTest, the_connection_indicator_beside_the_clock_tells_of_the_last_failure) {
+    face.SetSurfaceComponent(&recorder);
+    face.SetStatusText(u"Клиент в режиме ожидания... (0 KB)"_s);
+    auto stripTexts = [&] {
+        const std::vector<SurfaceHandle> strip = recorder.SurfacesFor(&form.bottom->Canvas);
+        return strip.empty() ? QStringList() : recorder.TextStrings(strip.back());
+    };
+    EXPECT_TRUE(face.ConnectionText().isEmpty()) << "nothing to tell before the first request";
+    EXPECT_TRUE(face.ConnectionRect().isEmpty());
+
+    const QDateTime down(QDate(2026, 12, 23), QTime(21, 3, 15));
+    ConnectionStatus status;
+    status.Known = true;
+    status.Connected = false;
+    status.DownSince = down;
+    status.LastFailureAt = down.addSecs(200);
+    status.LastHost = u"s1.galvor.example"_s;
+    status.LastFailure = u"сервер не принимает соединение"_s;
+    recorder.Clear();
+    face.SetConnectionStatus(status);
+    face.ShowNotice(u"Запрос не выполнен: сервер не принимает соединение"_s);
+    const QStringList texts = stripTexts();
+    EXPECT_TRUE(texts.contains(u"\u25CF нет связи с 21:03"_s)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(u"Запрос не выполнен: сервер не принимает соединение"_s));
+    EXPECT_TRUE(texts.contains(u"Клиент в режиме ожидания... (0 KB)"_s)) << "the status text stays";
+    EXPECT_FALSE(face.ConnectionRect().isEmpty());
+    EXPECT_LT(face.ConnectionRect().right(), form.bottom->width());
+
+    const QString tip = face.ConnectionTip(down.addSecs(200 + 125));
+    EXPECT_TRUE(tip.contains(u"Нет связи с 23.12.2026 21:03:15"_s)) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(u"2 мин 5 с назад"_s)) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(u"s1.galvor.example"_s));
+    EXPECT_TRUE(tip.contains(u"сервер не принимает соединение"_s));
+
+    // The next request that succeeds turns it back on.
+    status.Connected = true;
+    face.SetConnectionStatus(status);
+    EXPECT_TRUE(stripTexts().contains(u"\u25CF на связи"_s));
 }
 
 TEST_F(FaceTest, the_entry_under_the_mouse_is_highlighted) {

@@ -2,6 +2,7 @@
 #include "shell/ui/QtUserPrompts.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,43 @@ TEST(frmShowError, close_button_sits_top_right_above_the_text) {
     EXPECT_GT(button.left(), report.width() / 2);
     EXPECT_LT(button.bottom(), report.txtFullInfo->geometry().top());
     EXPECT_LT(report.lShortInfo->geometry().top(), report.lLabelAbour->geometry().top());
+}
+
+TEST(frmShowError, a_huge_body_shows_its_beginning_and_copies_whole) {
+    // Ten megabytes of answer; the last character of the shown part would split a pair.
+    QString body = QString(frmShowError::MaxShownBody - 1, u'x') +
+                   QString::fromUcs4(U"\U0001F680") + QString(10 << 20, u';');
+    frmShowError report;
+    report.SetReport(u"Ошибка загрузки информации в базу данных флота [3]"_s, body);
+
+    const QString shown = report.txtFullInfo->toPlainText();
+    EXPECT_LT(shown.size(), frmShowError::MaxShownBody + 200);
+    EXPECT_TRUE(shown.startsWith(QString(frmShowError::MaxShownBody - 1, u'x') + u'\n'));
+    EXPECT_TRUE(shown.contains(QString::number(body.size()))) << "says how long the whole is";
+    EXPECT_EQ(frmShowError::ShownBody(u"short"_s), u"short"_s);
+
+    EXPECT_EQ(report.cbCopy->text(), u"&Копировать"_s);
+    QGuiApplication::clipboard()->clear();
+    report.cbCopy->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().size(), body.size());
+}
+
+TEST(QtUserPrompts, a_box_counts_as_open_only_while_it_is_shown) {
+    QtUserPrompts prompts;
+    int openSeen = -1;
+    whenModalOpens([&](QWidget *modal) {
+        openSeen = prompts.OpenBoxes();
+        modal->close();
+    });
+    prompts.ErrorReport(u"Ошибка [3]"_s, u"тело"_s);
+    EXPECT_EQ(openSeen, 1);
+    whenModalOpens([&](QWidget *modal) {
+        openSeen = prompts.OpenBoxes();
+        qobject_cast<QMessageBox *>(modal)->button(QMessageBox::No)->click();
+    });
+    prompts.Ask(u"Повторить логин?"_s, QString(), PromptButtons::YesNo, PromptIcon::Question);
+    EXPECT_EQ(openSeen, 1);
+    EXPECT_EQ(prompts.OpenBoxes(), 0);
 }
 
 TEST(QtUserPrompts, error_report_opens_modally_over_its_parent_until_closed) {
