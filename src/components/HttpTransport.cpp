@@ -135,6 +135,14 @@ qint32 HttpTransport::ReceivedKB() {
     return qint32(qMin<qint64>(m_receivedBytes / 1024, std::numeric_limits<qint32>::max()));
 }
 
+void HttpTransport::AbortAll() {
+    // The manager owns its replies; aborting one finishes it, which ends the wait of its fetch.
+    if (m_manager) {
+        for (QNetworkReply *reply : m_manager->findChildren<QNetworkReply *>())
+            reply->abort();
+    }
+}
+
 QString HttpTransport::Fetch(const QString &url, const std::optional<QNetworkProxy> &proxy,
                              const QString &proxyUser, const QString &proxyPassword) {
     const QUrl target = WireUrl(url);

@@ -33,6 +33,7 @@ public:
                       bool proxyNeedsAuth, const QString &proxyUser,
                       const QString &proxyPassword) override;
     qint32 ReceivedKB() override;
+    void AbortAll() override;
 
 private:
     QString Fetch(const QString &url, const std::optional<QNetworkProxy> &proxy,

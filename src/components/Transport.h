@@ -18,6 +18,8 @@ public:
                               const QString &proxyPassword) = 0;
     // Kilobytes received so far.
     virtual qint32 ReceivedKB() = 0;
+    // Ends every request still waiting, each with an empty answer (the client is closing).
+    virtual void AbortAll() {}
 };
 
 // The MD5 component: the digest of the text as hexadecimal text.

@@ -44,6 +44,8 @@ QString CallTransport(AppState &state, const QString &url) {
 } // namespace
 
 QString FetchUrl(AppState &state, const QString &url) {
+    if (state.Closing)
+        return {};
     if (state.WindowFace)
         state.WindowFace->SetStatusText(u"Клиент занят. Выполнение запроса... "_s);
 

@@ -1,11 +1,16 @@
+#include "app/Cp1251.h"
+#include "app/DataFile.h"
 #include "app/Settings.h"
 #include "app/SettingsStore.h"
 #include "integration/EmulatorProcess.h"
+#include "starmap/StarCatalogue.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -59,10 +64,12 @@ public:
         m_process.start();
         return m_process.waitForStarted(10000);
     }
-    // Ends the client the way the system does at logout.
-    bool Terminate() {
+    // Ends the client the way the system does at logout; true when it ended by itself, in
+    // time.
+    bool Terminate(int withinMs = 15000) {
         ::kill(pid_t(m_process.processId()), SIGTERM);
-        return m_process.waitForFinished(15000) && m_process.exitStatus() == QProcess::NormalExit;
+        return m_process.waitForFinished(withinMs) &&
+               m_process.exitStatus() == QProcess::NormalExit;
     }
     QProcess &Process() { return m_process; }
     ~ClientProcess() {
@@ -174,4 +181,102 @@ TEST(ClientProcess, automatic_connection_logs_in_once_and_loads_the_overview) {
     for (qsizetype i = 3; i < ds; ++i)
         EXPECT_TRUE(sent[i].contains(u"&ki="_s) || sent[i].contains(u"&pr="_s))
             << sent[i].toStdString();
+}
+
+namespace {
+
+// A server that takes connections and never answers: the kernel accepts them while the test
+// process does not look.
+struct HungServer {
+    HungServer() { server.listen(QHostAddress::LocalHost, 0); }
+    QString Address() const { return u"127.0.0.1:"_s + QString::number(server.serverPort()); }
+    QTcpServer server;
+};
+
+// A small map in the client's home, with its modification time in the past, so a save at
+// the close shows.
+QByteArray seedMap(const QString &home) {
+    StarCatalogue stars;
+    for (qint32 i = 1; i <= 3; ++i) {
+        StarRecord s;
+        s.Number = 100 + i;
+        s.Name = u"Звезда "_s + QString::number(i);
+        s.X = 1000 * i;
+        s.Y = 2000 * i;
+        s.Beacon = i == 2;
+        stars.Append(s);
+    }
+    const QByteArray bytes = EncodeCp1251(MapListText(stars));
+    const QString path = home + u"/Maplist.txt"_s;
+    EXPECT_EQ(ReplaceDataFile(path, bytes), 0);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
+    return bytes;
+}
+
+} // namespace
+
+// A signal ends the client at once, with its files saved, whatever it waits for: far within
+// the request timeout of ten minutes that would otherwise hold it.
+TEST(ClientProcess, sigterm_ends_a_waiting_client_at_once_with_its_files_saved) {
+    enum class Moment { HungLogin, SilentRequest, ModalBox };
+    const struct {
+        Moment moment;
+        const char *name;
+    } cases[] = {{Moment::HungLogin, "during a login the server never answers"},
+                 {Moment::SilentRequest, "during a request after the login"},
+                 {Moment::ModalBox, "while the wrong-password box is open"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        HungServer hung;
+        EmulatorProcess emulator;
+        const QString log = home.filePath(u"emulator.log"_s);
+        QStringList flags{u"--log"_s, log};
+        if (c.moment == Moment::SilentRequest)
+            flags << u"--advertise"_s << hung.Address();
+        if (c.moment == Moment::ModalBox)
+            flags << u"--fail"_s << u"login=1"_s;
+        if (c.moment != Moment::HungLogin) {
+            ASSERT_TRUE(emulator.Start(flags)) << emulator.Errors().toStdString();
+        }
+        {
+            IniSettingsStore store(home.filePath(u"settings.ini"_s));
+            store.Write(u"LOGINHOST"_s,
+                        c.moment == Moment::HungLogin ? hung.Address() : emulator.Address());
+            store.Write(u"GAMEDOMAIN"_s, QString());
+            store.Write(u"GLVUSERNAME"_s, u"demo"_s);
+            store.Write(u"SAVEPASS"_s, u"True"_s);
+            store.Write(u"GLVPASS"_s, *ScramblePassword(u"demo"));
+            store.Write(u"AUTOLOAD"_s, u"True"_s);
+            store.Write(u"REQUESTTIMEOUT"_s, u"600"_s);
+            store.Flush();
+        }
+        const QByteArray map = seedMap(home.path());
+        const QDateTime seeded = QFileInfo(home.filePath(u"Maplist.txt"_s)).lastModified();
+
+        ClientProcess client(home.path());
+        ASSERT_TRUE(client.Start());
+        if (c.moment == Moment::ModalBox) {
+            ASSERT_TRUE(waitFor([&] { return !readLines(log).isEmpty(); }, 20000));
+            QThread::msleep(500); // the box opens after the answer
+        } else {
+            ASSERT_TRUE(hung.server.waitForNewConnection(20000));
+            QThread::msleep(300);
+        }
+        ASSERT_EQ(client.Process().state(), QProcess::Running);
+        ASSERT_TRUE(client.Terminate(5000));
+        EXPECT_EQ(client.Process().exitCode(), 0);
+
+        QSettings ini(home.filePath(u"settings.ini"_s), QSettings::IniFormat);
+        ini.beginGroup(u"SETTINGS"_s);
+        EXPECT_EQ(ini.value(u"FORMSTATE"_s).toString(), u"0"_s);
+        EXPECT_TRUE(ini.contains(u"FORMLEFT"_s));
+        QFile saved(home.filePath(u"Maplist.txt"_s));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), map);
+        EXPECT_GT(QFileInfo(saved).lastModified(), seeded);
+    }
 }

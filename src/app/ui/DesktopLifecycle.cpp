@@ -36,6 +36,7 @@ void DesktopLifecycle::ShowMainWindow(AppState &) {
         return;
     m_main->FormLoad();
     m_main->show();
+    m_shown = true;
 }
 
 void DesktopLifecycle::SetTrayIcon(AppState &, bool inTray) {
