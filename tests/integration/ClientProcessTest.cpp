@@ -6,6 +6,7 @@
 #include "starmap/StarCatalogue.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -91,6 +92,46 @@ TEST(ClientProcess, version_prints_the_title_and_version) {
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("Torvek's Galvor Client 2.0.56"));
+}
+
+TEST(ClientProcess, help_names_the_options_and_the_folders_without_a_window) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"GALVOR_HOME"_s, home.path());
+    // No display at all: the help must not need one.
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(env);
+    p.start(clientPath(), {u"--help"_s});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    for (const QString &word :
+         {u"--version"_s, u"--section N"_s, u"--help"_s, u"GALVOR_HOME"_s,
+          QString(QDir(home.path()).absolutePath() + u'/'), home.filePath(u"settings.ini"_s)})
+        EXPECT_TRUE(out.contains(word)) << word.toStdString() << " in\n" << out.toStdString();
+    EXPECT_TRUE(QDir(home.path()).isEmpty()); // nothing made, nothing saved
+}
+
+TEST(ClientProcess, without_a_display_it_says_so_in_one_line_and_fails) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"GALVOR_HOME"_s, home.path());
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(env);
+    p.start(clientPath(), QStringList{});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit); // not an abort
+    EXPECT_NE(p.exitCode(), 0);
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("DISPLAY")) << err.toStdString();
+    EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
 }
 
 TEST(ClientProcess, sigterm_saves_every_setting_and_the_geometry_and_contacts_nobody) {
