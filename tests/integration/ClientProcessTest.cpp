@@ -67,8 +67,8 @@ public:
     }
     // Ends the client the way the system does at logout; true when it ended by itself, in
     // time.
-    bool Terminate(int withinMs = 15000) {
-        ::kill(pid_t(m_process.processId()), SIGTERM);
+    bool Terminate(int withinMs = 15000, int signal = SIGTERM) {
+        ::kill(pid_t(m_process.processId()), signal);
         return m_process.waitForFinished(withinMs) &&
                m_process.exitStatus() == QProcess::NormalExit;
     }
@@ -260,14 +260,16 @@ QByteArray seedMap(const QString &home) {
 
 // A signal ends the client at once, with its files saved, whatever it waits for: far within
 // the request timeout of ten minutes that would otherwise hold it.
-TEST(ClientProcess, sigterm_ends_a_waiting_client_at_once_with_its_files_saved) {
+TEST(ClientProcess, a_signal_ends_a_waiting_client_at_once_with_its_files_saved) {
     enum class Moment { HungLogin, SilentRequest, ModalBox };
     const struct {
         Moment moment;
+        int signal;
         const char *name;
-    } cases[] = {{Moment::HungLogin, "during a login the server never answers"},
-                 {Moment::SilentRequest, "during a request after the login"},
-                 {Moment::ModalBox, "while the wrong-password box is open"}};
+    } cases[] = {{Moment::HungLogin, SIGTERM, "during a login the server never answers"},
+                 {Moment::SilentRequest, SIGTERM, "during a request after the login"},
+                 {Moment::ModalBox, SIGTERM, "while the wrong-password box is open"},
+                 {Moment::SilentRequest, SIGINT, "Ctrl+C during a request after the login"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir home;
@@ -308,7 +310,7 @@ TEST(ClientProcess, sigterm_ends_a_waiting_client_at_once_with_its_files_saved) 
             QThread::msleep(300);
         }
         ASSERT_EQ(client.Process().state(), QProcess::Running);
-        ASSERT_TRUE(client.Terminate(5000));
+        ASSERT_TRUE(client.Terminate(5000, c.signal));
         EXPECT_EQ(client.Process().exitCode(), 0);
 
         QSettings ini(home.filePath(u"settings.ini"_s), QSettings::IniFormat);
