@@ -375,7 +375,7 @@ void FaceComponent::SetHovered(int section) {
 }
 
 bool FaceComponent::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Leave && m_formCanvas && watched == m_formCanvas)
+    if (watched == m_formCanvas && event->type() == QEvent::Leave)
         SetHovered(0);
     return QObject::eventFilter(watched, event);
 }
