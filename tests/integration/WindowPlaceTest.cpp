@@ -129,7 +129,13 @@ TEST(WindowPlaceTest, the_window_keeps_its_place_over_three_restarts_under_a_win
             u"xdotool"_s,
             {u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"Torveks Galvor Client"_s},
             15000);
-        EXPECT_FALSE(found.trimmed().isEmpty());
+        const QString id = QString::fromLatin1(found.trimmed().split('\n').value(0));
+        ASSERT_FALSE(id.isEmpty());
+        // Framed: the manager has told the window the size of its frame.
+        QDeadlineTimer framed(10000);
+        while (!desktop.Run(u"xprop"_s, {u"-id"_s, id, u"_NET_FRAME_EXTENTS"_s}).contains('=') &&
+               !framed.hasExpired())
+            QThread::msleep(100);
         QThread::msleep(500);
         ::kill(pid_t(client.processId()), SIGTERM);
         ASSERT_TRUE(client.waitForFinished(10000));
