@@ -162,6 +162,8 @@ public:
     // nested request that ends cannot clear it under the outer one.
     int BusyDepth = 0;
     bool sCancelTrue() const { return BusyDepth > 0; }
+    // Set when the system asks the client to end: no new request starts from then on.
+    bool Closing = false;
 
     // The transport that UseWinHttp chooses (may be null).
     TransportComponent *ActiveTransport() const;

@@ -2,6 +2,7 @@
 
 #include "app/RuntimeErrors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -19,9 +20,17 @@ qint32 fileError(const QFileDevice &file, bool opening) {
     }
 }
 
+// A data file's name without its folder (an empty data folder) would be taken from the
+// current directory, wherever the program was started.
+bool inKnownFolder(const QString &path) {
+    return !path.isEmpty() && QDir::isAbsolutePath(path);
+}
+
 } // namespace
 
 qint32 ReadDataFile(const QString &path, QByteArray &into) {
+    if (!inKnownFolder(path))
+        return RuntimeError::PathNotFound;
     QFile file(path);
     if (!file.exists()) {
         if (!file.open(QIODevice::WriteOnly))
@@ -37,6 +46,8 @@ qint32 ReadDataFile(const QString &path, QByteArray &into) {
 }
 
 qint32 ReplaceDataFile(const QString &path, const QByteArray &bytes) {
+    if (!inKnownFolder(path))
+        return RuntimeError::PathNotFound;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fileError(file, true);

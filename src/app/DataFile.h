@@ -5,7 +5,8 @@
 #include <QtGlobal>
 
 // Whole-file reading and writing of the client's data files, with failures as the runtime
-// error numbers the reports show (0 = success).
+// error numbers the reports show (0 = success). A path that is not absolute is refused: it
+// would mean the current directory.
 
 // Reads the whole file, creating it empty when it is missing.
 qint32 ReadDataFile(const QString &path, QByteArray &into);

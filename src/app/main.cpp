@@ -3,56 +3,26 @@
 #include "app/Clock.h"
 #include "app/SettingsStore.h"
 #include "app/ui/DesktopLifecycle.h"
+#include "app/ui/QtTranslations.h"
+#include "app/ui/SignalShutdown.h"
 #include "components/Fonts.h"
 #include "shell/ui/GameLook.h"
 #include "shell/ui/QtUserPrompts.h"
 #include "shell/ui/frmMain.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-int g_signalPipe[2] = {-1, -1};
-
-void onSignal(int) {
-    const char c = 1;
-    [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &c, 1);
-}
-
-// SIGTERM and SIGINT close the main window the way the user's close does, so settings and
-// data files are saved. The handler only writes to a pipe; the window closes in the event loop.
-// The handler is set before start-up, so a signal during it waits for the window.
-bool installSignalPipe() {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
-        return false;
-    struct sigaction sa = {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-    return true;
-}
-
-void closeOnSignal(frmMain *window) {
-    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
-        char c = 0;
-        [[maybe_unused]] ssize_t n = ::read(g_signalPipe[0], &c, 1);
-        window->close();
-    });
-}
-
 struct Options {
+    bool help = false;
     bool version = false;
+    bool platformGiven = false;
     int section = -1;
 };
 
@@ -60,25 +30,68 @@ Options parseOptions(int argc, char **argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
-        if (a == "--version") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
             o.version = true;
         } else if (a == "--section" && i + 1 < argc) {
             bool ok = false;
             const int n = QByteArray(argv[++i]).toInt(&ok);
             if (ok && n >= 0 && n <= 255)
                 o.section = n;
+        } else if (a == "-platform" || a.startsWith("-platform=")) {
+            o.platformGiven = true;
         }
     }
     return o;
+}
+
+void printHelp() {
+    const QString text =
+        u"Usage: galvor-client [--section N] [--version] [--help]\n"
+        u"%1 %2, a desktop client for the game Галвор.\n"
+        u"\n"
+        u"Options:\n"
+        u"  --section N   show section N after start-up (1 overview, 2 map, 3 fleets,\n"
+        u"                4 messages, 5 browser, 6 construction, 8 production, 11 chat)\n"
+        u"  --version     print the title and the version, then exit\n"
+        u"  --help        print this help, then exit\n"
+        u"\n"
+        u"Environment:\n"
+        u"  GALVOR_HOME   folder that holds the data files and settings.ini instead of\n"
+        u"                the per-user folders below\n"
+        u"\n"
+        u"Data files (Maplist.txt, StarInfoList.txt, MessageList.txt, GlvLog.txt, ...):\n"
+        u"  %3\n"
+        u"Settings:\n"
+        u"  %4\n"_s.arg(AppTitle, AppVersion, AppFolderPath(), SettingsFileName());
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+}
+
+// Without a display Qt would abort with a core dump; one line says what is missing instead.
+bool hasDisplay(const Options &options) {
+    return options.platformGiven || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
     const Options options = parseOptions(argc, argv);
+    if (options.help) {
+        printHelp();
+        return 0;
+    }
     if (options.version) {
         std::printf("%s %s\n", AppTitle.toUtf8().constData(), AppVersion.toUtf8().constData());
         return 0;
+    }
+    if (!hasDisplay(options)) {
+        std::fputs("galvor-client: no display to open a window on: neither DISPLAY nor "
+                   "WAYLAND_DISPLAY is set (QT_QPA_PLATFORM=offscreen runs without one)\n",
+                   stderr);
+        return 2;
     }
     // The browser engine refuses to start as root with its sandbox on.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
@@ -86,29 +99,38 @@ int main(int argc, char **argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     QApplication app(argc, argv);
-    const bool signalPipe = installSignalPipe();
-    QApplication::setApplicationName(AppTitle);
-    QApplication::setApplicationVersion(AppVersion);
-    LoadBundledFonts();
-    ApplyGameLook(app);
-
     SystemClock clock;
     QtUserPrompts prompts;
     AppState state(clock, prompts);
+    DesktopLifecycle lifecycle;
+    // From here on a signal ends the client with its data saved, also during start-up.
+    SignalShutdown shutdown(state, [&lifecycle] { return lifecycle.ShownMainWindow(); });
+    shutdown.InstallSignalHandlers();
+
+    QApplication::setApplicationName(AppTitle);
+    QApplication::setApplicationVersion(AppVersion);
+    UseRussianQtTexts(app);
+    LoadBundledFonts();
+    ApplyGameLook(app);
+
     state.DataFolder = AppFolder();
     std::unique_ptr<SettingsStore> store = OpenSettingsStore();
     state.Store = store.get();
     RegisterBuiltInComponents(state);
 
-    DesktopLifecycle lifecycle;
     Main(state, lifecycle);
     frmMain *window = lifecycle.MainWindow();
     if (!window)
         return 1;
     prompts.SetParentWidget(window);
-    if (signalPipe)
-        closeOnSignal(window);
-    if (options.section >= 0)
+    // A signal during start-up: the window closes now that start-up has let go of it; the
+    // event loop would not be left again once it has no window to close.
+    if (shutdown.Requested()) {
+        shutdown.Step();
+        if (shutdown.Finished())
+            return 0;
+    } else if (options.section >= 0) {
         window->SendEvent(options.section);
+    }
     return app.exec();
 }

@@ -203,6 +203,16 @@ qint32 HttpTransport::ReceivedKB() {
     return qint32(qMin<qint64>(m_receivedBytes / 1024, std::numeric_limits<qint32>::max()));
 }
 
+void HttpTransport::AbortAll() {
+    // The manager owns its replies; aborting one finishes it, which ends the wait of its fetch.
+    if (m_depth > 0)
+        m_abortedBy = u"клиент закрывается"_s;
+    if (m_manager) {
+        for (QNetworkReply *reply : m_manager->findChildren<QNetworkReply *>())
+            reply->abort();
+    }
+}
+
 QString HttpTransport::Fetch(const QString &url, const std::optional<QNetworkProxy> &proxy,
                              const QString &proxyUser, const QString &proxyPassword) {
     const QUrl target = WireUrl(url);
@@ -280,7 +290,10 @@ QString HttpTransport::Fetch(const QString &url, const std::optional<QNetworkPro
     if (!reply->isFinished())
         loop.exec();
     deadline.stop();
-    --m_depth;
+    if (reason.isEmpty())
+        reason = m_abortedBy;
+    if (--m_depth == 0)
+        m_abortedBy.clear();
 
     if (!reply)
         return Failed(reason.isEmpty() ? u"запрос прерван"_s : reason);

@@ -45,6 +45,7 @@ public:
                       const QString &proxyPassword) override;
     qint32 ReceivedKB() override;
     QString LastFailure() const override { return m_lastFailure; }
+    void AbortAll() override;
 
 private:
     QString Fetch(const QString &url, const std::optional<QNetworkProxy> &proxy,
@@ -61,4 +62,5 @@ private:
     QString m_lastFailure;
     qint64 m_receivedBytes = 0;
     int m_depth = 0;
+    QString m_abortedBy; // why AbortAll ended the requests still waiting
 };

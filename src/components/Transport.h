@@ -21,6 +21,8 @@ public:
     // Why the last request that ended gave an empty answer, for the user and the connection
     // log; empty when it succeeded (or the transport cannot tell).
     virtual QString LastFailure() const { return {}; }
+    // Ends every request still waiting, each with an empty answer (the client is closing).
+    virtual void AbortAll() {}
 };
 
 // The MD5 component: the digest of the text as hexadecimal text.

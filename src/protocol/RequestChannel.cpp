@@ -88,6 +88,8 @@ void NoteOutcome(AppState &state, const QString &url, const QString &failure) {
 } // namespace
 
 QString FetchUrl(AppState &state, const QString &url) {
+    if (state.Closing)
+        return {};
     if (state.WindowFace)
         state.WindowFace->SetStatusText(u"Клиент занят. Выполнение запроса... "_s);
 

@@ -6,7 +6,7 @@
 class AppState;
 
 // Every HTTP request of the client goes through here. Never fails to its caller: a failed
-// request returns an empty text.
+// request returns an empty text, and so does every request once the client is closing.
 QString FetchUrl(AppState &state, const QString &url);
 
 // The proxy text handed to the transports: ProxyAddress + ":" + ProxyPort, built for every

@@ -87,7 +87,8 @@ QString MapClickText(const AppState &state, qint16 button, const QString &sFlote
                    QString::number(beacon.Number) + u")"_s + u" Растояние от него: "_s +
                    QString::number(qint64(distance)) + u" сл."_s + LineBreak;
         }
-        if (selectedStar > 0)
+        // The map's selection may be from a list the catalogue no longer has.
+        if (selectedStar > 0 && stars.Contains(selectedStar))
             text += u"Растояние до выделенной звезды от места клика: "_s +
                     QString::number(StarDistance(stars, x, y, selectedStar)) + u" сл."_s +
                     LineBreak;

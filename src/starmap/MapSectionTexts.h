@@ -14,6 +14,7 @@ QString DescribeFleets(const AppState &state, const QString &sFloteData);
 
 // The pop-up text of a click on the map at the map point (x, y): for the right button the
 // nearest beacon and its distance (cut to whole units), then the distance to the selected
-// star (rounded) when one is selected; then the fleets under the pointer. Empty: no pop-up.
+// star (rounded) when one of the catalogue's stars is selected; then the fleets under the pointer.
+// Empty: no pop-up.
 QString MapClickText(const AppState &state, qint16 button, const QString &sFloteData, qint32 x,
                      qint32 y, qint32 selectedStar);

@@ -161,6 +161,8 @@ QString MapListText(const StarCatalogue &stars, const StepProgress &onProgress) 
 }
 
 void LoadMapList(AppState &state) {
+    if (state.DataFolder.isEmpty())
+        return; // no data folder: no map file to read
     auto failed = [&state](qint32 error) {
         ShowErrorReport(state, ReportKind::MapLoad, error, QString());
         return state.prompts.Ask(u"Продолжить загрузку карты?"_s, MapErrorTitle,
@@ -192,6 +194,8 @@ void LoadMapList(AppState &state) {
 }
 
 void SaveMapList(AppState &state) {
+    if (state.DataFolder.isEmpty())
+        return;
     ProgressBar *bar = nullptr;
     if (state.frmLoadSave) {
         state.frmLoadSave->Show(LoadSaveCaption::SaveMap, LoadSaveCaption::SaveInfo);

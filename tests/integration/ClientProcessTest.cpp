@@ -1,11 +1,17 @@
+#include "app/Cp1251.h"
+#include "app/DataFile.h"
 #include "app/Settings.h"
 #include "app/SettingsStore.h"
 #include "integration/EmulatorProcess.h"
+#include "starmap/StarCatalogue.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -59,10 +65,12 @@ public:
         m_process.start();
         return m_process.waitForStarted(10000);
     }
-    // Ends the client the way the system does at logout.
-    bool Terminate() {
-        ::kill(pid_t(m_process.processId()), SIGTERM);
-        return m_process.waitForFinished(15000) && m_process.exitStatus() == QProcess::NormalExit;
+    // Ends the client the way the system does at logout; true when it ended by itself, in
+    // time.
+    bool Terminate(int withinMs = 15000, int signal = SIGTERM) {
+        ::kill(pid_t(m_process.processId()), signal);
+        return m_process.waitForFinished(withinMs) &&
+               m_process.exitStatus() == QProcess::NormalExit;
     }
     QProcess &Process() { return m_process; }
     ~ClientProcess() {
@@ -84,6 +92,46 @@ TEST(ClientProcess, version_prints_the_title_and_version) {
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("Torvek's Galvor Client 2.0.56"));
+}
+
+TEST(ClientProcess, help_names_the_options_and_the_folders_without_a_window) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"GALVOR_HOME"_s, home.path());
+    // No display at all: the help must not need one.
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(env);
+    p.start(clientPath(), {u"--help"_s});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    for (const QString &word :
+         {u"--version"_s, u"--section N"_s, u"--help"_s, u"GALVOR_HOME"_s,
+          QString(QDir(home.path()).absolutePath() + u'/'), home.filePath(u"settings.ini"_s)})
+        EXPECT_TRUE(out.contains(word)) << word.toStdString() << " in\n" << out.toStdString();
+    EXPECT_TRUE(QDir(home.path()).isEmpty()); // nothing made, nothing saved
+}
+
+TEST(ClientProcess, without_a_display_it_says_so_in_one_line_and_fails) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"GALVOR_HOME"_s, home.path());
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(env);
+    p.start(clientPath(), QStringList{});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit); // not an abort
+    EXPECT_NE(p.exitCode(), 0);
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("DISPLAY")) << err.toStdString();
+    EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
 }
 
 TEST(ClientProcess, sigterm_saves_every_setting_and_the_geometry_and_contacts_nobody) {
@@ -174,4 +222,104 @@ TEST(ClientProcess, automatic_connection_logs_in_once_and_loads_the_overview) {
     for (qsizetype i = 3; i < ds; ++i)
         EXPECT_TRUE(sent[i].contains(u"&ki="_s) || sent[i].contains(u"&pr="_s))
             << sent[i].toStdString();
+}
+
+namespace {
+
+// A server that takes connections and never answers: the kernel accepts them while the test
+// process does not look.
+struct HungServer {
+    HungServer() { server.listen(QHostAddress::LocalHost, 0); }
+    QString Address() const { return u"127.0.0.1:"_s + QString::number(server.serverPort()); }
+    QTcpServer server;
+};
+
+// A small map in the client's home, with its modification time in the past, so a save at
+// the close shows.
+QByteArray seedMap(const QString &home) {
+    StarCatalogue stars;
+    for (qint32 i = 1; i <= 3; ++i) {
+        StarRecord s;
+        s.Number = 100 + i;
+        s.Name = u"Звезда "_s + QString::number(i);
+        s.X = 1000 * i;
+        s.Y = 2000 * i;
+        s.Beacon = i == 2;
+        stars.Append(s);
+    }
+    const QByteArray bytes = EncodeCp1251(MapListText(stars));
+    const QString path = home + u"/Maplist.txt"_s;
+    EXPECT_EQ(ReplaceDataFile(path, bytes), 0);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
+    return bytes;
+}
+
+} // namespace
+
+// A signal ends the client at once, with its files saved, whatever it waits for: far within
+// the request timeout of ten minutes that would otherwise hold it.
+TEST(ClientProcess, a_signal_ends_a_waiting_client_at_once_with_its_files_saved) {
+    enum class Moment { HungLogin, SilentRequest, ModalBox };
+    const struct {
+        Moment moment;
+        int signal;
+        const char *name;
+    } cases[] = {{Moment::HungLogin, SIGTERM, "during a login the server never answers"},
+                 {Moment::SilentRequest, SIGTERM, "during a request after the login"},
+                 {Moment::ModalBox, SIGTERM, "while the wrong-password box is open"},
+                 {Moment::SilentRequest, SIGINT, "Ctrl+C during a request after the login"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        HungServer hung;
+        EmulatorProcess emulator;
+        const QString log = home.filePath(u"emulator.log"_s);
+        QStringList flags{u"--log"_s, log};
+        if (c.moment == Moment::SilentRequest)
+            flags << u"--advertise"_s << hung.Address();
+        if (c.moment == Moment::ModalBox)
+            flags << u"--fail"_s << u"login=1"_s;
+        if (c.moment != Moment::HungLogin) {
+            ASSERT_TRUE(emulator.Start(flags)) << emulator.Errors().toStdString();
+        }
+        {
+            IniSettingsStore store(home.filePath(u"settings.ini"_s));
+            store.Write(u"LOGINHOST"_s,
+                        c.moment == Moment::HungLogin ? hung.Address() : emulator.Address());
+            store.Write(u"GAMEDOMAIN"_s, QString());
+            store.Write(u"GLVUSERNAME"_s, u"demo"_s);
+            store.Write(u"SAVEPASS"_s, u"True"_s);
+            store.Write(u"GLVPASS"_s, *ScramblePassword(u"demo"));
+            store.Write(u"AUTOLOAD"_s, u"True"_s);
+            store.Write(u"REQUESTTIMEOUT"_s, u"600"_s);
+            store.Flush();
+        }
+        const QByteArray map = seedMap(home.path());
+        const QDateTime seeded = QFileInfo(home.filePath(u"Maplist.txt"_s)).lastModified();
+
+        ClientProcess client(home.path());
+        ASSERT_TRUE(client.Start());
+        if (c.moment == Moment::ModalBox) {
+            ASSERT_TRUE(waitFor([&] { return !readLines(log).isEmpty(); }, 20000));
+            QThread::msleep(500); // the box opens after the answer
+        } else {
+            ASSERT_TRUE(hung.server.waitForNewConnection(20000));
+            QThread::msleep(300);
+        }
+        ASSERT_EQ(client.Process().state(), QProcess::Running);
+        ASSERT_TRUE(client.Terminate(5000, c.signal));
+        EXPECT_EQ(client.Process().exitCode(), 0);
+
+        QSettings ini(home.filePath(u"settings.ini"_s), QSettings::IniFormat);
+        ini.beginGroup(u"SETTINGS"_s);
+        EXPECT_EQ(ini.value(u"FORMSTATE"_s).toString(), u"0"_s);
+        EXPECT_TRUE(ini.contains(u"FORMLEFT"_s));
+        QFile saved(home.filePath(u"Maplist.txt"_s));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), map);
+        EXPECT_GT(QFileInfo(saved).lastModified(), seeded);
+    }
 }

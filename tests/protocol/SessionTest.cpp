@@ -31,7 +31,7 @@ protected:
         state.UserName = u"demo"_s;
         state.Password = u"demo"_s;
         state.Factory.Register(ProgId::Md5, [] { return std::make_unique<Md5>(); });
-        transport->Answer = [this](const QString &url) {
+        transport->Answer = [this](const QString &url) -> QString {
             if (url.contains(u"?Log="_s)) {
                 ++logins;
                 return loginAnswers.empty() ? u"er=0&hs=K"_s + QString::number(logins) +

@@ -184,6 +184,28 @@ TEST(DescribeFleetsTest, writes_each_fleet_by_its_kind) {
     }
 }
 
+TEST(DescribeFleetsTest, counts_the_time_left_across_midnight) {
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    AppState state(clock, prompts);
+    state.ForeignFleetList.Append(Fleet(u"Night"_s, 4, 2, 100));
+    const struct {
+        float loaded, now;
+        QString left;
+    } cases[] = {
+        {86390.0f, 10.0f, u"0:1:20"_s}, // loaded before midnight, shown 20 seconds later
+        {100.0f, 150.0f, u"0:0:50"_s},
+        {86399.0f, 86399.0f, u"0:1:40"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.now);
+        state.FleetLoadTime = c.loaded;
+        clock.Seconds = c.now;
+        EXPECT_TRUE(DescribeFleets(state, u"1:2:"_s).startsWith(u"Night (4) "_s + c.left + u' '))
+            << U8(DescribeFleets(state, u"1:2:"_s));
+    }
+}
+
 TEST_F(MapSectionTest, a_right_click_pops_up_the_nearest_beacon_and_the_selected_star) {
     Map->SetListIndex(10); // the beacon (300, 300)
     // From (304, 304) the beacon is 5.66 away: cut to 5 in the first line, rounded to 6 in
@@ -213,6 +235,18 @@ TEST_F(MapSectionTest, the_pop_up_lines_depend_on_a_beacon_a_selection_and_fleet
     EXPECT_EQ(U8(Popups[0]),
               U8(u"Ближайщий маяк к месту клика: S10:5 (110) Растояние от него: 42 сл.\r\n"_s));
     EXPECT_EQ(U8(Popups[1]), U8(u"Растояние до выделенной звезды от места клика: 0 сл.\r\n"_s));
+}
+
+TEST_F(MapSectionTest, a_selection_outside_the_current_catalogue_gives_no_distance_line) {
+    Map->SetListIndex(15); // in the map's copy of 20 stars
+    StarCatalogue shorter;
+    for (qint32 i = 1; i <= 12; ++i)
+        shorter.Append(State.StarList[i]);
+    State.StarList = shorter; // replaced before the map took a new copy
+    ClickAt(304, 304, 2);
+    ASSERT_EQ(Popups.size(), 1u);
+    EXPECT_EQ(U8(Popups[0]),
+              U8(u"Ближайщий маяк к месту клика: S10:5 (110) Растояние от него: 5 сл.\r\n"_s));
 }
 
 TEST_F(MapSectionTest, a_foreign_fleet_in_orbit_is_described_by_a_right_click_near_it) {

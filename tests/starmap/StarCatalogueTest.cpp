@@ -2,6 +2,8 @@
 
 #include "app/AppState.h"
 #include "app/Cp1251.h"
+#include "app/DataFile.h"
+#include "app/RuntimeErrors.h"
 #include "starmap/StarCatalogue.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompts.h"
@@ -303,3 +305,24 @@ TEST(StarLookups, distance_and_number) {
 }
 
 } // namespace
+
+TEST_F(MapFileTest, an_empty_data_folder_never_means_the_current_directory) {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    state.DataFolder.clear();
+    state.StarList = catalogueOf({star(1, u"Sol"_s, 10, 20)});
+    SaveMapList(state);
+    LoadMapList(state);
+    QByteArray bytes;
+    const qint32 read = ReadDataFile(u"Maplist.txt"_s, bytes);
+    const qint32 written = ReplaceDataFile(u"Maplist.txt"_s, "x");
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    QDir::setCurrent(before);
+
+    EXPECT_EQ(read, RuntimeError::PathNotFound);
+    EXPECT_EQ(written, RuntimeError::PathNotFound);
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+    EXPECT_EQ(state.StarList.Count(), 1); // nothing was loaded over it
+    EXPECT_TRUE(prompts.Boxes.empty());
+    EXPECT_TRUE(prompts.Reports.empty());
+}

@@ -41,6 +41,7 @@ void DesktopLifecycle::ShowMainWindow(AppState &) {
     // A first run: no account yet, so the player starts in the settings, not at a dead login.
     if (m_state && m_state->UserName.isEmpty())
         QTimer::singleShot(0, m_main.get(), [main = m_main.get()] { main->OpenSettingsDialog(); });
+    m_shown = true;
 }
 
 void DesktopLifecycle::SetTrayIcon(AppState &, bool inTray) {

@@ -20,11 +20,14 @@ public:
     void SetTrayIcon(AppState &state, bool inTray) override;
 
     frmMain *MainWindow() const { return m_main.get(); }
+    // The main window once start-up has shown it; null before.
+    frmMain *ShownMainWindow() const { return m_shown ? m_main.get() : nullptr; }
 
 private:
     AppState *m_state = nullptr;
     std::unique_ptr<ClientOperations> m_ops;
     std::unique_ptr<frmMain> m_main;
+    bool m_shown = false;
 };
 
 // Registers the components this build has under their identifiers.

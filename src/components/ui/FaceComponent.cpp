@@ -90,6 +90,10 @@ QString FaceComponent::NumberText(qint32 v) {
 }
 
 void FaceComponent::SetMainForm(QObject *mainForm) {
+    // Let go of the old window while it is whole: its canvas's last events, sent while it is
+    // destroyed, must not reach a filter that would look at it as a canvas.
+    if (m_formCanvas)
+        m_formCanvas->removeEventFilter(this);
     m_mainForm = mainForm;
     m_formCanvas = nullptr;
     m_sectionArea = nullptr;

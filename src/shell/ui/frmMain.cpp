@@ -23,6 +23,7 @@
 #include <QMetaMethod>
 #include <QPainter>
 #include <QScreen>
+#include <QSystemTrayIcon>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -103,6 +104,11 @@ frmMain::frmMain(AppState &state, ClientLifecycle &lifecycle, ClientOperations &
     cSysTray1->SetTrayIcon(windowIcon());
     cSysTray1->SetTrayTip(windowTitle());
     connect(cSysTray1, &cSysTray::MouseDblClick, this, [this] { RestoreFromTray(); });
+    // Trays of the newer protocol report a single activation and never a double click.
+    connect(cSysTray1, &cSysTray::MouseUp, this, [this](qint16 button) {
+        if (button == cSysTray::LeftButton && (isHidden() || isMinimized()))
+            RestoreFromTray();
+    });
 
     connect(cmbPlanetList, qOverload<int>(&QComboBox::activated), this, [this] {
         if (cmbPlanetList->isEnabled())
@@ -118,7 +124,12 @@ frmMain::frmMain(AppState &state, ClientLifecycle &lifecycle, ClientOperations &
     sTimer.start();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The face outlives the window; its last look at the window's parts must come before they
+    // are torn down, not while they are.
+    if (m_state.WindowFace)
+        m_state.WindowFace->SetMainForm(nullptr);
+}
 
 qreal frmMain::Dpi() const {
     const QScreen *s = screen();
@@ -253,7 +264,9 @@ FormGeometry frmMain::CurrentGeometry() const {
               : s.testFlag(Qt::WindowMaximized) ? FormState::Maximized
                                                 : FormState::Normal;
     const qreal dpi = Dpi();
-    const QRect r = geometry();
+    // The start restores the size of the inside and the position of the frame (resize, move):
+    // the same two are stored, or the window creeps by its frame on every restart.
+    const QRect r(pos(), size());
     g.Twips = QRect(PixelsToTwips(r.left(), dpi), PixelsToTwips(r.top(), dpi),
                     PixelsToTwips(r.width(), dpi), PixelsToTwips(r.height(), dpi));
     return g;
@@ -281,7 +294,9 @@ void frmMain::LayoutFace() {
 void frmMain::FormResize() {
     LayoutFace();
     if (isMinimized()) {
-        if (m_state.HideWhenMinimized && m_state.UseTray)
+        // Without a tray to bring it back from, a hidden window would be lost.
+        if (m_state.HideWhenMinimized && m_state.UseTray &&
+            QSystemTrayIcon::isSystemTrayAvailable())
             hide();
     } else {
         LastWindowState = windowState();
@@ -450,6 +465,8 @@ QWidget *frmMain::OpenWindow(const QString &name) {
             return nullptr;
         open->setAttribute(Qt::WA_DeleteOnClose);
     }
+    // Also out of a minimized state: the user asked to see it.
+    open->setWindowState(open->windowState() & ~Qt::WindowMinimized);
     open->show();
     open->raise();
     open->activateWindow();
@@ -500,12 +517,22 @@ void frmMain::FillPlanetSelector() {
 
 void frmMain::ShowSelectedPlanet() {
     const int index = cmbPlanetList->currentIndex();
+    m_state.SelectedPlanet = index + 1; // 0: nothing selected
     if (index < 0)
         return;
-    m_state.SelectedPlanet = index + 1;
     const PlanetRecord planet = LoadPlanetDetails(m_state, m_state.SelectedPlanet, false);
-    if (planet.StarNumber == 0)
+    if (planet.StarNumber == 0) {
+        // The screen keeps the planet shown before; the selector goes back to it, so it never
+        // names one planet while the values are another's.
+        const int shown =
+            m_shownPlanet.isEmpty() ? -1 : cmbPlanetList->findText(m_shownPlanet, Qt::MatchExactly);
+        cmbPlanetList->setEnabled(false);
+        cmbPlanetList->setCurrentIndex(shown);
+        cmbPlanetList->setEnabled(true);
+        m_state.SelectedPlanet = shown + 1;
         return;
+    }
+    m_shownPlanet = cmbPlanetList->itemText(index);
     if (WindowFaceComponent *face = m_state.WindowFace.get()) {
         face->SetFaceValue1(planet.Detail5);
         face->SetFaceValue8(m_state.PlayerCr);

@@ -100,6 +100,7 @@ private:
     ClientLifecycle &m_lifecycle;
     ClientOperations &m_ops;
     QMenu *m_pluginMenu = nullptr;
+    QString m_shownPlanet; // the selector entry of the planet whose values are shown
     std::map<QString, WindowMaker> m_windowMakers;
     std::map<QString, QPointer<QWidget>> m_windows;
 };

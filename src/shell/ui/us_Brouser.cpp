@@ -3,6 +3,8 @@
 #include <QUrl>
 
 #ifdef GALVOR_HAVE_WEBENGINE
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #else
 #include <QTextBrowser>
@@ -10,7 +12,11 @@
 
 us_Brouser::us_Brouser(QWidget *parent) : QWidget(parent) {
 #ifdef GALVOR_HAVE_WEBENGINE
-    brwWebBrowser = new QWebEngineView(this);
+    auto *view = new QWebEngineView(this);
+    // Pages in Russian where a site offers it, like the rest of the client; the engine's own
+    // menu and error pages follow the application's locale.
+    view->page()->profile()->setHttpAcceptLanguage(QStringLiteral("ru-RU,ru;q=0.9,en;q=0.5"));
+    brwWebBrowser = view;
 #else
     auto *browser = new QTextBrowser(this);
     browser->setOpenExternalLinks(false);

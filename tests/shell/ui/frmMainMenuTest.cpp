@@ -4,12 +4,14 @@
 #include "shell/ClientOperations.h"
 #include "shell/ui/frmMain.h"
 #include "starmap/StarCatalogue.h"
+#include "starmap/ui/frmSetView.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
 #include "support/RecordingOps.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -131,7 +133,7 @@ TEST_F(MainMenuTest, auto_login_without_a_password_does_not_even_switch_sections
 TEST_F(MainMenuTest, the_planet_selector_keeps_its_row_over_a_new_summary) {
     FakeTransport &server = InstallFakeTransport(state);
     server.Route(u"o1=1&o2=1"_s, u"er=0&nk=demo&pm=1205:3:Terra;77:1:Luna;"_s);
-    server.Route(u"[?&]sr="_s, [](const QString &url) {
+    server.Route(u"[?&]sr="_s, [](const QString &url) -> QString {
         const QString star = url.section(u"sr="_s, 1).section(u':', 0, 0);
         QStringList parts;
         for (int k = 0; k <= 27; ++k)
@@ -176,4 +178,67 @@ TEST_F(MainMenuTest, focus_on_own_planet_selects_its_star_on_the_map) {
     Trigger(u"mnuSetOwnStarFocus"_s);
     EXPECT_EQ(window->SectionControl(2)->property("MapIndex").toInt(), 3);
     EXPECT_NE(state.CurrentSection, 2); // the section is not switched
+}
+
+TEST_F(MainMenuTest, the_selector_names_only_the_planet_whose_values_are_shown) {
+    FakeTransport &server = InstallFakeTransport(state);
+    QString planets = u"77:1:Luna;1205:3:Terra;"_s;
+    server.Route(u"o1=1&o2=1"_s, [&planets](const QString &) -> QString {
+        return u"er=0&nk=demo&pm="_s + planets;
+    });
+    // Terra's details load; Luna's answer is cut short every time.
+    server.Route(u"[?&]sr="_s, [](const QString &url) -> QString {
+        if (!url.contains(u"sr=1205:3"_s))
+            return u"er=0&sr=x"_s;
+        QStringList parts;
+        for (int k = 0; k <= 27; ++k)
+            parts << QString::number(k);
+        parts[0] = u"1205"_s;
+        return u"er=0&sr="_s + parts.join(u'#');
+    });
+    QComboBox *selector = window->cmbPlanetList;
+    auto choose = [selector](int row) {
+        selector->setCurrentIndex(row);
+        Q_EMIT selector->activated(row);
+    };
+
+    Trigger(u"mnuRefreshMain"_s); // Luna first: nothing is shown, so nothing is named
+    EXPECT_EQ(selector->currentIndex(), -1);
+    EXPECT_EQ(state.SelectedPlanet, 0);
+    choose(1);
+    EXPECT_EQ(selector->currentIndex(), 1);
+    EXPECT_EQ(state.SelectedPlanet, 2);
+    choose(0); // Luna fails again: back to Terra, whose values stay on the screen
+    EXPECT_EQ(selector->currentText(), u"Terra:3 (1205)"_s);
+    EXPECT_EQ(state.SelectedPlanet, 2);
+    EXPECT_TRUE(selector->isEnabled());
+
+    planets.clear();
+    Trigger(u"mnuRefreshMain"_s);
+    EXPECT_EQ(selector->count(), 0);
+    EXPECT_EQ(state.SelectedPlanet, 0);
+}
+
+TEST_F(MainMenuTest, the_view_parameters_window_is_one_window_brought_to_the_front) {
+    auto openOnes = [] {
+        QList<frmSetView *> out;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<frmSetView *>(w); d && d->isVisible())
+                out << d;
+        }
+        return out;
+    };
+    Trigger(u"mnuSetParamView"_s);
+    const QList<frmSetView *> first = openOnes();
+    ASSERT_EQ(first.size(), 1);
+    first[0]->showMinimized(); // out of sight: the command brings back the same window
+    Trigger(u"mnuSetParamView"_s);
+    EXPECT_EQ(openOnes(), first);
+    EXPECT_FALSE(first[0]->isMinimized());
+
+    first[0]->close(); // deleted on close; the next command makes a new one
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Trigger(u"mnuSetParamView"_s);
+    EXPECT_EQ(openOnes().size(), 1);
+    openOnes().value(0)->close();
 }

@@ -4,12 +4,14 @@
 #include "app/ui/DesktopLifecycle.h"
 #include "components/PluginHost.h"
 #include "components/WindowFace.h"
+#include "shell/ui/cSysTray.h"
 #include "support/FakeClock.h"
 #include "support/FakeFace.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,28 @@ TEST_F(MainWindowTest, close_is_refused_while_a_request_runs) {
     EXPECT_EQ(store.Read(u"FORMSTATE"_s), u"0"_s);
     EXPECT_TRUE(store.Read(u"FORMWIDTH"_s).has_value());
     EXPECT_TRUE(store.Read(u"USEMD5"_s).has_value()); // the settings were saved too
+}
+
+TEST_F(MainWindowTest, minimizing_hides_into_the_tray_only_when_there_is_one) {
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        GTEST_SKIP() << "this platform has a tray";
+    state.UseTray = true;
+    state.HideWhenMinimized = true;
+    window->SetTrayVisible(true);
+    window->showMinimized();
+    EXPECT_FALSE(window->isHidden()); // still on the task bar, the only way back
+}
+
+TEST_F(MainWindowTest, one_click_on_the_tray_icon_brings_the_window_back) {
+    // The newer tray protocol reports single activations only.
+    window->showMinimized();
+    window->hide();
+    window->cSysTray1->Activate(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    window->hide();
+    window->cSysTray1->Activate(QSystemTrayIcon::Context); // one right click does not
+    EXPECT_TRUE(window->isHidden());
 }
 
 #include "frmMainTest.moc"
