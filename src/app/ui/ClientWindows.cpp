@@ -5,6 +5,7 @@
 #include "shell/ui/frmAbout.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/us_Brouser.h"
+#include "starmap/ui/frmMapSearch.h"
 #include "starmap/ui/frmSetView.h"
 #include "starmap/ui/us_MapMenu.h"
 
@@ -39,7 +40,7 @@ void addSections(AppState &state, frmMain &window) {
     window.ShowSection(1);
 }
 
-void addWindows(frmMain &window) {
+void addWindows(AppState &state, frmMain &window) {
     QPointer<frmMain> main(&window);
     window.AddWindow(u"frmAbout"_s, [](QWidget *owner) { return new frmAbout(owner); });
     window.AddWindow(u"frmSetView"_s, [main](QWidget *owner) {
@@ -53,13 +54,23 @@ void addWindows(frmMain &window) {
                          });
         return dialog;
     });
+    window.AddWindow(u"frmSearch"_s, [main, &state](QWidget *owner) {
+        auto *dialog = new frmMapSearch(state, owner);
+        QObject::connect(dialog, &frmMapSearch::StarChosen, dialog, [main](qint32 index) {
+            if (!main)
+                return;
+            if (auto *map = qobject_cast<us_MapMenu *>(main->SectionControl(2)))
+                map->sItemSelect(index);
+        });
+        return dialog;
+    });
 }
 
 } // namespace
 
 void BuildClientWindows(AppState &state, frmMain &window) {
     addSections(state, window);
-    addWindows(window);
+    addWindows(state, window);
 }
 
 #include "ClientWindows.moc"
