@@ -45,6 +45,7 @@ QString ownFleets(const World &world, qint64 seconds) {
             ships += u'k' + num(s.project) + u'=' + num(s.count) + u';';
         items << fleetHead(world, f, seconds) + u'#' + ships;
     }
+    items << probeFleetItems(world, seconds);
     return items.join(u'&');
 }
 
@@ -71,7 +72,7 @@ QString driftingFleets(const World &world) {
 QString fleetDetails(const World &world, const QString &argument) {
     const Fleet *f = world.findOwnFleet(leadingNumber(argument));
     if (!f)
-        return u"er=0&ft="_s;
+        return probeFleetDetails(world, leadingNumber(argument));
     QString orders;
     for (int i = 0; i < f->orders.size(); ++i) {
         orders +=

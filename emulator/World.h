@@ -156,6 +156,16 @@ struct DriftingFleet {
     int targetX = 0, targetY = 0;
 };
 
+// A spy probe sent with "zd=": a fleet of the player that flies once to its star and stays.
+struct ProbeFlight {
+    int number = 0;
+    int fromStar = 0; // star index
+    int fromPlanet = 0;
+    int toStar = 0; // star index
+    qint64 launched = 0;
+    int flightTime = 0;
+};
+
 struct Message {
     int number = 0;
     QString sender;
@@ -208,6 +218,10 @@ public:
     // Remaining seconds and the running item of a queue at a moment of the server's clock.
     static std::optional<QPair<QString, int>> queueAt(const CyclicQueue &queue, qint64 seconds);
 
+    const QList<ProbeFlight> &probes() const { return m_probes; }
+    // Adds a probe leaving now; returns its fleet number.
+    int launchProbe(int fromStar, int fromPlanet, int toStar, qint64 seconds, int flightTime);
+
     const QList<Message> &messages() const { return m_messages; }
     int unreadCount() const;
     void markAllRead();
@@ -243,4 +257,5 @@ private:
     QList<DriftingFleet> m_drifting;
     QHash<qint64, int> m_fleetsInOrbit; // star index * 8 + planet -> fleets standing there
     QList<Message> m_messages;
+    QList<ProbeFlight> m_probes;
 };
