@@ -5,7 +5,10 @@
 #include "app/Numbers.h"
 #include "starmap/StarInfo.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -59,32 +62,96 @@ void c_SearchModule::SearchProgress(quint8 percent, ProgressBar *bar) {
     m_drawnAt = now;
 }
 
-QString c_SearchModule::ResultRow(const StarRecord &s, qint32 index) {
-    return s.Name + u" ("_s + QString::number(s.Number) + u") "_s + QString::number(s.X) + u'-' +
-           QString::number(s.Y) + u"##^^##^^"_s + QString::number(index) + u"\r\n"_s;
+namespace {
+
+// Writes a number's decimal digits backwards, ending at `end`; returns where they begin.
+char16_t *writeNumber(char16_t *end, qint64 n) {
+    const bool negative = n < 0;
+    quint64 v = negative ? quint64(0) - quint64(n) : quint64(n);
+    do {
+        *--end = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (negative)
+        *--end = u'-';
+    return end;
 }
 
-QString c_SearchModule::Run(SearchProgressBar *bar,
-                            const std::function<bool(const StarRecord &)> &test) {
+char16_t *writeText(char16_t *end, std::u16string_view text) {
+    end -= text.size();
+    std::copy(text.begin(), text.end(), end);
+    return end;
+}
+
+int Percent(qint32 i, qint32 count) {
+    return int(qBound(0.0, RoundHalfEven(100.0 / double(count) * double(i)), 100.0));
+}
+
+// A search may list thousands of stars, and their rows are most of its work: everything
+// after the name is written into one small buffer and appended at once.
+void appendRow(QString &rows, const StarRecord &s, qint32 index) {
+    char16_t buffer[96];
+    char16_t *const end = buffer + std::size(buffer);
+    char16_t *at = writeText(end, u"\r\n");
+    at = writeNumber(at, index);
+    at = writeText(at, u"##^^##^^");
+    at = writeNumber(at, s.Y);
+    at = writeText(at, u"-");
+    at = writeNumber(at, s.X);
+    at = writeText(at, u") ");
+    at = writeNumber(at, s.Number);
+    at = writeText(at, u" (");
+    rows += s.Name;
+    rows.append(reinterpret_cast<const QChar *>(at), end - at);
+}
+
+} // namespace
+
+QString c_SearchModule::ResultRow(const StarRecord &s, qint32 index) {
+    QString row;
+    appendRow(row, s, index);
+    return row;
+}
+
+
+template <typename Test> QString c_SearchModule::Run(SearchProgressBar *bar, const Test &test) {
     if (bar)
         bar->SetVisible(true);
     QString rows;
-    int lastPercent = -1;
-    // The bound is read on every turn: a fetch lets events run, and the catalogue may be
-    // replaced meanwhile.
-    for (qint32 i = 1; i <= m_state.StarList.UpperBound() && !m_stopped; ++i) {
-        const qint32 count = m_state.StarList.UpperBound();
-        const int percent = int(qBound(0.0, RoundHalfEven(100.0 / count * i), 100.0));
-        // Between two stars tested from the cache the same percentage draws the same bar, and
-        // only a new one is worth a clock reading; a test that may fetch may also have taken
-        // its time.
-        if (percent != lastPercent || m_testsMayFetch) {
-            lastPercent = percent;
-            SearchProgress(quint8(percent), bar);
+    if (!m_testsMayFetch) {
+        // Tests from the catalogue and the cache let no events run, so the catalogue stays
+        // as it is and nothing can stop the search. Between two stars the same percentage
+        // draws the same bar, so it is worked out only where it can have moved on, and drawn
+        // (with a clock reading) only when it did.
+        const std::span<const StarRecord> stars = m_state.StarList.Stars();
+        const qint32 count = qint32(stars.size());
+        // Room for a few hundred rows saves the first rounds of growing.
+        rows.reserve(qMin(count, 512) * 48);
+        int lastPercent = -1;
+        qint32 nextCheck = 1;
+        for (qint32 i = 1; i <= count; ++i) {
+            if (i >= nextCheck) {
+                const int percent = Percent(i, count);
+                if (percent != lastPercent) {
+                    lastPercent = percent;
+                    SearchProgress(quint8(percent), bar);
+                }
+                // The first star whose percentage may round to the next whole number.
+                nextCheck = qMax(i + 1, qint32((double(percent) + 0.5) * count / 100.0));
+            }
+            const StarRecord &star = stars[size_t(i - 1)];
+            if (test(star))
+                appendRow(rows, star, i);
         }
-        const StarRecord star = m_state.StarList[i];
-        if (test(star))
-            rows += ResultRow(star, i);
+    } else {
+        // A fetch lets events run: the catalogue may be replaced and the window closed
+        // meanwhile, so the bound and the stop are read on every turn, and the progress too
+        // may be due after any star.
+        for (qint32 i = 1; i <= m_state.StarList.UpperBound() && !m_stopped; ++i) {
+            SearchProgress(quint8(Percent(i, m_state.StarList.UpperBound())), bar);
+            if (test(m_state.StarList[i]) && i <= m_state.StarList.UpperBound())
+                appendRow(rows, m_state.StarList[i], i);
+        }
     }
     if (bar)
         bar->SetVisible(false);

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <functional>
-
 class AppState;
 
 // The search window's progress bar: shown while a search runs.
@@ -58,7 +56,9 @@ public:
     static QString ResultRow(const StarRecord &star, qint32 index);
 
 private:
-    QString Run(SearchProgressBar *bar, const std::function<bool(const StarRecord &)> &test);
+    // The common frame: the bar shown, every star tested in order, the bar hidden. A test
+    // that fetches uses its star only before the request.
+    template <typename Test> QString Run(SearchProgressBar *bar, const Test &test);
 
     AppState &m_state;
     bool m_drawn = false;
