@@ -83,7 +83,7 @@ qsizetype StarPanel::FitText(const QString &text) const {
     if (!surface || text.isEmpty())
         return text.size();
     const double room = DrawingWidth() - 20;
-    const double width = surface->MeasureText(text, FontName, FontSize, true);
+    const double width = surface->MeasureText(text, FontName, MeasureFontSize, true);
     if (width <= room)
         return text.size();
     const double estimate = room > 0 ? RoundHalfEven(room / width * double(text.size())) : 0;

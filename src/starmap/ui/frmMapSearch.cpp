@@ -78,6 +78,9 @@ frmMapSearch::frmMapSearch(AppState &state, QWidget *owner)
 
     auto *kinds = new QGroupBox(u"Параметры поиска"_s, this);
     auto *kindsLayout = new QVBoxLayout(kinds);
+    // Compact, so that the result table keeps most of the fixed height.
+    kindsLayout->setContentsMargins(8, 2, 8, 2);
+    kindsLayout->setSpacing(0);
     const QString captions[] = {u"Поиск по названию звезды"_s,
                                 u"Поиск по номеру звезды"_s,
                                 u"Поиск по координатам в радиусе..."_s,
@@ -95,6 +98,8 @@ frmMapSearch::frmMapSearch(AppState &state, QWidget *owner)
 
     auto *data = new QGroupBox(u"Данные  для поиска"_s, this);
     auto *dataLayout = new QVBoxLayout(data);
+    dataLayout->setContentsMargins(8, 2, 8, 4);
+    dataLayout->setSpacing(2);
     lbldataName = new QLabel(u"Название звезды:"_s, data);
     lbldataName->setObjectName(u"lbldataName"_s);
     txtSearchData = new QLineEdit(data);
@@ -140,7 +145,8 @@ frmMapSearch::frmMapSearch(AppState &state, QWidget *owner)
     bottom->addWidget(cmdSearch);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(4);
     layout->addWidget(kinds);
     layout->addWidget(data);
     layout->addWidget(result, 1);
