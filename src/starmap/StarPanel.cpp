@@ -177,7 +177,7 @@ void StarPanel::Paint() {
 }
 
 void StarPanel::Release(float y, qint16 button) {
-    // The middle button has nothing to open here.
+    // The middle button chooses nothing; the widget gives itself the focus.
     if (button == 4)
         return;
     if (m_text.endsWith(LineEnd))
