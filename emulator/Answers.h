@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The game script's answers, one builder per request kind, each in the grammar the client
 // reads. Arguments arrive decoded; `seconds` is the server's clock.
@@ -22,7 +23,12 @@ QString building(int number);
 // The star list is large and never changes, so its text is built once by the caller.
 QString starList(const World &world);
 QString starDetails(const World &world, const QString &argument);
-QString probe(const World &world, const QString &argument);
+// A probe that can fly is launched: it is a fleet of the player from then on.
+QString probe(World &world, qint64 seconds, const QString &argument);
+// The probes' items of the own fleet answer.
+QStringList probeFleetItems(const World &world, qint64 seconds);
+// A probe's "ft=" answer: no orders, no hold; the empty answer for any other number.
+QString probeFleetDetails(const World &world, int number);
 
 QString ownFleets(const World &world, qint64 seconds);
 QString foreignFleets(const World &world, qint64 seconds);

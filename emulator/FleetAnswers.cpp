@@ -45,6 +45,7 @@ QString ownFleets(const World &world, qint64 seconds) {
             ships += u'k' + num(s.project) + u'=' + num(s.count) + u';';
         items << fleetHead(world, f, seconds) + u'#' + ships;
     }
+    items << probeFleetItems(world, seconds);
     return items.join(u'&');
 }
 
@@ -71,7 +72,7 @@ QString driftingFleets(const World &world) {
 QString fleetDetails(const World &world, qint64 seconds, const QString &argument) {
     const Fleet *f = world.findOwnFleet(leadingNumber(argument));
     if (!f)
-        return u"er=0&ft="_s;
+        return probeFleetDetails(world, leadingNumber(argument));
     const QList<FleetOrder> queue = World::ordersAt(*f, seconds);
     QString orders;
     for (int i = 0; i < queue.size(); ++i)

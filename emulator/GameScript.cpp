@@ -118,7 +118,7 @@ QString GameScript::gameAnswer(const QString &kind, const wire::QueryItems &item
     if (kind == u"z"_s)
         return answers::starDetails(m_world, value);
     if (kind == u"zd"_s)
-        return answers::probe(m_world, value);
+        return answers::probe(m_world, seconds(), value);
     if (kind == u"o4"_s)
         return answers::ownFleets(m_world, seconds());
     if (kind == u"o5"_s)

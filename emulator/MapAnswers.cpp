@@ -49,7 +49,7 @@ QString starDetails(const World &world, const QString &argument) {
     return items.join(u'&');
 }
 
-QString probe(const World &world, const QString &argument) {
+QString probe(World &world, qint64 seconds, const QString &argument) {
     const QStringList parts = argument.split(u':');
     if (parts.size() < 3)
         return u"er=0&zd=e1"_s;
@@ -69,6 +69,7 @@ QString probe(const World &world, const QString &argument) {
     const qint64 distance = std::llround(std::sqrt(dx * dx + dy * dy));
     const qint64 helium = std::max<qint64>(1, distance * ProbeHeliumPerThousand / 1000);
     const qint64 time = (distance * 3600 + ProbeSpeed - 1) / ProbeSpeed;
+    world.launchProbe(source->starIndex, source->planet, target, seconds, int(time));
     return u"er=0&zd="_s + num(distance) + u'#' + num(helium) + u'#' + num(ProbeSpeed) + u'#' +
            num(time);
 }

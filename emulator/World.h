@@ -158,6 +158,16 @@ struct DriftingFleet {
     int targetX = 0, targetY = 0;
 };
 
+// A spy probe sent with "zd=": a fleet of the player that flies once to its star and stays.
+struct ProbeFlight {
+    int number = 0;
+    int fromStar = 0; // star index
+    int fromPlanet = 0;
+    int toStar = 0; // star index
+    qint64 launched = 0;
+    int flightTime = 0;
+};
+
 struct Message {
     int number = 0;
     QString sender;
@@ -219,6 +229,9 @@ public:
     // building gains a level, research raises the level of the stored components of its
     // kind, an assembly adds components to the store and a ship queue adds ships.
     void finishQueues(qint64 seconds);
+    const QList<ProbeFlight> &probes() const { return m_probes; }
+    // Adds a probe leaving now; returns its fleet number.
+    int launchProbe(int fromStar, int fromPlanet, int toStar, qint64 seconds, int flightTime);
 
     const QList<Message> &messages() const { return m_messages; }
     int unreadCount() const;
@@ -261,4 +274,5 @@ private:
     QHash<qint64, int> m_fleetsInOrbit; // star index * 8 + planet -> fleets standing there
     QList<Message> m_messages;
     qint64 m_mailArrivals = 0; // messages that arrived by the clock so far
+    QList<ProbeFlight> m_probes;
 };

@@ -10,6 +10,8 @@
 #include "starmap/LoadSaveProgress.h"
 #include "starmap/StarFields.h"
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -184,8 +186,12 @@ StarInfoCache ParseStarInfoList(QStringView text, const StepProgress &onProgress
             QStringView f[SlotFieldCount];
             setSlot(f, starfields::SplitInto(parts[k], u':', f, SlotFieldCount), int(k), e);
         }
-        if (found > 5)
-            e.Stamp = ReadSingle(parts[5]);
+        // A stamp beyond the range of a Single could not be written back as a number; it
+        // reads as never fetched.
+        if (found > 5) {
+            const float stamp = ReadSingle(parts[5]);
+            e.Stamp = std::isfinite(stamp) ? stamp : 0.0f;
+        }
         if (found > 6)
             setNumber(parts[6], e.Star);
         progress.Step(i);

@@ -83,7 +83,7 @@ qsizetype StarPanel::FitText(const QString &text) const {
     if (!surface || text.isEmpty())
         return text.size();
     const double room = DrawingWidth() - 20;
-    const double width = surface->MeasureText(text, FontName, FontSize, true);
+    const double width = surface->MeasureText(text, FontName, MeasureFontSize, true);
     if (width <= room)
         return text.size();
     const double estimate = room > 0 ? RoundHalfEven(room / width * double(text.size())) : 0;
@@ -177,7 +177,7 @@ void StarPanel::Paint() {
 }
 
 void StarPanel::Release(float y, qint16 button) {
-    // The middle button has nothing to open here.
+    // The middle button chooses nothing; the widget gives itself the focus.
     if (button == 4)
         return;
     if (m_text.endsWith(LineEnd))

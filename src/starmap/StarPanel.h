@@ -32,6 +32,8 @@ public:
     static constexpr int PictureSize = 200;
     static constexpr int TextLeft = 10;
     static constexpr float FontSize = 14;
+    // FitText measures in the panel's own font, Tahoma 8.25 pt bold: 11 pixels at 96 dpi.
+    static constexpr float MeasureFontSize = 11;
     inline static const QString FontName = QStringLiteral("tahoma");
     inline static const QString FleetIcon = QStringLiteral(":/bitmaps/100.png");
 
@@ -60,7 +62,8 @@ public:
     void WheelStep(int step);
     void SetScrollValue(qint32 value);
 
-    // How many characters of text fit the drawing width, cut back to the last blank.
+    // How many characters of text fit the drawing width less 20 pixels, measured in the
+    // panel's font, cut back to the last blank.
     qsizetype FitText(const QString &text) const;
 
     const StarPanelScroll &VScroll1() const { return m_scroll; }

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -235,6 +236,17 @@ TEST_F(EmulatorGrammar, probe_reports_the_distance_between_the_stars_or_an_error
                                     QByteArray::number(target) + ":0:1"),
                                 u"zd"_s);
     ASSERT_TRUE(matches(Probe, value)) << value.toStdString();
+    // The probe is one of the player's fleets from now on, on its way to the target.
+    const QString targetText = QString::number(target);
+    const QStringList own = items(ask("o4=1"));
+    const auto probe = std::find_if(own.begin(), own.end(), [&](const QString &item) {
+        const QStringList parts = item.split(u'#');
+        return parts.size() > 4 && parts.at(2) == u"2"_s &&
+               parts.at(4).startsWith(targetText + u':') &&
+               parts.at(3).startsWith(home.at(0) + u':' + home.at(1) + u':');
+    });
+    ASSERT_NE(probe, own.end());
+    EXPECT_TRUE(matches(OwnFleet, *probe)) << probe->toStdString();
     const StarInfo a = map.value(home.at(0).toInt());
     const StarInfo b = map.value(target);
     EXPECT_EQ(value.section(u'#', 0, 0).toLongLong(),

@@ -6,10 +6,15 @@
 #include "components/Md5.h"
 #include "components/QImageSurface.h"
 #include "components/WindowCanvas.h"
+#include "fleets/FleetData.h"
+#include "player/PlayerSummary.h"
+#include "protocol/AnswerFields.h"
 #include "shell/ClientOperations.h"
 #include "shell/Sections.h"
 #include "starmap/GalaxyMap.h"
 #include "starmap/MapSection.h"
+#include "starmap/StarInfo.h"
+#include "starmap/StarInfoText.h"
 #include "starmap/StarsList.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompts.h"
@@ -150,4 +155,77 @@ TEST_F(MapSectionEmulatorTest,
     EXPECT_EQ(Requests(u"o3=1"_s), 1);
     EXPECT_EQ(Requests(u"o4=1"_s), 1);
     EXPECT_EQ(map.Stars().Count(), 200);
+}
+
+namespace {
+
+// The index of the first explored star of the catalogue, 0 when there is none.
+qint32 FirstExplored(const StarCatalogue &stars) {
+    for (qint32 i = 1; i <= stars.UpperBound(); ++i) {
+        if (stars[i].Explored)
+            return i;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(MapSectionEmulatorTest, a_chosen_star_fetches_its_details_once_an_hour_and_keeps_them) {
+    Start();
+    EnterMap();
+    QString panel;
+    section.PanelTextFor = [this](qint32 index, qint32 slot) {
+        return StarInfoText(state, index, slot);
+    };
+    section.SetPanelText = [&panel](const QString &text) {
+        panel = text;
+    };
+    const qint32 star = FirstExplored(state.StarList);
+    ASSERT_GT(star, 0);
+    const QString request = u"z="_s + QString::number(state.StarList[star].Number);
+
+    section.sItemSelect(star);
+    clock.Advance(3599);
+    section.sItemSelect(star);
+    EXPECT_EQ(Requests(request), 1);
+    // The planet rows line is filled and the chosen planet's details follow the star lines.
+    const QStringList lines = panel.split(u"\r\n"_s);
+    ASSERT_GT(lines.size(), 6);
+    EXPECT_TRUE(lines.at(1).startsWith(u'0') || lines.at(1).startsWith(u'1'));
+    EXPECT_TRUE(panel.contains(u"Атмосфера: "_s));
+
+    // The details survive a restart in the file.
+    SaveStarInfoList(state);
+    ScriptedPrompts otherPrompts;
+    AppState restarted(clock, otherPrompts);
+    restarted.DataFolder = state.DataFolder;
+    LoadStarInfoList(restarted);
+    EXPECT_EQ(restarted.StarInfoList, state.StarInfoList);
+
+    clock.Advance(1);
+    section.sItemSelect(star);
+    EXPECT_EQ(Requests(request), 2);
+}
+
+TEST_F(MapSectionEmulatorTest, a_probe_is_reported_and_then_flies_among_the_fleets) {
+    Start();
+    EnterMap();
+    LoadPlayerSummary(state);
+    section.PlanetSelectorIndex = [] {
+        return 0;
+    };
+    const qint32 home = SplitField(state.PlanetListText, 1, u":"_s, false).toInt();
+    const qint32 target = state.StarList[1].Number == home ? 2 : 1;
+    section.SetMapIndex(target);
+    section.sSendCurSpyer();
+    ASSERT_FALSE(prompts.Boxes.empty());
+    EXPECT_EQ(prompts.Boxes.back().Title, u"Отправка зонда"_s);
+    EXPECT_TRUE(prompts.Boxes.back().Text.startsWith(u"Растояние: "_s))
+        << prompts.Boxes.back().Text.toStdString();
+
+    LoadFleets(state);
+    bool flying = false;
+    for (const FleetRecord &f : state.OwnFleetList)
+        flying |= f.TargetStar == state.StarList[target].Number && f.State == 2;
+    EXPECT_TRUE(flying);
 }

@@ -112,6 +112,16 @@ TEST_F(StarInfoCacheTest, an_empty_answer_keeps_the_slots_and_pauses_for_an_hour
     EXPECT_EQ(state.StarInfoList.UpperBound(), 2);
 }
 
+TEST_F(StarInfoCacheTest, an_answer_about_another_star_stays_filed_under_the_star_asked_for) {
+    transport.Reset();
+    transport.Route(u"z=57"_s, u"p1=58:1:1:1:1:1::1:1"_s);
+    GetStarInfo(state, 57, true, true);
+    GetStarInfo(state, 57, true, true);
+    ASSERT_EQ(state.StarInfoList.UpperBound(), 1);
+    EXPECT_EQ(state.StarInfoList[1].Star, 57);
+    EXPECT_EQ(state.StarInfoList[1].PlanetNumber[0], 1);
+}
+
 TEST(StarInfoAnswer, odd_items_keep_what_does_not_convert) {
     StarInfoRecord e;
     e.PlanetNumber = {4, 4, 4, 4, 4};
@@ -181,10 +191,14 @@ TEST_F(StarInfoFileTest, save_then_load_gives_back_the_entries) {
 TEST_F(StarInfoFileTest, lines_are_read_leniently) {
     write("5:3:1:20:800::0:0;;;;;1815040,5;57\r\n"
           "1:x:2.5:3.5:&H10:N:1:1;0;0;0;0\r\n"
+          ";;;;;1e999;5\r\n"
           "unterminated;1;2");
     LoadStarInfoList(state);
-    ASSERT_EQ(state.StarInfoList.UpperBound(), 2);
+    ASSERT_EQ(state.StarInfoList.UpperBound(), 3);
     EXPECT_EQ(state.StarInfoList[1].Stamp, 1815040.0f);
+    // Beyond a Single's range: never fetched, so it is written back as a number.
+    EXPECT_EQ(state.StarInfoList[3].Stamp, 0.0f);
+    EXPECT_EQ(state.StarInfoList[3].Star, 5);
     EXPECT_EQ(state.StarInfoList[1].Star, 57);
     EXPECT_EQ(state.StarInfoList[1].Temperature[0], 20);
     const StarInfoRecord &odd = state.StarInfoList[2];

@@ -13,6 +13,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmSettings.h"
 #include "shell/ui/us_Brouser.h"
+#include "starmap/ui/frmMapSearch.h"
 #include "starmap/ui/frmSetView.h"
 #include "starmap/ui/us_MapMenu.h"
 
@@ -65,6 +66,16 @@ void addWindows(AppState &state, frmMain &window) {
                              if (auto *map = qobject_cast<us_MapMenu *>(main->SectionControl(2)))
                                  map->sSetViewData(x, y, zoom);
                          });
+        return dialog;
+    });
+    window.AddWindow(u"frmSearch"_s, [main, &state](QWidget *owner) {
+        auto *dialog = new frmMapSearch(state, owner);
+        QObject::connect(dialog, &frmMapSearch::StarChosen, dialog, [main](qint32 index) {
+            if (!main)
+                return;
+            if (auto *map = qobject_cast<us_MapMenu *>(main->SectionControl(2)))
+                map->sItemSelect(index);
+        });
         return dialog;
     });
 }

@@ -90,6 +90,10 @@ void us_HTTGalaxy::resizeEvent(QResizeEvent *event) {
 }
 
 void us_HTTGalaxy::mouseReleaseEvent(QMouseEvent *event) {
+    // The middle button only takes the keyboard focus, as a click on the map does, so the
+    // wheel reaches the panel.
+    if (event->button() == Qt::MiddleButton)
+        setFocus(Qt::MouseFocusReason);
     m_panel.Release(float(event->position().y()), ButtonNumber(event->button()));
 }
 

@@ -3,10 +3,12 @@
 #include "app/AppState.h"
 #include "components/QImageSurface.h"
 #include "shell/ui/frmPupUpWnd.h"
+#include "starmap/StarInfoText.h"
 #include "starmap/ui/us_GalaxyMap.h"
 #include "starmap/ui/us_HTTGalaxy.h"
 #include "starmap/ui/us_StarsList.h"
 #include "support/FakeClock.h"
+#include "support/FakeTransport.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QApplication>
@@ -208,4 +210,30 @@ TEST(StarsListWidgetTest, a_hundred_stars_in_700_pixels_scroll_to_51_and_follow_
     EXPECT_EQ(list.List().VScroll().Value, 51);
     list.SetListIndex(60);
     EXPECT_EQ(list.VScroll->value(), 51);
+}
+
+TEST_F(MapMenuTest, the_star_panel_shows_the_details_and_answers_its_clicks) {
+    FakeTransport &transport = InstallFakeTransport(State);
+    transport.Route(u"z=105"_s, u"p1=105:1:3:0:20:40:Старик:0:0&p2=105:2:4:1:20:15:Ник:100:2"_s);
+    State.StarList[5].Explored = true;
+    Section->sSetAllStars();
+    Section->Section().PanelTextFor = [this](qint32 index, qint32 slot) {
+        return StarInfoText(State, index, slot);
+    };
+    Section->sItemSelect(5);
+    ASSERT_TRUE(Section->Panel->Text().startsWith(u"5:3:1\r\n"_s));
+
+    // Row 2 chosen: its details replace those of planet 1.
+    Click(Section->Panel, QPointF(50, 30), Qt::LeftButton);
+    EXPECT_TRUE(Section->Panel->Text().startsWith(u"5:4:2"_s));
+    EXPECT_TRUE(Section->Panel->Text().contains(u"Ник владельца: Ник"_s));
+    EXPECT_EQ(OpenPopup(), nullptr);
+
+    // A right click on the third detail line (the atmosphere) pops it up.
+    Click(Section->Panel, QPointF(50, 2 * 20 + 2 * 20 + 10), Qt::RightButton);
+    ASSERT_NE(OpenPopup(), nullptr);
+    EXPECT_TRUE(OpenPopup()->ShownText().startsWith(u"Атмосфера: "_s));
+    EXPECT_EQ(transport.GameParameters(), QStringList{u"z=105"_s});
+    // The panel shows its picture of the whole text: the planet rows' frame is drawn.
+    EXPECT_NE(Section->Panel->Canvas.Image.pixelColor(100, 20), QColor(Qt::black));
 }

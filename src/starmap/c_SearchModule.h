@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/ShellHelpers.h"
+#include "starmap/StarCatalogue.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class AppState;
+
+// The search window's progress bar: shown while a search runs.
+class SearchProgressBar : public ProgressBar {
+public:
+    virtual void SetVisible(bool visible) = 0;
+};
+
+// Whether a star name matches a search pattern: "*x*" contains x, "*x" ends with it, "x*"
+// begins with it, anything else is the whole name; letter case does not count, and blanks
+// around x are dropped. A lone "*" matches every name.
+class StarNamePattern {
+public:
+    explicit StarNamePattern(const QString &pattern);
+    bool Matches(const QString &name) const;
+
+private:
+    enum class Kind { Contains, EndsWith, BeginsWith, Equals };
+    Kind m_kind = Kind::Equals;
+    QString m_text;
+};
+
+// One search over StarList. Each method returns the rows of the stars found, in catalogue
+// order, as table text (name, number and coordinates; an empty cell; the star's index), and
+// shows its progress in the bar meanwhile. The searches by owner and for empty planets may
+// fetch details (one request per explored star) when told to; Stop ends a running search
+// with the rows found so far.
+class c_SearchModule {
+public:
+    explicit c_SearchModule(AppState &state) : m_state(state) {}
+
+    QString sSearchWithPlanetName(const QString &sPlanetName, SearchProgressBar *sSCroll);
+    QString sSearchWithPlanetNumber(qint32 sPlanetNumber, SearchProgressBar *sSCroll);
+    // sCoord is "x-y" or "x:y" (blanks ignored); sZoom is the radius in map units.
+    QString sSearchWithCoord(const QString &sCoord, qint32 sZoom, SearchProgressBar *sSCroll);
+    QString sSearchWithPlanetNIck(const QString &sNickname, bool sUseUpdate,
+                                  SearchProgressBar *sSCroll);
+    QString sSearchWithPlanetEmpty(bool sUseUpdate, SearchProgressBar *sSCroll);
+    QString sSearchRadioPlanet(SearchProgressBar *sSCroll);
+
+    void Stop() { m_stopped = true; }
+    bool Stopped() const { return m_stopped; }
+
+    // Fills the bar to percent, at most once a second for this search.
+    void SearchProgress(quint8 percent, ProgressBar *bar);
+
+    // One result row with its CR LF.
+    static QString ResultRow(const StarRecord &star, qint32 index);
+
+private:
+    // The common frame: the bar shown, every star tested in order, the bar hidden. A test
+    // that fetches uses its star only before the request.
+    template <typename Test> QString Run(SearchProgressBar *bar, const Test &test);
+
+    AppState &m_state;
+    bool m_drawn = false;
+    float m_drawnAt = 0;
+    bool m_stopped = false;
+    bool m_testsMayFetch = false;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "starmap/c_SearchModule.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+
+class AppState;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class us_MainTable;
+
+// The search window's bar: a box filled from the left, shown only while a search runs.
+class SearchBar : public QWidget, public SearchProgressBar {
+    Q_OBJECT
+public:
+    explicit SearchBar(QWidget *parent = nullptr);
+    float InnerWidth() const override;
+    float InnerHeight() const override;
+    void FillBox(float width, float height) override;
+    void RefreshWindow() override;
+    void SetVisible(bool visible) override;
+    const QImage &Picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QImage m_picture;
+};
+
+// "Поиск звезд": finds stars by name, number, distance from a point, owner, free planets or
+// radioactivity and lists them; a click on a result chooses the star on the map. Closing the
+// window stops a running search.
+class frmMapSearch : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMapSearch(AppState &state, QWidget *owner = nullptr);
+    ~frmMapSearch() override;
+
+    // The search kind 0 to 5 and the inputs that go with it.
+    void SetSearchType(int kind);
+    int SearchType() const { return m_kind; }
+    void RunSearch();
+    bool Searching() const { return m_search != nullptr; }
+
+    std::array<QRadioButton *, 6> optRearchType{};
+    QLabel *lbldataName = nullptr;
+    QLineEdit *txtSearchData = nullptr;
+    QLabel *lblSecondData = nullptr;
+    QLineEdit *txtSecondData = nullptr;
+    QCheckBox *chSearch = nullptr;
+    us_MainTable *Table = nullptr;
+    SearchBar *pScrollBar = nullptr;
+    QPushButton *cmdSearch = nullptr;
+
+Q_SIGNALS:
+    // A result row was clicked: the star's index in StarList.
+    void StarChosen(qint32 index);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void ResultClicked(const QString &value);
+
+    AppState &m_state;
+    int m_kind = 0;
+    c_SearchModule *m_search = nullptr;
+    bool m_closeAfterSearch = false;
+};

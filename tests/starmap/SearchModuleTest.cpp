@@ -1,0 +1,199 @@
+#include "app/AppState.h"
+#include "starmap/StarInfo.h"
+#include "starmap/c_SearchModule.h"
+#include "support/FakeClock.h"
+#include "support/FakeTransport.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class RecordingSearchBar : public SearchProgressBar {
+public:
+    float InnerWidth() const override { return 200; }
+    float InnerHeight() const override { return 15; }
+    void FillBox(float width, float) override { Fills.push_back(width); }
+    void RefreshWindow() override {}
+    void SetVisible(bool visible) override { Shown << (visible ? u"show"_s : u"hide"_s); }
+    std::vector<float> Fills;
+    QStringList Shown;
+};
+
+class SearchModuleTest : public ::testing::Test {
+protected:
+    SearchModuleTest() : transport(InstallFakeTransport(state)) {}
+
+    void AddStar(const QString &name, qint32 x = 0, qint32 y = 0, bool explored = false) {
+        StarRecord s;
+        s.Name = name;
+        s.Number = 100 + state.StarList.UpperBound() + 1;
+        s.X = x;
+        s.Y = y;
+        s.Explored = explored;
+        state.StarList.Append(s);
+    }
+    // Caches a star's details with the given owner nicks and atmospheres.
+    void Cache(qint32 number, std::array<QString, 5> nicks, std::array<qint32, 5> atmospheres) {
+        const qint32 i = state.StarInfoList.Append();
+        StarInfoRecord &e = state.StarInfoList[i];
+        e.Star = number;
+        e.OwnerNick = nicks;
+        e.Atmosphere = atmospheres;
+        e.PlanetNumber = {1, 2, 3, 4, 5};
+        e.Stamp = StarInfoNow(clock);
+    }
+    // The names of the rows of a result, checking each row's form on the way.
+    QStringList Names(const QString &rows) const {
+        static const QRegularExpression row(
+            uR"(^(.*) \((-?\d+)\) (-?\d+)-(-?\d+)##\^\^##\^\^(\d+)$)"_s);
+        QStringList names;
+        QStringList lines = rows.split(u"\r\n"_s);
+        EXPECT_TRUE(lines.isEmpty() || lines.takeLast().isEmpty()) << rows.toStdString();
+        for (const QString &line : lines) {
+            const QRegularExpressionMatch m = row.match(line);
+            EXPECT_TRUE(m.hasMatch()) << line.toStdString();
+            const qint32 index = m.captured(5).toInt();
+            EXPECT_EQ(state.StarList[index].Name, m.captured(1));
+            names << m.captured(1);
+        }
+        return names;
+    }
+
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    AppState state{clock, prompts};
+    FakeTransport &transport;
+    RecordingSearchBar bar;
+};
+
+TEST_F(SearchModuleTest, name_patterns_match_in_any_letter_case) {
+    for (const QString &name : {u"Ra"_s, u"Vera"_s, u"rana"_s, u"Aurora B"_s, u"Терра"_s, u"RAM"_s})
+        AddStar(name);
+    const std::pair<QString, QStringList> cases[] = {
+        {u"*ra*"_s, {u"Ra"_s, u"Vera"_s, u"rana"_s, u"Aurora B"_s, u"RAM"_s}},
+        {u"ra*"_s, {u"Ra"_s, u"rana"_s, u"RAM"_s}},
+        {u"*ra"_s, {u"Ra"_s, u"Vera"_s}},
+        {u"ra"_s, {u"Ra"_s}},
+        {u"* ра *"_s, {u"Терра"_s}},
+        {u"*"_s, {u"Ra"_s, u"Vera"_s, u"rana"_s, u"Aurora B"_s, u"Терра"_s, u"RAM"_s}},
+        {u" ra"_s, {}},
+        {u"x*"_s, {}},
+    };
+    for (const auto &[pattern, names] : cases) {
+        c_SearchModule search(state);
+        EXPECT_EQ(Names(search.sSearchWithPlanetName(pattern, &bar)), names)
+            << pattern.toStdString();
+    }
+}
+
+TEST_F(SearchModuleTest, the_radius_includes_its_edge_and_needs_a_separator) {
+    AddStar(u"edge"_s, 600, 600);
+    AddStar(u"inside"_s, 560, 680);
+    AddStar(u"outside"_s, 601, 600);
+    AddStar(u"corner"_s, 571, 671); // 100.4 away
+    const std::pair<QString, QStringList> cases[] = {
+        {u"500:600"_s, {u"edge"_s, u"inside"_s}},
+        {u" 500 - 600 "_s, {u"edge"_s, u"inside"_s}},
+        // x rounds to 500, y stays 600.4: the edge star lies just outside.
+        {u"499.6-600.4"_s, {u"inside"_s}},
+        {u"500 600"_s, {}},
+    };
+    for (const auto &[coordinates, names] : cases) {
+        c_SearchModule search(state);
+        bar.Shown.clear();
+        EXPECT_EQ(Names(search.sSearchWithCoord(coordinates, 100, &bar)), names)
+            << coordinates.toStdString();
+    }
+    EXPECT_TRUE(bar.Shown.isEmpty()); // no separator: the bar did not appear
+}
+
+TEST_F(SearchModuleTest, owner_and_empty_planet_searches_read_only_explored_stars) {
+    AddStar(u"never fetched"_s, 0, 0, true);
+    AddStar(u"owned"_s, 0, 0, true);
+    AddStar(u"former owner"_s, 0, 0, true);
+    AddStar(u"unexplored"_s, 0, 0, false);
+    Cache(102, {u"Wolf"_s, u"Wolf"_s, u"Лис"_s, u"Wolf"_s, u"Wolf"_s}, {1, 2, 3, 1, 1});
+    Cache(103, {u"Old"_s, QString(), QString(), QString(), QString()}, {0, 1, 1, 1, 1});
+
+    struct Case {
+        QString nick;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {u"  лис "_s, {u"owned"_s}},
+        {u"old"_s, {u"former owner"_s}},
+        {QString(), {u"never fetched"_s, u"former owner"_s}},
+    };
+    for (const Case &c : cases) {
+        c_SearchModule search(state);
+        EXPECT_EQ(Names(search.sSearchWithPlanetNIck(c.nick, false, &bar)), c.names)
+            << c.nick.toStdString();
+    }
+    c_SearchModule empty(state);
+    EXPECT_EQ(Names(empty.sSearchWithPlanetEmpty(false, &bar)),
+              (QStringList{u"never fetched"_s, u"former owner"_s}));
+    EXPECT_TRUE(transport.Calls.empty());
+
+    // With updates on, the star never fetched (and only that one) is asked about.
+    transport.Route(u"z=101"_s, u"p1=101:1:1:1:0:0:Wolf:1:0"_s);
+    c_SearchModule fetching(state);
+    EXPECT_EQ(Names(fetching.sSearchWithPlanetNIck(u"wolf"_s, true, &bar)),
+              (QStringList{u"never fetched"_s, u"owned"_s}));
+    EXPECT_EQ(transport.GameParameters(), QStringList{u"z=101"_s});
+}
+
+TEST_F(SearchModuleTest, number_and_radiation_searches) {
+    AddStar(u"a"_s);
+    AddStar(u"b"_s);
+    state.StarList[2].StarKind = 1;
+    state.StarList[1].StarKind = 2;
+    EXPECT_EQ(Names(c_SearchModule(state).sSearchWithPlanetNumber(102, &bar)), QStringList{u"b"_s});
+    EXPECT_EQ(Names(c_SearchModule(state).sSearchRadioPlanet(&bar)), QStringList{u"b"_s});
+    EXPECT_EQ(c_SearchModule::ResultRow(state.StarList[2], 2), u"b (102) 0-0##^^##^^2\r\n"_s);
+}
+
+TEST_F(SearchModuleTest, progress_is_drawn_at_most_once_a_second) {
+    for (int i = 0; i < 300; ++i)
+        AddStar(u"s"_s);
+    // Every fetch takes 0.6 seconds on the clock.
+    transport.Answer = [this](const QString &) {
+        clock.Advance(0.6f);
+        return QString();
+    };
+    for (qint32 i = 1; i <= 300; ++i)
+        state.StarList[i].Explored = i % 100 == 0;
+    c_SearchModule search(state);
+    search.sSearchWithPlanetEmpty(true, &bar);
+    // Drawn at the start and at the first star after the second fetch (1.2 s later, 67 %).
+    EXPECT_EQ(bar.Fills, (std::vector<float>{0, 134}));
+    EXPECT_EQ(bar.Shown, (QStringList{u"show"_s, u"hide"_s}));
+
+    // Past midnight the clock reads less, which is not "within a second".
+    c_SearchModule late(state);
+    clock.Seconds = 86399.5f;
+    late.SearchProgress(10, &bar);
+    clock.Seconds = 0.2f;
+    late.SearchProgress(20, &bar);
+    EXPECT_EQ(bar.Fills.back(), 40);
+}
+
+TEST_F(SearchModuleTest, a_stopped_search_keeps_the_rows_found_so_far) {
+    for (int i = 0; i < 5; ++i)
+        AddStar(u"s%1"_s.arg(i), 0, 0, true);
+    c_SearchModule search(state);
+    transport.Answer = [&](const QString &url) {
+        if (url.endsWith(u"z=102"_s))
+            search.Stop();
+        return QString();
+    };
+    EXPECT_EQ(Names(search.sSearchWithPlanetEmpty(true, &bar)), (QStringList{u"s0"_s, u"s1"_s}));
+    EXPECT_EQ(transport.GameParameters().size(), 2);
+    EXPECT_EQ(bar.Shown.last(), u"hide"_s);
+}
+
+} // namespace
