@@ -127,6 +127,9 @@ public:
     // Star map and fleets: the catalogue, the three fleet lists, and the "Карта" progress
     // window (set by the UI; null: no progress shown).
     StarCatalogue StarList;
+    // The start-up load of "Maplist.txt" was ended before its end; cleared when a refresh or an
+    // import replaces the catalogue, so the close never writes a part over the whole file.
+    bool MapListPartial = false;
     StarInfoCache StarInfoList;
     OwnFleets OwnFleetList;
     ForeignFleets ForeignFleetList;

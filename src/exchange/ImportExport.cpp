@@ -278,6 +278,7 @@ std::optional<ImportSummary> PutExchangeData(AppState &state, const ExchangeRequ
     MergeStarInfoText(details, data.DetailsText, StarInfoNow(state.clock), &summary);
 
     state.StarList = std::move(*stars);
+    state.MapListPartial = false;
     state.StarInfoList = std::move(details);
     // The map shows what it now holds at once, not only when its section is entered again.
     if (state.MainForm)

@@ -33,6 +33,15 @@ FieldCheck CheckTimeout(QStringView text, qint32 &seconds) {
     return {};
 }
 
+FieldCheck CheckWholeNumber(QStringView text, qint32 least, qint32 most, const QString &what,
+                            qint32 &value) {
+    const std::optional<qint32> number = ReadInt32(text);
+    if (!number || *number < least || *number > most)
+        return fails(what + u" — число от %1 до %2"_s.arg(least).arg(most));
+    value = *number;
+    return {};
+}
+
 FieldCheck CheckHostAddress(QStringView text, bool mayBeEmpty) {
     if (text.isEmpty())
         return mayBeEmpty ? FieldCheck{} : fails(u"Укажите адрес сервера"_s);

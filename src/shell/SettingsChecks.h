@@ -17,6 +17,10 @@ struct FieldCheck {
 FieldCheck CheckPort(QStringView text, qint32 &port);
 // Seconds, read leniently and rounded, at least 1.
 FieldCheck CheckTimeout(QStringView text, qint32 &seconds);
+// A whole number from `least` to `most`, read leniently and rounded; `what` names it in the
+// message.
+FieldCheck CheckWholeNumber(QStringView text, qint32 least, qint32 most, const QString &what,
+                            qint32 &value);
 // A host name or address with an optional ":port": no path, no blank, no scheme. An empty
 // text passes only when `mayBeEmpty`.
 FieldCheck CheckHostAddress(QStringView text, bool mayBeEmpty);

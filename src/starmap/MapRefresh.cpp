@@ -113,6 +113,7 @@ MapRefreshResult RefreshStarMap(AppState &state) {
         return result;
     }
     state.StarList = std::move(parsed.Stars);
+    state.MapListPartial = false;
     MarkOwnStars(state);
     if (state.MainForm)
         state.MainForm->sSetAllStars();

@@ -163,10 +163,16 @@ QString MapListText(const StarCatalogue &stars, const StepProgress &onProgress) 
 void LoadMapList(AppState &state) {
     if (state.DataFolder.isEmpty())
         return; // no data folder: no map file to read
+    state.MapListPartial = false;
     auto failed = [&state](qint32 error) {
         ShowErrorReport(state, ReportKind::MapLoad, error, QString());
-        return state.prompts.Ask(u"Продолжить загрузку карты?"_s, MapErrorTitle,
-                                 PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes;
+        const bool goOn =
+            state.prompts.Ask(u"Продолжить загрузку карты?"_s, MapErrorTitle, PromptButtons::YesNo,
+                              PromptIcon::Question) == PromptAnswer::Yes;
+        // A load ended half-way holds only part of the file: saving it would cut the file.
+        if (!goOn)
+            state.MapListPartial = true;
+        return goOn;
     };
 
     QByteArray bytes;
@@ -195,6 +201,10 @@ void LoadMapList(AppState &state) {
 
 void SaveMapList(AppState &state) {
     if (state.DataFolder.isEmpty())
+        return;
+    // Only part of the file was read and nothing has replaced the catalogue since: the file
+    // keeps the stars the client never loaded.
+    if (state.MapListPartial)
         return;
     ProgressBar *bar = nullptr;
     if (state.frmLoadSave) {

@@ -168,6 +168,22 @@ TEST_F(MapFileTest, no_ends_the_load_and_leaves_the_rest_blank) {
     EXPECT_EQ(state.StarList[3], StarRecord());
 }
 
+TEST_F(MapFileTest, a_load_ended_half_way_never_cuts_the_file_at_close) {
+    const QByteArray file = "True:False:0:0:1:A:1:2:0\r\nmaybe:False:0:0:2:B:3:4:0\r\n"
+                            "True:False:0:0:3:C:5:6:0\r\n";
+    writeMap(file);
+    prompts.Answers = {PromptAnswer::No};
+    LoadMapList(state);
+    SaveMapList(state);
+    EXPECT_EQ(readMap(), file);
+
+    // A catalogue that replaced the partial one is saved as usual.
+    state.StarList = catalogueOf({star(7, u"New"_s, 1, 1)});
+    state.MapListPartial = false;
+    SaveMapList(state);
+    EXPECT_EQ(readMap(), QByteArray("False:False:0:0:7:New:1:1:0\r\n"));
+}
+
 TEST(MapListText, reads_flags_and_numbers_leniently) {
     struct Case {
         const char16_t *line;

@@ -231,6 +231,10 @@ QWidget *frmSettings::BuildConnectionPage() {
     txtIrcServer = CheckedField(u"txtIrcServer"_s, m_ircServerMessage);
     txtRequestTimeout = CheckedField(u"txtRequestTimeout"_s, m_timeoutMessage);
     txtRequestTimeout->setMaximumWidth(70);
+    txtRequestDeadline = CheckedField(u"txtRequestDeadline"_s, m_deadlineMessage);
+    txtRequestDeadline->setMaximumWidth(70);
+    txtMaxAnswer = CheckedField(u"txtMaxAnswer"_s, m_maxAnswerMessage);
+    txtMaxAnswer->setMaximumWidth(70);
     auto *addressForm = new QFormLayout(addresses);
     const auto addAddress = [&](const QString &caption, QLineEdit *edit, QLabel *message,
                                 const QString &explanation) {
@@ -248,6 +252,10 @@ QWidget *frmSettings::BuildConnectionPage() {
                u"Сервер Гипер связи, когда игра не назвала свой (адрес[:порт])."_s);
     addAddress(u"Ожидание ответа, с:"_s, txtRequestTimeout, m_timeoutMessage,
                u"Столько секунд тишины сервера прерывают запрос."_s);
+    addAddress(u"Предел запроса, с:"_s, txtRequestDeadline, m_deadlineMessage,
+               u"Дольше этого не длится ни один запрос, даже если данные идут."_s);
+    addAddress(u"Предел ответа, МБ:"_s, txtMaxAnswer, m_maxAnswerMessage,
+               u"Ответ больше этого прерывается: сервер не съест всю память."_s);
 
     auto *left = new QVBoxLayout;
     left->addWidget(galvor);
@@ -453,6 +461,8 @@ void frmSettings::LoadFromState() {
     txtSiteUrl->setText(s.SiteUrl);
     txtIrcServer->setText(s.IrcServer);
     txtRequestTimeout->setText(QString::number(s.RequestTimeout));
+    txtRequestDeadline->setText(QString::number(s.RequestDeadline));
+    txtMaxAnswer->setText(QString::number(s.MaxAnswerMB));
     // Choosing the transport runs its rule, which clears the two boxes under WinINet.
     chConnecttype[s.UseWinHttp ? 1 : 0]->setChecked(true);
     if (!s.UseWinHttp) {
@@ -489,7 +499,7 @@ bool frmSettings::CheckFields() {
         FieldCheck check;
         int page;
     };
-    qint32 port = 0, seconds = 0;
+    qint32 port = 0, seconds = 0, deadline = 0, mib = 0;
     const Field fields[] = {
         {m_proxyAddressMessage, CheckHostAddress(txtProxyAdr->text().trimmed(), true), 0},
         {m_proxyPortMessage, CheckPort(txtProxyPort->text(), port), 0},
@@ -498,6 +508,10 @@ bool frmSettings::CheckFields() {
         {m_siteUrlMessage, CheckSiteUrl(txtSiteUrl->text().trimmed()), 0},
         {m_ircServerMessage, CheckHostAddress(txtIrcServer->text().trimmed(), true), 0},
         {m_timeoutMessage, CheckTimeout(txtRequestTimeout->text(), seconds), 0},
+        {m_deadlineMessage,
+         CheckWholeNumber(txtRequestDeadline->text(), 1, 86400, u"Предел запроса"_s, deadline), 0},
+        {m_maxAnswerMessage,
+         CheckWholeNumber(txtMaxAnswer->text(), 1, 4096, u"Предел ответа"_s, mib), 0},
     };
     int firstPage = -1;
     for (const Field &f : fields) {
@@ -544,6 +558,8 @@ void frmSettings::TakeIntoState() {
     s.SiteUrl = txtSiteUrl->text().trimmed();
     s.IrcServer = txtIrcServer->text().trimmed();
     CheckTimeout(txtRequestTimeout->text(), s.RequestTimeout);
+    CheckWholeNumber(txtRequestDeadline->text(), 1, 86400, QString(), s.RequestDeadline);
+    CheckWholeNumber(txtMaxAnswer->text(), 1, 4096, QString(), s.MaxAnswerMB);
 }
 
 void frmSettings::OkClicked() {

@@ -51,6 +51,8 @@ public:
     QLineEdit *txtSiteUrl = nullptr;
     QLineEdit *txtIrcServer = nullptr;
     QLineEdit *txtRequestTimeout = nullptr;
+    QLineEdit *txtRequestDeadline = nullptr;
+    QLineEdit *txtMaxAnswer = nullptr;
 
     QRadioButton *optShowLabel[3] = {};
     QCheckBox *chShowFloteNumbers = nullptr;
@@ -106,4 +108,6 @@ private:
     QLabel *m_siteUrlMessage = nullptr;
     QLabel *m_ircServerMessage = nullptr;
     QLabel *m_timeoutMessage = nullptr;
+    QLabel *m_deadlineMessage = nullptr;
+    QLabel *m_maxAnswerMessage = nullptr;
 };

@@ -158,6 +158,8 @@ TEST_F(SettingsDialogTest, refused_inputs_keep_the_dialog_open_and_store_nothing
         {&frmSettings::txtLoginHost, u"host/cgi-bin"_s},
         {&frmSettings::txtProxyAdr, u"proxy host"_s},
         {&frmSettings::txtSiteUrl, u"client.example"_s},
+        {&frmSettings::txtMaxAnswer, u"0"_s},
+        {&frmSettings::txtRequestDeadline, u"-3"_s},
     };
     frmSettings *d = Open();
     for (const auto &[field, text] : cases) {
