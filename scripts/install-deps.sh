@@ -10,6 +10,7 @@ PACKAGES=(
     zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
     ngircd xvfb xauth x11-utils imagemagick openbox xdotool qt6-translations-l10n
     fonts-wine fonts-dejavu-core curl
+    dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()
