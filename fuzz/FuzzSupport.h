@@ -103,11 +103,12 @@ public:
     }
 };
 
-// Answers every box at once: "no" to a question, Cancel to an input box. Counts what it was
-// shown and keeps nothing else.
+// Answers every box at once: "no" to a question, Cancel to an input box. Counts the boxes and
+// the error reports it was shown and keeps nothing else.
 class SilentPrompts : public UserPrompts {
 public:
     int Shown = 0;
+    int Reports = 0;
 
     PromptAnswer Ask(const QString &, const QString &, PromptButtons buttons, PromptIcon) override {
         ++Shown;
@@ -124,7 +125,7 @@ public:
         ++Shown;
         return std::nullopt;
     }
-    void ErrorReport(const QString &, const QString &) override { ++Shown; }
+    void ErrorReport(const QString &, const QString &) override { ++Reports; }
     void Beep() override {}
 };
 

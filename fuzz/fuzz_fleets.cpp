@@ -25,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     fuzz::FuzzClient client({own, foreign, drifting});
     LoadFleets(client.state);
-    // The reports of one load are bounded by the fields the answers hold.
-    FUZZ_CHECK(client.prompts.Shown <=
-               2 + 64 * (Items(own) + Items(foreign) + Items(drifting)) + qint32(own.count(u';')));
+    // The reports of one load are bounded by the fields the answers hold: at most one per
+    // field of a fleet (17 for an own fleet, its ships' part included) and two per ship entry.
+    FUZZ_CHECK(client.prompts.Reports <=
+               17 * (Items(own) + Items(foreign) + Items(drifting)) + 2 * qint32(own.count(u';')));
     return 0;
 }

@@ -25,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     client.state.PlanetListText = list;
     client.state.Planets = PlanetList(PlanetCount(list));
     for (qint32 i = 1; i <= count; ++i) {
-        const int reportsBefore = client.prompts.Shown;
+        const int reportsBefore = client.prompts.Reports;
         const PlanetRecord planet = LoadPlanetDetails(client.state, i, false);
         // A failed load says so once and hands back no planet.
-        FUZZ_CHECK(client.prompts.Shown <= reportsBefore + 1);
-        if (client.prompts.Shown > reportsBefore)
+        FUZZ_CHECK(client.prompts.Reports <= reportsBefore + 1);
+        if (client.prompts.Reports > reportsBefore)
             FUZZ_CHECK(planet.StarNumber == 0);
     }
     // Outside the list: one report, no request.

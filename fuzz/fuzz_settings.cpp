@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         SaveSettings(first.state);
         first.state.Store = nullptr;
     }
-    const bool reported = first.prompts.Shown > 0;
+    const bool reported = first.prompts.Reports > 0;
 
     fuzz::FuzzClient second;
     {

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray file = EncodeCp1251(MapListText(stars));
     FUZZ_CHECK(MapListLineCount(DecodeCp1251(file)) == stars.Count());
     const StarCatalogue back = ParseMapList(DecodeCp1251(file));
-    if (file == EncodeCp1251(DecodeCp1251(file)) && !(back == stars)) {
+    if (!(back == stars)) {
         for (qint32 i = 1; i <= stars.UpperBound(); ++i) {
             if (!(back[i] == stars[i]))
                 std::fprintf(stderr, "star %d differs: %s\n", i, qPrintable(MapListLine(stars[i])));

@@ -68,12 +68,25 @@ if [ -d "fuzz/corpus/$NAME" ]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
+# The targets write their scratch files for every input, and the data file writer syncs each
+# one to disk; a RAM disk keeps that from setting the pace.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0"
+target_options=()
+if [ "$NAME" = settings ]; then
+    # Qt keeps each settings file it has read in a bounded cache, so every input looks as if it
+    # kept memory, and the leak check after each input would scan the heap every time. Leaks
+    # are still checked when the run ends.
+    target_options=(-detect_leaks=0)
+fi
 # One process, bounded time per input and memory, so a slow or greedy input is a finding.
 "$BUILD_DIR/bin/fuzz_${NAME}" -max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=4096 -print_final_stats=1 -artifact_prefix="$ARTIFACTS/" "$@" "$WORK" 2>&1 |
+    -max_len=4096 -print_final_stats=1 -artifact_prefix="$ARTIFACTS/" "${target_options[@]}" \
+    "$@" "$WORK" 2>&1 |
     tee "$LOG"
 status=${PIPESTATUS[0]}
 if [ "$status" -ne 0 ]; then
