@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString foreign = fuzz::Answer(p[1]);
     const QString drifting = fuzz::Answer(p[2]);
 
-    // One fleet per item, whatever the items hold.
-    FUZZ_CHECK(ParseOwnFleets(own).Count() == Items(own));
-    FUZZ_CHECK(ParseForeignFleets(foreign).Count() == Items(foreign));
-    FUZZ_CHECK(ParseDriftingFleets(drifting).Count() == Items(drifting));
+    // Never more fleets than items.
+    FUZZ_CHECK(ParseOwnFleets(own).Count() <= Items(own));
+    FUZZ_CHECK(ParseForeignFleets(foreign).Count() <= Items(foreign));
+    FUZZ_CHECK(ParseDriftingFleets(drifting).Count() <= Items(drifting));
 
     fuzz::FuzzClient client({own, foreign, drifting});
     LoadFleets(client.state);

@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QList<QByteArray> p = fuzz::Pieces(data, size, 2);
     const QString answer = fuzz::Answer(p[0]);
 
-    const StarListParse direct = ParseStarListValue(GetField(answer, QStringLiteral("pl")));
-    FUZZ_CHECK(!direct.Malformed || !direct.Stars.IsEmpty());
+    // Never more stars than entries.
+    const QString value = GetField(answer, QStringLiteral("pl"));
+    FUZZ_CHECK(ParseStarListValue(value).Stars.Count() <= value.count(u';'));
 
     fuzz::FuzzClient client({answer});
     client.state.PlanetListText = fuzz::Answer(p[1]);
