@@ -1,5 +1,6 @@
 // The build table and the production monitor over hostile planet data: a "ds" value, the
 // four queue fields, a building catalogue entry and the view's size, one per line.
+#include "FuzzSupport.h"
 #include "app/AppState.h"
 #include "app/Clock.h"
 #include "app/UserPrompts.h"
@@ -17,25 +18,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class StillClock : public Clock {
-public:
-    float Now() const override { return 36000.0f; }
-    int DayOfMonth() const override { return 15; }
-    QDateTime LocalDateTime() const override { return {}; }
-};
-
-class SilentPrompts : public UserPrompts {
-public:
-    PromptAnswer Ask(const QString &, const QString &, PromptButtons, PromptIcon) override {
-        return PromptAnswer::No;
-    }
-    std::optional<QString> Input(const QString &, const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    void ErrorReport(const QString &, const QString &) override {}
-    void Beep() override {}
-};
 
 // Draws nothing; a letter is 7 pixels wide. Picture 1 exists, so rows draw one.
 class NullSurface : public DrawingSurfaceComponent {
@@ -76,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return lines.value(i);
     };
 
-    StillClock clock;
-    SilentPrompts prompts;
+    fuzz::StillClock clock;
+    fuzz::SilentPrompts prompts;
     AppState state(clock, prompts);
     state.DrawingSurface = std::make_unique<NullSurface>();
     state.SessionKey = u"key"_s; // no transport: every request answers empty

@@ -1,5 +1,6 @@
 // The map archive reader on arbitrary bytes, and an add-read round trip of arbitrary text
 // under both methods.
+#include "FuzzSupport.h"
 #include "app/Cp1251.h"
 #include "app/UserPrompts.h"
 #include "exchange/MapArchive.h"
@@ -7,27 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-class SilentPrompts : public UserPrompts {
-public:
-    PromptAnswer Ask(const QString &, const QString &, PromptButtons, PromptIcon) override {
-        ++Shown;
-        return PromptAnswer::Ok;
-    }
-    std::optional<QString> Input(const QString &, const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    void ErrorReport(const QString &, const QString &) override { ++Shown; }
-    void Beep() override {}
-    int Shown = 0;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    SilentPrompts prompts;
+    fuzz::SilentPrompts prompts;
     if (const std::optional<MapArchive> archive = ParseMapArchive(prompts, QString(), bytes)) {
         for (qint32 k = 1; k <= qMin<qint32>(qint32(archive->Directory.size()), 4); ++k)
             ArchiveEntryText(prompts, QString(), *archive, k);
@@ -40,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (quint8 method : {quint8(0), quint8(1)}) {
         MapArchive made;
         made.Method = method;
-        SilentPrompts quiet;
+        fuzz::SilentPrompts quiet;
         if (!AppendArchiveEntry(quiet, made, text) || !AppendArchiveEntry(quiet, made, text))
             std::abort();
         const std::optional<MapArchive> again = ParseMapArchive(quiet, QString(), made.Bytes());
@@ -51,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             if (!back || EncodeCp1251(*back) != EncodeCp1251(text))
                 std::abort();
         }
-        if (quiet.Shown != 0)
+        if (quiet.Shown != 0 || quiet.Reports != 0)
             std::abort();
     }
     return 0;

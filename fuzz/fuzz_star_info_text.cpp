@@ -1,6 +1,7 @@
 // The star information text and the star panel that draws it. The input's first line is a
 // "Maplist.txt" line for the star, the rest its "z=" answer; the texts of all five slots go
 // through the panel, and so does the whole input as a panel text of its own.
+#include "FuzzSupport.h"
 #include "app/AppState.h"
 #include "app/Clock.h"
 #include "app/Cp1251.h"
@@ -18,25 +19,6 @@
 #include <cstdlib>
 
 namespace {
-
-class StillClock : public Clock {
-public:
-    float Now() const override { return 36000; }
-    int DayOfMonth() const override { return 15; }
-    QDateTime LocalDateTime() const override { return {}; }
-};
-
-class NoPrompts : public UserPrompts {
-public:
-    PromptAnswer Ask(const QString &, const QString &, PromptButtons, PromptIcon) override {
-        return PromptAnswer::No;
-    }
-    std::optional<QString> Input(const QString &, const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    void ErrorReport(const QString &, const QString &) override {}
-    void Beep() override {}
-};
 
 void application() {
     static int argc = 1;
@@ -65,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         DecodeCp1251(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     const qsizetype lineEnd = input.indexOf(u"\r\n");
 
-    StillClock clock;
-    NoPrompts prompts;
+    fuzz::StillClock clock;
+    fuzz::SilentPrompts prompts;
     AppState state(clock, prompts);
     state.NoStarInfoUpdate = true;
     state.DrawingSurface = std::make_unique<QImageSurface>();
