@@ -2,10 +2,8 @@
 // coordinates the same way, and reading "StarInfoList.txt" of 20 000 stars against decoding
 // and splitting the same bytes. The searches count how often they drew their progress.
 
-#include "app/AppState.h"
-#include "app/Clock.h"
+#include "BenchSupport.h"
 #include "app/Cp1251.h"
-#include "app/UserPrompts.h"
 #include "starmap/StarInfo.h"
 #include "starmap/c_SearchModule.h"
 
@@ -22,18 +20,6 @@ namespace {
 
 constexpr int StarCount = 100000;
 constexpr int CachedStars = 20000;
-
-class NoPrompts : public UserPrompts {
-public:
-    PromptAnswer Ask(const QString &, const QString &, PromptButtons, PromptIcon) override {
-        return PromptAnswer::Ok;
-    }
-    std::optional<QString> Input(const QString &, const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    void ErrorReport(const QString &, const QString &) override {}
-    void Beep() override {}
-};
 
 // Counts the draws of a search's progress.
 class CountingBar : public SearchProgressBar {
@@ -67,10 +53,7 @@ const StarCatalogue &generatedStars() {
     return stars;
 }
 
-struct SearchBench {
-    SystemClock clock;
-    NoPrompts prompts;
-    AppState state{clock, prompts};
+struct SearchBench : BenchApp<SystemClock> {
     SearchBench() { state.StarList = generatedStars(); }
 };
 
