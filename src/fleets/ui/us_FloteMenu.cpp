@@ -10,6 +10,7 @@
 #include "fleets/ui/us_FloteTrum.h"
 #include "fleets/ui/us_FlotesShipsList.h"
 #include "fleets/ui/us_ProjectInfo.h"
+#include "shell/ui/GameLook.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -33,9 +34,7 @@ us_FloteMenu::us_FloteMenu(AppState &state, QWidget *parent) : QWidget(parent), 
 
     lblMainFloteMenu = new QLabel(u"< Назад"_s, this);
     lblMainFloteMenu->setObjectName(u"lblMainFloteMenu"_s);
-    QFont font(u"Tahoma"_s);
-    font.setPointSizeF(8.25);
-    font.setBold(true);
+    QFont font = BoldFormFont();
     font.setUnderline(true);
     lblMainFloteMenu->setFont(font);
     QPalette pal = lblMainFloteMenu->palette();
