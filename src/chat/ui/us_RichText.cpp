@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -3,6 +3,7 @@
 #include "components/ui/CanvasWidget.h"
 #include "shell/ui/WheelHook.h"
 
+#include <QSignalBlocker>
 #include <QWheelEvent>
 
 qint16 MouseButtonCode(Qt::MouseButton button) {
@@ -42,6 +43,12 @@ QScrollBar *ScrolledCanvas::AddScrollBar(Qt::Orientation orientation, const QStr
         PlaceVerticalBar();
     }
     return bar;
+}
+
+void ScrolledCanvas::ShowScroll(QScrollBar *bar, const ScrollState &scroll) {
+    const QSignalBlocker blocker(bar);
+    bar->setRange(scroll.Min, scroll.Max);
+    bar->setValue(scroll.Value);
 }
 
 void ScrolledCanvas::ScrollStep(int step) {

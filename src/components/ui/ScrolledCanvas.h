@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/WheelSteps.h"
+#include "components/ScrollState.h"
 #include "components/WindowCanvas.h"
 
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QString>
 #include <QWidget>
 
@@ -37,13 +37,9 @@ protected:
     // edge, over the picture.
     QScrollBar *AddScrollBar(Qt::Orientation orientation, const QString &name);
 
-    // Shows a core's scroll state (Min, Max, Value) on bar without reporting it back as a
+    // Shows a core's scroll state on bar without reporting it back as a
     // move of the user's.
-    template <class Scroll> static void ShowScroll(QScrollBar *bar, const Scroll &scroll) {
-        const QSignalBlocker blocker(bar);
-        bar->setRange(scroll.Min, scroll.Max);
-        bar->setValue(scroll.Value);
-    }
+    static void ShowScroll(QScrollBar *bar, const ScrollState &scroll);
 
     // Ties bar to a core view's scroll state both ways: the user's moves (also while the
     // thumb is dragged) go to SetScrollValue, the view's changes (ScrollBarChanged) are
