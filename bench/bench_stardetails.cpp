@@ -57,6 +57,19 @@ struct SearchBench : BenchApp<SystemClock> {
     SearchBench() { state.StarList = generatedStars(); }
 };
 
+// One fresh search module and one search an iteration; counts the progress draws per search.
+template <class Search> void RunSearches(benchmark::State &st, Search run) {
+    SearchBench b;
+    CountingBar bar;
+    qint64 searches = 0;
+    for (auto _ : st) {
+        c_SearchModule search(b.state);
+        benchmark::DoNotOptimize(run(search, bar));
+        ++searches;
+    }
+    st.counters["draws_per_search"] = double(bar.Draws) / double(searches);
+}
+
 void BM_Baseline_NameTest(benchmark::State &st) {
     const StarCatalogue &stars = generatedStars();
     const QString part = u"RA"_s;
@@ -70,15 +83,9 @@ void BM_Baseline_NameTest(benchmark::State &st) {
 BENCHMARK(BM_Baseline_NameTest)->Unit(benchmark::kMillisecond);
 
 void BM_SearchWithPlanetName(benchmark::State &st) {
-    SearchBench b;
-    CountingBar bar;
-    qint64 searches = 0;
-    for (auto _ : st) {
-        c_SearchModule search(b.state);
-        benchmark::DoNotOptimize(search.sSearchWithPlanetName(u"*ra*"_s, &bar));
-        ++searches;
-    }
-    st.counters["draws_per_search"] = double(bar.Draws) / double(searches);
+    RunSearches(st, [](c_SearchModule &search, CountingBar &bar) {
+        return search.sSearchWithPlanetName(u"*ra*"_s, &bar);
+    });
 }
 BENCHMARK(BM_SearchWithPlanetName)->Unit(benchmark::kMillisecond);
 
@@ -97,15 +104,9 @@ void BM_Baseline_RadiusTest(benchmark::State &st) {
 BENCHMARK(BM_Baseline_RadiusTest)->Unit(benchmark::kMillisecond);
 
 void BM_SearchWithCoord(benchmark::State &st) {
-    SearchBench b;
-    CountingBar bar;
-    qint64 searches = 0;
-    for (auto _ : st) {
-        c_SearchModule search(b.state);
-        benchmark::DoNotOptimize(search.sSearchWithCoord(u"50000:50000"_s, 10000, &bar));
-        ++searches;
-    }
-    st.counters["draws_per_search"] = double(bar.Draws) / double(searches);
+    RunSearches(st, [](c_SearchModule &search, CountingBar &bar) {
+        return search.sSearchWithCoord(u"50000:50000"_s, 10000, &bar);
+    });
 }
 BENCHMARK(BM_SearchWithCoord)->Unit(benchmark::kMillisecond);
 
