@@ -37,8 +37,7 @@ protected:
     // edge, over the picture.
     QScrollBar *AddScrollBar(Qt::Orientation orientation, const QString &name);
 
-    // Shows a core's scroll state on bar without reporting it back as a
-    // move of the user's.
+    // Shows a core's scroll state on bar without reporting it back as a move of the user's.
     static void ShowScroll(QScrollBar *bar, const ScrollState &scroll);
 
     // Ties bar to a core view's scroll state both ways: the user's moves (also while the
