@@ -2,8 +2,8 @@
 // it back, against zlib's own compress2/uncompress of the same texts plus writing and reading
 // the star lines alone.
 
+#include "BenchSupport.h"
 #include "app/Cp1251.h"
-#include "app/UserPrompts.h"
 #include "exchange/ImportExport.h"
 #include "exchange/MapArchive.h"
 #include "starmap/StarCatalogue.h"
@@ -22,18 +22,6 @@ namespace {
 constexpr int StarCount = 100000;
 constexpr int DetailCount = 20000;
 constexpr float Now = 15 * 86400.0f + 36000.0f;
-
-class QuietPrompts : public UserPrompts {
-public:
-    PromptAnswer Ask(const QString &, const QString &, PromptButtons, PromptIcon) override {
-        return PromptAnswer::Ok;
-    }
-    std::optional<QString> Input(const QString &, const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    void ErrorReport(const QString &, const QString &) override {}
-    void Beep() override {}
-};
 
 const StarCatalogue &stars() {
     static const StarCatalogue catalogue = [] {
@@ -84,7 +72,7 @@ const StarInfoCache &details() {
 }
 
 void BM_ExportImportCompressed(benchmark::State &st) {
-    QuietPrompts prompts;
+    NoPrompts prompts;
     for (auto _ : st) {
         const MapExchangeData out{MapListText(stars()), StarInfoListText(details())};
         const std::optional<QByteArray> bytes = ExchangeArchiveBytes(prompts, out, 1);

@@ -2,39 +2,14 @@
 // 1 000 drifting fleets against 20 of each. The drawing stops at the first row that does not
 // fit, so both should cost the same.
 
-#include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/UserPrompts.h"
-#include "components/QImageSurface.h"
-#include "components/WindowCanvas.h"
+#include "BenchSupport.h"
 #include "fleets/FleetTable.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class StillClock : public Clock {
-public:
-    float Now() const override { return 36000.0f; }
-    int DayOfMonth() const override { return 15; }
-    QDateTime LocalDateTime() const override { return {}; }
-};
-
-class NoPrompts : public UserPrompts {
-public:
-    PromptAnswer Ask(const QString &, const QString &, PromptButtons, PromptIcon) override {
-        return PromptAnswer::Ok;
-    }
-    std::optional<QString> Input(const QString &, const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    void ErrorReport(const QString &, const QString &) override {}
-    void Beep() override {}
-};
 
 // Fleets of every row shape in turn: in orbit, flying with a destination, a timer without
 // one, and a finished flight.
@@ -69,10 +44,9 @@ template <class Record> Record Fleet(int i) {
     return f;
 }
 
-class Bench {
+class Bench : public DrawingBench {
 public:
     explicit Bench(int perGroup) {
-        state.DrawingSurface = std::make_unique<QImageSurface>();
         state.FleetLoadTime = 35990.0f;
         for (int i = 1; i <= perGroup; ++i) {
             FleetRecord own = Fleet<FleetRecord>(i);
@@ -85,10 +59,6 @@ public:
         table.Resize(1000, 700);
     }
 
-    StillClock clock;
-    NoPrompts prompts;
-    AppState state{clock, prompts};
-    WindowCanvas window;
     FleetTable table{state, &window};
 };
 

@@ -2,11 +2,7 @@
 // and the once-a-second fleet pass with 1 000 fleets, each against a bare QPainter loop that
 // draws the same pictures at the same points.
 
-#include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/UserPrompts.h"
-#include "components/QImageSurface.h"
-#include "components/WindowCanvas.h"
+#include "BenchSupport.h"
 #include "fleets/FleetData.h"
 #include "starmap/GalaxyMap.h"
 
@@ -27,26 +23,6 @@ constexpr int StarCount = 100000;
 constexpr int Width = 1600;
 constexpr int Height = 1000;
 
-class StillClock : public Clock {
-public:
-    float Now() const override { return 36000.0f; }
-    int DayOfMonth() const override { return 15; }
-    QDateTime LocalDateTime() const override { return {}; }
-};
-
-// Drawing shows no boxes.
-class NoPrompts : public UserPrompts {
-public:
-    PromptAnswer Ask(const QString &, const QString &, PromptButtons, PromptIcon) override {
-        return PromptAnswer::Ok;
-    }
-    std::optional<QString> Input(const QString &, const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    void ErrorReport(const QString &, const QString &) override {}
-    void Beep() override {}
-};
-
 struct Line {
     QPointF From, To;
     QColor Colour;
@@ -54,12 +30,9 @@ struct Line {
 
 // One map over a generated galaxy of 100 000 stars in 100 000 × 100 000 map units with
 // 500 own, 300 foreign and 200 drifting fleets, on a 1600 × 1000 view.
-class Bench {
+class Bench : public DrawingBench {
 public:
     explicit Bench(qint32 zoom) {
-        auto surface = std::make_unique<QImageSurface>();
-        m_surface = surface.get();
-        state.DrawingSurface = std::move(surface);
         std::mt19937 rng(20240601);
         state.StarList.Reserve(StarCount);
         for (int i = 1; i <= StarCount; ++i) {
@@ -151,16 +124,9 @@ public:
         }
     }
 
-    const QImage &StarLayerImage() { return *m_surface->SurfaceImage(map->StarLayer()); }
+    const QImage &StarLayerImage() { return *surface->SurfaceImage(map->StarLayer()); }
 
-    StillClock clock;
-    NoPrompts prompts;
-    AppState state{clock, prompts};
-    WindowCanvas window;
     std::unique_ptr<GalaxyMap> map;
-
-private:
-    QImageSurface *m_surface = nullptr;
 };
 
 // The whole galaxy in view: 100 000 map units across the 1000-pixel side.

@@ -2,13 +2,9 @@
 // "MessageList.txt" against decoding and splitting the same bytes, and MarkupToText on
 // ordinary and hostile bodies of two sizes.
 
-#include "app/AppState.h"
-#include "app/Clock.h"
+#include "BenchSupport.h"
 #include "app/Cp1251.h"
-#include "app/UserPrompts.h"
 #include "app/WheelSteps.h"
-#include "components/QImageSurface.h"
-#include "components/WindowCanvas.h"
 #include "messages/MessageList.h"
 #include "messages/MessageTable.h"
 #include "protocol/MarkupToText.h"
@@ -17,30 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class StillClock : public Clock {
-public:
-    float Now() const override { return 36000.0f; }
-    int DayOfMonth() const override { return 15; }
-    QDateTime LocalDateTime() const override { return {}; }
-};
-
-class SilentPrompts : public UserPrompts {
-public:
-    PromptAnswer Ask(const QString &, const QString &, PromptButtons, PromptIcon) override {
-        return PromptAnswer::Ok;
-    }
-    std::optional<QString> Input(const QString &, const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    void ErrorReport(const QString &, const QString &) override {}
-    void Beep() override {}
-};
 
 c_MessageCollection generatedMessages(int count) {
     const QString bodies[] = {
@@ -61,18 +36,13 @@ c_MessageCollection generatedMessages(int count) {
 }
 
 // A list view 800 × 600 on the real drawing surface over a store of `count` messages.
-struct TableFixture {
-    explicit TableFixture(int count) : state(clock, prompts), table(state, &window) {
-        state.DrawingSurface = std::make_unique<QImageSurface>();
+struct TableFixture : DrawingBench {
+    explicit TableFixture(int count) {
         state.MessageStore = generatedMessages(count);
         window.Resize(800, 600);
         table.Resize(800, 600);
     }
-    StillClock clock;
-    SilentPrompts prompts;
-    AppState state;
-    WindowCanvas window;
-    MessageTable table;
+    MessageTable table{state, &window};
 };
 
 void BM_MessageTable_Redraw(benchmark::State &state) {

@@ -2,10 +2,8 @@
 // coordinates the same way, and reading "StarInfoList.txt" of 20 000 stars against decoding
 // and splitting the same bytes. The searches count how often they drew their progress.
 
-#include "app/AppState.h"
-#include "app/Clock.h"
+#include "BenchSupport.h"
 #include "app/Cp1251.h"
-#include "app/UserPrompts.h"
 #include "starmap/StarInfo.h"
 #include "starmap/c_SearchModule.h"
 
@@ -22,18 +20,6 @@ namespace {
 
 constexpr int StarCount = 100000;
 constexpr int CachedStars = 20000;
-
-class NoPrompts : public UserPrompts {
-public:
-    PromptAnswer Ask(const QString &, const QString &, PromptButtons, PromptIcon) override {
-        return PromptAnswer::Ok;
-    }
-    std::optional<QString> Input(const QString &, const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    void ErrorReport(const QString &, const QString &) override {}
-    void Beep() override {}
-};
 
 // Counts the draws of a search's progress.
 class CountingBar : public SearchProgressBar {
@@ -67,12 +53,22 @@ const StarCatalogue &generatedStars() {
     return stars;
 }
 
-struct SearchBench {
-    SystemClock clock;
-    NoPrompts prompts;
-    AppState state{clock, prompts};
+struct SearchBench : BenchApp<SystemClock> {
     SearchBench() { state.StarList = generatedStars(); }
 };
+
+// One fresh search module and one search an iteration; counts the progress draws per search.
+template <class Search> void RunSearches(benchmark::State &st, Search run) {
+    SearchBench b;
+    CountingBar bar;
+    qint64 searches = 0;
+    for (auto _ : st) {
+        c_SearchModule search(b.state);
+        benchmark::DoNotOptimize(run(search, bar));
+        ++searches;
+    }
+    st.counters["draws_per_search"] = double(bar.Draws) / double(searches);
+}
 
 void BM_Baseline_NameTest(benchmark::State &st) {
     const StarCatalogue &stars = generatedStars();
@@ -87,15 +83,9 @@ void BM_Baseline_NameTest(benchmark::State &st) {
 BENCHMARK(BM_Baseline_NameTest)->Unit(benchmark::kMillisecond);
 
 void BM_SearchWithPlanetName(benchmark::State &st) {
-    SearchBench b;
-    CountingBar bar;
-    qint64 searches = 0;
-    for (auto _ : st) {
-        c_SearchModule search(b.state);
-        benchmark::DoNotOptimize(search.sSearchWithPlanetName(u"*ra*"_s, &bar));
-        ++searches;
-    }
-    st.counters["draws_per_search"] = double(bar.Draws) / double(searches);
+    RunSearches(st, [](c_SearchModule &search, CountingBar &bar) {
+        return search.sSearchWithPlanetName(u"*ra*"_s, &bar);
+    });
 }
 BENCHMARK(BM_SearchWithPlanetName)->Unit(benchmark::kMillisecond);
 
@@ -114,15 +104,9 @@ void BM_Baseline_RadiusTest(benchmark::State &st) {
 BENCHMARK(BM_Baseline_RadiusTest)->Unit(benchmark::kMillisecond);
 
 void BM_SearchWithCoord(benchmark::State &st) {
-    SearchBench b;
-    CountingBar bar;
-    qint64 searches = 0;
-    for (auto _ : st) {
-        c_SearchModule search(b.state);
-        benchmark::DoNotOptimize(search.sSearchWithCoord(u"50000:50000"_s, 10000, &bar));
-        ++searches;
-    }
-    st.counters["draws_per_search"] = double(bar.Draws) / double(searches);
+    RunSearches(st, [](c_SearchModule &search, CountingBar &bar) {
+        return search.sSearchWithCoord(u"50000:50000"_s, 10000, &bar);
+    });
 }
 BENCHMARK(BM_SearchWithCoord)->Unit(benchmark::kMillisecond);
 

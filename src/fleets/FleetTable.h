@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/DrawingSurface.h"
+#include "components/ScrollState.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -48,11 +49,7 @@ struct FleetTableHit {
 
 // The bar's value is the first entry shown, counted through own, foreign and drifting
 // fleets in that order.
-struct FleetTableScroll {
-    qint32 Min = 1;
-    qint32 Max = 1;
-    qint32 Value = 1;
-};
+using FleetTableScroll = ScrollState;
 
 // The fleet table without its widget: every fleet of the three lists in three groups, drawn
 // afresh from the lists on every paint and timer tick so the timers count along. A release

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/DrawingSurface.h"
+#include "components/ScrollState.h"
 
 #include <QString>
 #include <QStringView>
@@ -13,11 +14,7 @@ class WindowCanvas;
 
 // The list's vertical bar: its value is the 1-based position in MessageStore of the first
 // message drawn, its maximum the number of messages (at least 1).
-struct MessageTableScroll {
-    qint32 Min = 1;
-    qint32 Max = 1;
-    qint32 Value = 1;
-};
+using MessageTableScroll = ScrollState;
 
 // The number of characters of a body line in a view `width` pixels wide whose letter "O" is
 // `letterWidth` wide, rounded to the nearest integer; 0 when not even one letter fits.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/DrawingSurface.h"
+#include "components/ScrollState.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,11 +13,7 @@ class AppState;
 class WindowCanvas;
 
 // The panel's vertical bar: its value is the number of pixels scrolled plus 1.
-struct StarPanelScroll {
-    qint32 Min = 1;
-    qint32 Max = 1;
-    qint32 Value = 1;
-};
+using StarPanelScroll = ScrollState;
 
 // The star panel without its widget: draws a star information text (planet rows with a
 // fleet mark, the detail lines, the planet's picture) into a surface as tall as the text and

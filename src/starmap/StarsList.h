@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/DrawingSurface.h"
+#include "components/ScrollState.h"
 #include "starmap/StarCatalogue.h"
 
 #include <QString>
@@ -12,12 +13,7 @@ class AppState;
 class WindowCanvas;
 
 // The star list's vertical bar: its value is the index of the first row shown.
-struct StarsListScroll {
-    qint32 Min = 1;
-    qint32 Max = 1;
-    qint32 Value = 1;
-    bool Accepts(double value) const { return value >= Min && value <= Max; }
-};
+using StarsListScroll = ScrollState;
 
 // The bar's maximum for a list whose last star has upperBound in a view height pixels high:
 // the last page shows the last star in its bottom full row.

@@ -1,9 +1,9 @@
 #include "EmulatorProcess.h"
 
 #include "app/AppState.h"
-#include "app/MainFormApi.h"
 #include "components/HttpTransport.h"
 #include "shell/Notices.h"
+#include "support/DayMessageForm.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompts.h"
 
@@ -14,16 +14,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class DayMessageForm : public MainFormApi {
-public:
-    void SendEvent(int) override {}
-    void SetTimerEnabled(bool) override {}
-    bool TimerEnabled() const override { return true; }
-    QObject *FormObject() override { return nullptr; }
-    void ShowDayMessageWindow(const QString &text) override { Shown << text; }
-    QStringList Shown;
-};
 
 // The notices against the emulator's site over the client's real transport.
 class NoticesEmulatorTest : public ::testing::Test {

@@ -1,7 +1,7 @@
 #include "shell/Notices.h"
 
 #include "app/AppState.h"
-#include "app/MainFormApi.h"
+#include "support/DayMessageForm.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
 #include "support/ScriptedPrompts.h"
@@ -13,16 +13,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class DayMessageForm : public MainFormApi {
-public:
-    void SendEvent(int) override {}
-    void SetTimerEnabled(bool) override {}
-    bool TimerEnabled() const override { return true; }
-    QObject *FormObject() override { return nullptr; }
-    void ShowDayMessageWindow(const QString &text) override { Shown << text; }
-    QStringList Shown;
-};
 
 QString notice(int number, const QString &third) {
     return u"[RADEVIDOZO]\r\n"_s + QString::number(number) + u"\r\n"_s + third;

@@ -2,29 +2,17 @@
 
 #include "app/Numbers.h"
 #include "chat/ChatView.h"
-#include "components/ui/CanvasWidget.h"
-#include "shell/ui/WheelHook.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QScrollBar>
-#include <QWheelEvent>
+#include <QSignalBlocker>
 
 using namespace Qt::Literals::StringLiterals;
 
 us_RichText::us_RichText(DrawingSurfaceComponent *surface, QWidget *parent)
-    : QWidget(parent), m_surface(surface) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    Canvas.Changed = [this] {
-        if (!m_painting)
-            update();
-    };
-    VScroll = new QScrollBar(Qt::Vertical, this);
-    VScroll->setObjectName(u"VScroll"_s);
+    : ScrolledCanvas(parent), m_surface(surface) {
+    VScroll = AddScrollBar(Qt::Vertical, u"VScroll"_s);
     VScroll->setRange(1, 1);
-    VScroll->setValue(1);
-    VScroll->setSingleStep(1);
-    VScroll->installEventFilter(this);
     connect(VScroll, &QScrollBar::valueChanged, this, [this] { DrawChatLines(-1); });
 
     txtcopy = new QLineEdit(this);
@@ -32,10 +20,6 @@ us_RichText::us_RichText(DrawingSurfaceComponent *surface, QWidget *parent)
     txtcopy->setReadOnly(true);
     txtcopy->hide();
     txtcopy->installEventFilter(this);
-}
-
-us_RichText::~us_RichText() {
-    Canvas.Changed = nullptr;
 }
 
 int us_RichText::InnerWidth() const {
@@ -88,24 +72,7 @@ void us_RichText::DrawChatLines(int probeY) {
     }
 }
 
-void us_RichText::ScrollStep(int step) {
-    if (step == WheelStep::Away && VScroll->value() > VScroll->minimum())
-        VScroll->setValue(VScroll->value() - 1);
-    else if (step == WheelStep::Towards && VScroll->value() < VScroll->maximum())
-        VScroll->setValue(VScroll->value() + 1);
-}
-
-void us_RichText::paintEvent(QPaintEvent *) {
-    m_painting = true;
-    DrawChatLines(-1);
-    m_painting = false;
-    BlitCanvas(*this, Canvas, m_surface != nullptr);
-}
-
-void us_RichText::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    const int barWidth = VScroll->sizeHint().width();
-    VScroll->setGeometry(width() - barWidth, 0, barWidth, height());
+void us_RichText::CanvasResized() {
     txtcopy->setGeometry(0, txtcopy->y(), width(), txtcopy->sizeHint().height());
     DrawChatLines(-1);
 }
@@ -123,16 +90,8 @@ void us_RichText::mouseDoubleClickEvent(QMouseEvent *) {
     SetText(QString());
 }
 
-void us_RichText::wheelEvent(QWheelEvent *event) {
-    DeliverWheelSteps(event, m_wheel, [this](int step) { ScrollStep(step); });
-}
-
 bool us_RichText::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == VScroll && event->type() == QEvent::Wheel) {
-        wheelEvent(static_cast<QWheelEvent *>(event));
-        return true;
-    }
     if (watched == txtcopy && event->type() == QEvent::FocusOut)
         txtcopy->hide();
-    return QWidget::eventFilter(watched, event);
+    return ScrolledCanvas::eventFilter(watched, event);
 }

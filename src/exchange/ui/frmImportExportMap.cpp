@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "exchange/ImportExport.h"
+#include "shell/ui/GameLook.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,15 +18,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QGroupBox *frame(const QString &caption, QWidget *parent) {
-    auto *box = new QGroupBox(caption, parent);
-    QFont font(u"Tahoma"_s);
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    box->setFont(font);
-    return box;
-}
 
 template <typename W> W *control(const QString &name, const QString &caption, QWidget *parent) {
     auto *w = new W(caption, parent);
@@ -63,7 +55,7 @@ frmImportExportMap::frmImportExportMap(AppState &state, QWidget *owner)
     setWindowTitle(u"Импортирование и экспортирование карт"_s);
     setModal(false);
 
-    QGroupBox *source = frame(u"Исходная база данных"_s, this);
+    QGroupBox *source = BoldFrame(u"Исходная база данных"_s, this);
     optGetDATA[0] = control<QRadioButton>(u"optGetDATA0"_s, u"Взять из файла"_s, source);
     QHBoxLayout *sourceRow = pathRow(txtGetFile, cbInFile, u"txtGetFile"_s, u"cbInFile"_s, source);
     optGetDATA[1] = control<QRadioButton>(u"optGetDATA1"_s, u"Взять из своей карты"_s, source);
@@ -73,7 +65,7 @@ frmImportExportMap::frmImportExportMap(AppState &state, QWidget *owner)
     sourceLayout->addLayout(sourceRow);
     sourceLayout->addWidget(optGetDATA[1]);
 
-    QGroupBox *target = frame(u"Экспортирование данных"_s, this);
+    QGroupBox *target = BoldFrame(u"Экспортирование данных"_s, this);
     optPutData[0] = control<QRadioButton>(u"optPutData0"_s, u"Записать данные в файл"_s, target);
     optPutData[0]->setChecked(true);
     QHBoxLayout *targetRow =
@@ -88,7 +80,7 @@ frmImportExportMap::frmImportExportMap(AppState &state, QWidget *owner)
     targetLayout->addWidget(optPutData[1]);
     targetLayout->addWidget(optPutData[2]);
 
-    QGroupBox *format = frame(QString(), this);
+    QGroupBox *format = BoldFrame(QString(), this);
     optAppedBuffer[0] =
         control<QRadioButton>(u"optAppedBuffer0"_s, u"Не объединять с буфером"_s, format);
     optAppedBuffer[0]->setChecked(true);

@@ -10,6 +10,7 @@
 #include "fleets/ui/us_FloteTrum.h"
 #include "fleets/ui/us_FlotesShipsList.h"
 #include "fleets/ui/us_ProjectInfo.h"
+#include "shell/ui/GameLook.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -31,18 +32,8 @@ us_FloteMenu::us_FloteMenu(AppState &state, QWidget *parent) : QWidget(parent), 
     setAttribute(Qt::WA_OpaquePaintEvent);
     DrawingSurfaceComponent *surface = state.DrawingSurface.get();
 
-    lblMainFloteMenu = new QLabel(u"< Назад"_s, this);
+    lblMainFloteMenu = SectionLink(u"< Назад"_s, this);
     lblMainFloteMenu->setObjectName(u"lblMainFloteMenu"_s);
-    QFont font(u"Tahoma"_s);
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    font.setUnderline(true);
-    lblMainFloteMenu->setFont(font);
-    QPalette pal = lblMainFloteMenu->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    lblMainFloteMenu->setPalette(pal);
-    lblMainFloteMenu->setCursor(Qt::PointingHandCursor);
-    lblMainFloteMenu->adjustSize();
     lblMainFloteMenu->move(8, 1);
     lblMainFloteMenu->installEventFilter(this);
 

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "app/WheelSteps.h"
-#include "components/WindowCanvas.h"
+#include "components/ui/ScrolledCanvas.h"
 #include "fleets/FleetTable.h"
 
-#include <QWidget>
-
 class AppState;
-class QScrollBar;
 
 // The list of every fleet in three groups (own, foreign, drifting), redrawn once a second so
 // the timers count along. A release in the name box column raises sFloteClick, one on an own
@@ -15,7 +11,7 @@ class QScrollBar;
 //
 // The drawing and the hit tests are the core's FleetTable; this widget forwards its events
 // and shows the finished picture.
-class us_FloteTableList : public QWidget {
+class us_FloteTableList : public ScrolledCanvas {
     Q_OBJECT
 public:
     explicit us_FloteTableList(AppState &state, QWidget *parent = nullptr);
@@ -23,8 +19,6 @@ public:
 
     FleetTable &Table() { return m_table; }
     QScrollBar *VScroll = nullptr;
-    // The finished picture that paintEvent shows.
-    WindowCanvas Canvas;
 
 public Q_SLOTS:
     void sRePaintByTimer() { m_table.sRePaintByTimer(); }
@@ -34,18 +28,13 @@ Q_SIGNALS:
     void sMenuClick(qint32 index, quint8 button);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void PaintCanvas() override { m_table.Paint(); }
+    bool CanvasDrawn() const override;
+    void CanvasResized() override { m_table.Resize(width(), height()); }
+    void WheelNotch(int step) override { m_table.ScrollFleetTable(step); }
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void PlaceScrollBar();
-    void ShowScrollBar();
-
     AppState &m_state;
     FleetTable m_table;
-    WheelNotches m_wheel;
-    bool m_painting = false;
 };

@@ -1,5 +1,6 @@
 #include "fleets/ui/us_ProjectInfo.h"
 
+#include "shell/ui/GameLook.h"
 #include "shell/ui/us_MainTable.h"
 
 #include <QLabel>
@@ -22,10 +23,7 @@ us_ProjectInfo::us_ProjectInfo(DrawingSurfaceComponent *surface, QWidget *parent
     QPalette pal = lblInfoProj->palette();
     pal.setColor(QPalette::WindowText, Qt::white);
     lblInfoProj->setPalette(pal);
-    QFont font(u"Tahoma"_s);
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    lblInfoProj->setFont(font);
+    lblInfoProj->setFont(BoldFormFont());
 }
 
 QString us_ProjectInfo::ProjList() const {

@@ -5,6 +5,7 @@
 #include "messages/MessageTable.h"
 #include "messages/ui/us_MessageTable.h"
 #include "messages/ui/us_SendMessageFrame.h"
+#include "shell/ui/GameLook.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -15,21 +16,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QLabel *link(const QString &text, QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont font(u"Tahoma"_s);
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    font.setUnderline(true);
-    label->setFont(font);
-    label->setStyleSheet(u"QLabel { color: white; background: transparent; }"
-                         u"QLabel:disabled { color: rgb(128,128,160); }"_s);
-    label->setCursor(Qt::PointingHandCursor);
-    label->adjustSize();
-    return label;
-}
 
 QFrame *line(const QColor &colour, QWidget *parent) {
     auto *frame = new QFrame(parent);
@@ -49,10 +35,10 @@ us_MessageMenu::us_MessageMenu(AppState &state, QWidget *parent) : QWidget(paren
     setPalette(palette);
 
     // The captions are underlined whole, so their access keys are shortcuts of the section.
-    lSendMessage = link(u"Отправить сообщение"_s, this);
+    lSendMessage = SectionLink(u"Отправить сообщение"_s, this);
     lSendMessage->setObjectName(u"lSendMessage"_s);
     lSendMessage->move(8, 1);
-    lblMessages = link(u"Сообщения"_s, this);
+    lblMessages = SectionLink(u"Сообщения"_s, this);
     lblMessages->setObjectName(u"lblMessages"_s);
     lblMessages->move(144, 1);
     lblMessages->setEnabled(false);

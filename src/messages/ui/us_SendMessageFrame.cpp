@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "messages/MessageSection.h"
+#include "shell/ui/GameLook.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,10 +15,7 @@ namespace {
 
 QLabel *whiteLabel(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
-    QFont font(u"Tahoma"_s);
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(BoldFormFont());
     label->setStyleSheet(u"color: white; background: transparent;"_s);
     return label;
 }

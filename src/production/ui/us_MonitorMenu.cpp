@@ -1,6 +1,7 @@
 #include "production/ui/us_MonitorMenu.h"
 
 #include "app/AppState.h"
+#include "shell/ui/GameLook.h"
 #include "shell/ui/us_MainTable.h"
 
 #include <QEvent>
@@ -24,20 +25,10 @@ us_MonitorMenu::us_MonitorMenu(AppState &state, QWidget *parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    lblReqAllData = new QLabel(u"Запустить сбор информации по всем планетам"_s, this);
+    lblReqAllData = SectionLink(u"Запустить сбор информации по всем планетам"_s, this);
     lblReqAllData->setObjectName(u"lblReqAllData"_s);
     lblReqAllData->setAttribute(Qt::WA_TranslucentBackground);
-    // A style sheet, as the game's application palette would otherwise colour the link.
-    lblReqAllData->setStyleSheet(u"QLabel { color: white; background: transparent; }"
-                                 " QLabel:disabled { color: rgb(128, 128, 160); }"_s);
-    QFont font(u"Tahoma"_s);
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    font.setUnderline(true);
-    lblReqAllData->setFont(font);
-    lblReqAllData->setCursor(Qt::PointingHandCursor);
     lblReqAllData->move(4, 1);
-    lblReqAllData->adjustSize();
     lblReqAllData->installEventFilter(this);
 
     Table = new us_MainTable(state.DrawingSurface.get(), this);

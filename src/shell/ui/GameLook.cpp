@@ -1,6 +1,9 @@
 #include "shell/ui/GameLook.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPainter>
 #include <QPalette>
 #include <QStyleFactory>
@@ -92,4 +95,30 @@ QPixmap GameEmblem(int size) {
     p.setBrush(QColor(0, 200, 255));
     p.drawEllipse(QRectF(22 * u, 8 * u, 4 * u, 4 * u));
     return pm;
+}
+
+QFont BoldFormFont() {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    return font;
+}
+
+QGroupBox *BoldFrame(const QString &caption, QWidget *parent) {
+    auto *box = new QGroupBox(caption, parent);
+    box->setFont(BoldFormFont());
+    return box;
+}
+
+QLabel *SectionLink(const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = BoldFormFont();
+    font.setUnderline(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"
+                                        " QLabel:disabled { color: rgb(128, 128, 160); }"));
+    label->setCursor(Qt::PointingHandCursor);
+    label->adjustSize();
+    return label;
 }

@@ -1,7 +1,12 @@
 #pragma once
 
 class QApplication;
+class QFont;
+class QGroupBox;
+class QLabel;
 class QPixmap;
+class QString;
+class QWidget;
 
 // The game's own palette for every standard widget (menus, boxes, lists, dialogs), so the
 // client looks like one piece with its custom-drawn views: dark by nature.
@@ -10,3 +15,13 @@ void ApplyGameLook(QApplication &app);
 // The client's emblem (a planet with its sun and moon) at size × size pixels: the window and
 // tray icon and the about window's logo.
 QPixmap GameEmblem(int size);
+
+// The forms' bold Tahoma 8.25 pt: frame captions, section links, labels on the dark sections.
+QFont BoldFormFont();
+
+// A frame with a bold caption; its controls set QFont() to keep the ordinary font.
+QGroupBox *BoldFrame(const QString &caption, QWidget *parent);
+
+// A section's link: white, bold and underlined with a pointing hand, greyed while disabled.
+// A style sheet, as the game's application palette would otherwise colour it.
+QLabel *SectionLink(const QString &text, QWidget *parent);

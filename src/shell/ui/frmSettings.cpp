@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "components/PluginHost.h"
 #include "shell/SettingsChecks.h"
+#include "shell/ui/GameLook.h"
 #include "shell/ui/WindowEffects.h"
 #include "shell/ui/frmMain.h"
 
@@ -36,15 +37,6 @@ const std::pair<QString, int> Libraries[] = {
     {u"TorvekMD5Controll.dll"_s, 0},  {u"TorvekPluginModule.dll"_s, 0},
     {u"TorvekWinHTTP.dll"_s, 0},      {u"TorvekWinINET.dll"_s, 0},
 };
-
-QGroupBox *frame(const QString &caption, QWidget *parent) {
-    auto *box = new QGroupBox(caption, parent);
-    QFont font(u"Tahoma"_s);
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    box->setFont(font);
-    return box;
-}
 
 // Children of a bold frame keep the ordinary font.
 template <typename W, typename... Args> W *plain(QWidget *parent, Args &&...args) {
@@ -157,7 +149,7 @@ QWidget *frmSettings::BuildConnectionPage() {
     auto *page = new QWidget;
     page->setObjectName(u"sFrame0"_s);
 
-    QGroupBox *galvor = frame(u"Galvor"_s, page);
+    QGroupBox *galvor = BoldFrame(u"Galvor"_s, page);
     txtUserName = lineEdit(u"txtUserName"_s, galvor);
     txtPassword = lineEdit(u"txtPassword"_s, galvor, true);
     chSavePass = checkBox(u"chSavePass"_s, u"Сохранить пароль"_s, galvor);
@@ -171,7 +163,7 @@ QWidget *frmSettings::BuildConnectionPage() {
     galvorForm->addRow(chSavePass);
     galvorForm->addRow(note);
 
-    QGroupBox *connection = frame(u"Настройки соединения"_s, page);
+    QGroupBox *connection = BoldFrame(u"Настройки соединения"_s, page);
     chMD5Login = checkBox(u"chMD5Login"_s, u"Защищенный (MD5) логин"_s, connection);
     chUserProxy = checkBox(u"chUserProxy"_s, u"Использовать прокси"_s, connection);
     chConnecttype[0] =
@@ -184,7 +176,7 @@ QWidget *frmSettings::BuildConnectionPage() {
     connectionGroup->addButton(chConnecttype[0], 0);
     connectionGroup->addButton(chConnecttype[1], 1);
 
-    QGroupBox *proxy = frame(u"Настройки прокси"_s, connection);
+    QGroupBox *proxy = BoldFrame(u"Настройки прокси"_s, connection);
     fProxiConfig = proxy;
     fProxiConfig->setObjectName(u"fProxiConfig"_s);
     chBrouserProxy = checkBox(u"chBrouserProxy"_s, u"Взять прокси из настроек браузера"_s, proxy);
@@ -224,7 +216,7 @@ QWidget *frmSettings::BuildConnectionPage() {
     connectionLayout->addWidget(proxy);
 
     // The game's addresses, which the original had built in.
-    QGroupBox *addresses = frame(u"Адреса игры"_s, page);
+    QGroupBox *addresses = BoldFrame(u"Адреса игры"_s, page);
     txtLoginHost = CheckedField(u"txtLoginHost"_s, m_loginHostMessage);
     txtGameDomain = CheckedField(u"txtGameDomain"_s, m_gameDomainMessage);
     txtSiteUrl = CheckedField(u"txtSiteUrl"_s, m_siteUrlMessage);
@@ -293,7 +285,7 @@ QWidget *frmSettings::BuildInterfacePage() {
     auto *page = new QWidget;
     page->setObjectName(u"sFrame1"_s);
 
-    QGroupBox *map = frame(u"Звездная карта"_s, page);
+    QGroupBox *map = BoldFrame(u"Звездная карта"_s, page);
     const QString labels[] = {u"Не показывать надписи над звездами"_s,
                               u"Показывать названия звезд"_s, u"Показывать номера звезд"_s};
     auto *mapLayout = new QVBoxLayout(map);
@@ -305,7 +297,7 @@ QWidget *frmSettings::BuildInterfacePage() {
     chShowFloteNumbers = checkBox(u"chShowFloteNumbers"_s, u"Показывать номера флотов"_s, map);
     mapLayout->addWidget(chShowFloteNumbers);
 
-    QGroupBox *graphics = frame(u"Графика интерфейса"_s, page);
+    QGroupBox *graphics = BoldFrame(u"Графика интерфейса"_s, page);
     txtPicturePath = lineEdit(u"txtPicturePath"_s, graphics);
     chTrans =
         checkBox(u"chTrans"_s, u"Сделать главное окно прозрачным. (Win2000/XP..)"_s, graphics);
@@ -322,7 +314,7 @@ QWidget *frmSettings::BuildInterfacePage() {
     graphicsLayout->addWidget(chSysTray);
     graphicsLayout->addWidget(chMiniz);
 
-    QGroupBox *more = frame(u"Дополнительно"_s, page);
+    QGroupBox *more = BoldFrame(u"Дополнительно"_s, page);
     chShowPopUp = checkBox(u"chShowPopUp"_s,
                            u"Проверять наличие нового \"Cообщения Дня\" каждые 10 минут"_s, more);
     chSaveLog = checkBox(u"chSaveLog"_s, u"Вести лог соединения"_s, more);
@@ -364,7 +356,7 @@ QWidget *frmSettings::BuildPluginsPage() {
             m_state.PluginHost->PluginListClicked(qint16(lPlugins->row(item) + 1));
     });
 
-    QGroupBox *about = frame(QString(), page);
+    QGroupBox *about = BoldFrame(QString(), page);
     txtAboutPLuginDescription = plain<QTextEdit>(about);
     txtAboutPLuginDescription->setObjectName(u"txtAboutPLugin0"_s);
     txtAboutPLuginDescription->setReadOnly(true);
@@ -391,14 +383,14 @@ QWidget *frmSettings::BuildPluginsPage() {
 QWidget *frmSettings::BuildChatPage() {
     auto *page = new QWidget;
     page->setObjectName(u"sFrame3"_s);
-    QGroupBox *login = frame(u"Настройки входа в сеть чата"_s, page);
+    QGroupBox *login = BoldFrame(u"Настройки входа в сеть чата"_s, page);
     txtChatNick = lineEdit(u"txtChatNick"_s, login);
     txtChatPassword = lineEdit(u"txtChatPassword"_s, login, true);
     auto *form = new QFormLayout(login);
     form->addRow(label(u"Ник в чате:"_s, login), txtChatNick);
     form->addRow(label(u"Пароль для чата (/ns IDENTYFY Password):"_s, login), txtChatPassword);
 
-    QGroupBox *tcp = frame(u"Настройки TCP соединения:"_s, page);
+    QGroupBox *tcp = BoldFrame(u"Настройки TCP соединения:"_s, page);
     auto *only =
         plain<QRadioButton>(tcp, u"Использовать библиотеку от MS для установки соединения"_s);
     only->setChecked(true);

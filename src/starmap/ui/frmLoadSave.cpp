@@ -1,7 +1,6 @@
 #include "starmap/ui/frmLoadSave.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,44 +21,13 @@ QLabel { color: rgb(0, 200, 255); }
 
 } // namespace
 
-LoadSaveBar::LoadSaveBar(QWidget *parent) : QWidget(parent) {
+LoadSaveBar::LoadSaveBar(QWidget *parent) : PictureBar(parent) {
     setFixedSize(BarWidth, BarHeight);
     Clear();
 }
 
-float LoadSaveBar::InnerWidth() const {
-    return float(m_picture.width());
-}
-float LoadSaveBar::InnerHeight() const {
-    return float(m_picture.height());
-}
-
-void LoadSaveBar::Clear() {
-    // One pixel of the sunken border on each side is not the bar's own area.
-    m_picture = QImage(qMax(width() - 2, 1), qMax(height() - 2, 1), QImage::Format_RGB32);
-    m_picture.fill(QColor(0, 0, 128));
-    update();
-}
-
-void LoadSaveBar::FillBox(float width, float height) {
-    QPainter p(&m_picture);
-    p.fillRect(QRectF(0, 0, width, height), palette().color(QPalette::Dark));
-    update();
-}
-
 void LoadSaveBar::RefreshWindow() {
     window()->repaint();
-}
-
-void LoadSaveBar::paintEvent(QPaintEvent *) {
-    QPainter p(this);
-    p.setPen(QColor(64, 76, 110));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-    p.drawImage(1, 1, m_picture);
-}
-
-void LoadSaveBar::resizeEvent(QResizeEvent *) {
-    Clear();
 }
 
 frmLoadSave::frmLoadSave(QWidget *owner)

@@ -2,34 +2,21 @@
 
 #include "app/ShellHelpers.h"
 #include "starmap/LoadSaveProgress.h"
+#include "starmap/ui/PictureBar.h"
 
-#include <QImage>
 #include <QWidget>
 
 class QLabel;
 
-// A progress bar that keeps its drawing, as a picture box does: fills go into an image that
-// paintEvent only copies.
-class LoadSaveBar : public QWidget, public ProgressBar {
+// A bar of the window; its fills show only when the whole window repaints, as the loaders
+// keep the event loop waiting.
+class LoadSaveBar : public PictureBar {
     Q_OBJECT
 
 public:
     explicit LoadSaveBar(QWidget *parent = nullptr);
 
-    float InnerWidth() const override;
-    float InnerHeight() const override;
-    void FillBox(float width, float height) override;
     void RefreshWindow() override;
-
-    void Clear();
-    const QImage &Picture() const { return m_picture; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QImage m_picture;
 };
 
 // The small "Карта" window that shows the progress of loading and saving the map and the

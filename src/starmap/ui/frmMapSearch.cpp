@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -28,45 +27,8 @@ const QString UpdateCaption = u"&Обновлять устаревшую инф�
 
 } // namespace
 
-SearchBar::SearchBar(QWidget *parent) : QWidget(parent) {
+SearchBar::SearchBar(QWidget *parent) : PictureBar(parent) {
     setFixedHeight(17);
-}
-
-float SearchBar::InnerWidth() const {
-    return float(m_picture.width());
-}
-float SearchBar::InnerHeight() const {
-    return float(m_picture.height());
-}
-
-void SearchBar::FillBox(float width, float height) {
-    QPainter p(&m_picture);
-    p.fillRect(QRectF(0, 0, width, height), palette().color(QPalette::Dark));
-    update();
-}
-
-void SearchBar::RefreshWindow() {
-    repaint();
-}
-
-void SearchBar::SetVisible(bool visible) {
-    if (visible)
-        m_picture.fill(QColor(0, 0, 128));
-    setVisible(visible);
-    if (visible)
-        repaint();
-}
-
-void SearchBar::paintEvent(QPaintEvent *) {
-    QPainter p(this);
-    p.setPen(QColor(64, 76, 110));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-    p.drawImage(1, 1, m_picture);
-}
-
-void SearchBar::resizeEvent(QResizeEvent *) {
-    m_picture = QImage(qMax(width() - 2, 1), qMax(height() - 2, 1), QImage::Format_RGB32);
-    m_picture.fill(QColor(0, 0, 128));
 }
 
 frmMapSearch::frmMapSearch(AppState &state, QWidget *owner)

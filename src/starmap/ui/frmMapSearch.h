@@ -1,8 +1,8 @@
 #pragma once
 
 #include "starmap/c_SearchModule.h"
+#include "starmap/ui/PictureBar.h"
 
-#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -16,23 +16,10 @@ class QRadioButton;
 class us_MainTable;
 
 // The search window's bar: a box filled from the left, shown only while a search runs.
-class SearchBar : public QWidget, public SearchProgressBar {
+class SearchBar : public PictureBar {
     Q_OBJECT
 public:
     explicit SearchBar(QWidget *parent = nullptr);
-    float InnerWidth() const override;
-    float InnerHeight() const override;
-    void FillBox(float width, float height) override;
-    void RefreshWindow() override;
-    void SetVisible(bool visible) override;
-    const QImage &Picture() const { return m_picture; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QImage m_picture;
 };
 
 // "Поиск звезд": finds stars by name, number, distance from a point, owner, free planets or

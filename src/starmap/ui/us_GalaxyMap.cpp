@@ -1,32 +1,14 @@
 #include "starmap/ui/us_GalaxyMap.h"
 
 #include "app/AppState.h"
-#include "shell/ui/WheelHook.h"
 
-#include "components/ui/CanvasWidget.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
-
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QWheelEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-int ButtonCode(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
 
 // A bar whose minimum lies above its maximum runs the other way, as the window system's
 // bars do; QScrollBar wants an ordered range, so it is shown inverted.
@@ -43,8 +25,7 @@ void ShowBar(QScrollBar *bar, const MapScrollBar &model, int pageStep) {
 } // namespace
 
 us_GalaxyMap::us_GalaxyMap(AppState &state, QWidget *parent)
-    : QWidget(parent), m_state(state), m_map(state, &Canvas) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    : ScrolledCanvas(parent), m_state(state), m_map(state, &Canvas) {
     setFocusPolicy(Qt::StrongFocus);
     Canvas.Changed = [this] {
         if (m_painting)
@@ -52,15 +33,9 @@ us_GalaxyMap::us_GalaxyMap(AppState &state, QWidget *parent)
         m_fresh = true;
         update();
     };
-    HScroll1 = new QScrollBar(Qt::Horizontal, this);
-    HScroll1->setObjectName(u"HScroll1"_s);
-    VScroll1 = new QScrollBar(Qt::Vertical, this);
-    VScroll1->setObjectName(u"VScroll1"_s);
-    for (QScrollBar *bar : {HScroll1, VScroll1}) {
-        // The map takes the keys ("+"/"-") and the wheel, wherever the pointer is.
-        bar->setFocusPolicy(Qt::NoFocus);
-        bar->installEventFilter(this);
-    }
+    // The map takes the keys ("+"/"-") and the wheel, wherever the pointer is.
+    HScroll1 = AddScrollBar(Qt::Horizontal, u"HScroll1"_s);
+    VScroll1 = AddScrollBar(Qt::Vertical, u"VScroll1"_s);
     // valueChanged also fires while a thumb is dragged, so the map follows it.
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { m_map.SetHScroll(v); });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { m_map.SetVScroll(v); });
@@ -97,29 +72,26 @@ void us_GalaxyMap::ShowScrollBars() {
     ShowBar(VScroll1, m_map.VScroll1(), int(m_map.Height() / scale / 3.0));
 }
 
-void us_GalaxyMap::paintEvent(QPaintEvent *) {
-    if (!m_fresh) {
-        m_painting = true;
+void us_GalaxyMap::PaintCanvas() {
+    // A picture drawn since the last paint is shown as it is.
+    if (!m_fresh)
         m_map.Paint();
-        m_painting = false;
-    }
     m_fresh = false;
-    BlitCanvas(*this, Canvas, m_state.DrawingSurface != nullptr);
 }
 
-void us_GalaxyMap::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    PlaceScrollBars();
-    if (!m_state.DrawingSurface)
-        return;
-    Canvas.Resize(width(), height(), devicePixelRatioF());
-    m_map.Resize(width(), height());
+bool us_GalaxyMap::CanvasDrawn() const {
+    return m_state.DrawingSurface != nullptr;
+}
+
+void us_GalaxyMap::CanvasResized() {
+    if (m_state.DrawingSurface)
+        m_map.Resize(width(), height());
 }
 
 void us_GalaxyMap::mousePressEvent(QMouseEvent *event) {
     // A click gives the map the keyboard focus: "+"/"-" reach only a focused view.
     setFocus(Qt::MouseFocusReason);
-    if (ButtonCode(event->button()) == 0)
+    if (MouseButtonCode(event->button()) == 0)
         return;
     m_map.Press(float(event->position().x()), float(event->position().y()));
 }
@@ -129,14 +101,10 @@ void us_GalaxyMap::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void us_GalaxyMap::mouseReleaseEvent(QMouseEvent *event) {
-    const int button = ButtonCode(event->button());
+    const int button = MouseButtonCode(event->button());
     if (button == 0)
         return;
     m_map.Release(float(event->position().x()), float(event->position().y()), button);
-}
-
-void us_GalaxyMap::wheelEvent(QWheelEvent *event) {
-    DeliverWheelSteps(event, m_wheel, [this](int step) { m_map.WheelStep(step); });
 }
 
 void us_GalaxyMap::keyPressEvent(QKeyEvent *event) {
@@ -147,12 +115,4 @@ void us_GalaxyMap::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-bool us_GalaxyMap::eventFilter(QObject *watched, QEvent *event) {
-    if ((watched == HScroll1 || watched == VScroll1) && event->type() == QEvent::Wheel) {
-        wheelEvent(static_cast<QWheelEvent *>(event));
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

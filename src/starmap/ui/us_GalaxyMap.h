@@ -1,14 +1,11 @@
 #pragma once
 
-#include "app/WheelSteps.h"
-#include "components/WindowCanvas.h"
+#include "components/ui/ScrolledCanvas.h"
 #include "starmap/GalaxyMap.h"
 
 #include <QString>
-#include <QWidget>
 
 class AppState;
-class QScrollBar;
 
 // The galaxy map: a black view with two scroll bars on which every star of its copy of
 // StarList is drawn, the selected star ringed and the fleets drawn where they are now.
@@ -16,7 +13,7 @@ class QScrollBar;
 //
 // The drawing and the navigation are the core's GalaxyMap; this widget forwards its events
 // and shows the finished picture.
-class us_GalaxyMap : public QWidget {
+class us_GalaxyMap : public ScrolledCanvas {
     Q_OBJECT
     Q_PROPERTY(qint32 ListIndex READ ListIndex WRITE SetListIndex)
 public:
@@ -31,8 +28,6 @@ public:
     GalaxyMap &Map() { return m_map; }
     QScrollBar *HScroll1 = nullptr;
     QScrollBar *VScroll1 = nullptr;
-    // The finished picture that paintEvent shows.
-    WindowCanvas Canvas;
 
 public Q_SLOTS:
     // Takes a new copy of StarList, lays the view out again and restores the saved view.
@@ -51,22 +46,20 @@ Q_SIGNALS:
     void StarClick(qint32 sStarIndex, qint16 Button, const QString &sFloteData, qint32 X, qint32 Y);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void PaintCanvas() override;
+    bool CanvasDrawn() const override;
+    void CanvasResized() override;
+    void PlaceScrollBars() override;
+    void WheelNotch(int step) override { m_map.WheelStep(step); }
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void PlaceScrollBars();
     void ShowScrollBars();
 
     AppState &m_state;
     GalaxyMap m_map;
-    WheelNotches m_wheel;
-    bool m_painting = false;
     bool m_fresh = false; // the canvas holds a picture newer than the last paint
 };

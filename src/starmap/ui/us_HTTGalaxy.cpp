@@ -1,45 +1,15 @@
 #include "starmap/ui/us_HTTGalaxy.h"
 
 #include "app/AppState.h"
-#include "components/ui/CanvasWidget.h"
-#include "shell/ui/WheelHook.h"
 
 #include <QMouseEvent>
-#include <QScrollBar>
-#include <QSignalBlocker>
-#include <QWheelEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-qint16 ButtonNumber(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-} // namespace
-
 us_HTTGalaxy::us_HTTGalaxy(AppState &state, QWidget *parent)
-    : QWidget(parent), m_state(state), m_panel(state, &Canvas) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    Canvas.Changed = [this] {
-        if (!m_painting)
-            update();
-    };
-    VScroll1 = new QScrollBar(Qt::Vertical, this);
-    VScroll1->setObjectName(u"VScroll1"_s);
+    : ScrolledCanvas(parent), m_state(state), m_panel(state, &Canvas) {
+    VScroll1 = AddScrollBar(Qt::Vertical, u"VScroll1"_s);
     VScroll1->setSingleStep(StarPanel::RowHeight);
-    VScroll1->setFocusPolicy(Qt::NoFocus);
-    VScroll1->installEventFilter(this);
     connect(VScroll1, &QScrollBar::valueChanged, this,
             [this](int v) { m_panel.SetScrollValue(v); });
     m_panel.ScrollBarChanged = [this] {
@@ -55,7 +25,6 @@ us_HTTGalaxy::us_HTTGalaxy(AppState &state, QWidget *parent)
 }
 
 us_HTTGalaxy::~us_HTTGalaxy() {
-    Canvas.Changed = nullptr;
     m_panel.ScrollBarChanged = nullptr;
     m_panel.PlanetClick = nullptr;
     m_panel.LineRightClick = nullptr;
@@ -67,26 +36,16 @@ void us_HTTGalaxy::SetBackColor(const QColor &colour) {
 }
 
 void us_HTTGalaxy::ShowScrollBar() {
-    const QSignalBlocker blocker(VScroll1);
-    const StarPanelScroll &bar = m_panel.VScroll1();
-    VScroll1->setRange(bar.Min, bar.Max);
-    VScroll1->setValue(bar.Value);
+    ShowScroll(VScroll1, m_panel.VScroll1());
     VScroll1->setPageStep(qMax(1, height()));
 }
 
-void us_HTTGalaxy::paintEvent(QPaintEvent *) {
-    m_painting = true;
-    m_panel.Paint();
-    m_painting = false;
-    BlitCanvas(*this, Canvas, m_state.DrawingSurface != nullptr);
+bool us_HTTGalaxy::CanvasDrawn() const {
+    return m_state.DrawingSurface != nullptr;
 }
 
-void us_HTTGalaxy::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    const int barWidth = VScroll1->sizeHint().width();
-    VScroll1->setGeometry(width() - barWidth, 0, barWidth, height());
-    Canvas.Resize(width(), height(), devicePixelRatioF());
-    m_panel.Resize(width(), height(), barWidth);
+void us_HTTGalaxy::CanvasResized() {
+    m_panel.Resize(width(), height(), VScroll1->sizeHint().width());
 }
 
 void us_HTTGalaxy::mouseReleaseEvent(QMouseEvent *event) {
@@ -94,17 +53,5 @@ void us_HTTGalaxy::mouseReleaseEvent(QMouseEvent *event) {
     // wheel reaches the panel.
     if (event->button() == Qt::MiddleButton)
         setFocus(Qt::MouseFocusReason);
-    m_panel.Release(float(event->position().y()), ButtonNumber(event->button()));
-}
-
-void us_HTTGalaxy::wheelEvent(QWheelEvent *event) {
-    DeliverWheelSteps(event, m_wheel, [this](int step) { m_panel.WheelStep(step); });
-}
-
-bool us_HTTGalaxy::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == VScroll1 && event->type() == QEvent::Wheel) {
-        wheelEvent(static_cast<QWheelEvent *>(event));
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    m_panel.Release(float(event->position().y()), MouseButtonCode(event->button()));
 }

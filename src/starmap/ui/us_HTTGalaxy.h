@@ -1,14 +1,11 @@
 #pragma once
 
-#include "app/WheelSteps.h"
-#include "components/WindowCanvas.h"
+#include "components/ui/ScrolledCanvas.h"
 #include "starmap/StarPanel.h"
 
 #include <QColor>
-#include <QWidget>
 
 class AppState;
-class QScrollBar;
 
 // The star panel over the splitter of the map section: the chosen star's planets, its
 // details and the planet's picture. A left release over a planet row raises PlanetClick, a
@@ -16,7 +13,7 @@ class QScrollBar;
 //
 // The drawing and the hit tests are the core's StarPanel; this widget forwards its events
 // and shows the finished picture.
-class us_HTTGalaxy : public QWidget {
+class us_HTTGalaxy : public ScrolledCanvas {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
     Q_PROPERTY(QColor BackColor READ BackColor WRITE SetBackColor)
@@ -31,25 +28,22 @@ public:
     StarPanel &Panel() { return m_panel; }
 
     QScrollBar *VScroll1 = nullptr;
-    WindowCanvas Canvas;
 
 Q_SIGNALS:
     void PlanetClick(const QString &ItemName, qint16 Button);
     void LineRightClick(const QString &Text);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void PaintCanvas() override { m_panel.Paint(); }
+    bool CanvasDrawn() const override;
+    void CanvasResized() override;
+    void WheelNotch(int step) override { m_panel.WheelStep(step); }
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ShowScrollBar();
 
     AppState &m_state;
     StarPanel m_panel;
-    WheelNotches m_wheel;
     QColor m_back = Qt::black;
-    bool m_painting = false;
 };
