@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chat/ChatHistory.h"
-#include "components/ui/ScrolledCanvas.h"
+#include "shell/ui/ScrolledCanvas.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/ui/ScrolledCanvas.h"
+#include "shell/ui/ScrolledCanvas.h"
 #include "messages/MessageTable.h"
 
 class AppState;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "components/DrawingSurface.h"
-#include "components/ui/ScrolledCanvas.h"
+#include "shell/ui/ScrolledCanvas.h"
 
 class AppState;
 

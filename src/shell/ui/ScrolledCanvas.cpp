@@ -1,4 +1,4 @@
-#include "components/ui/ScrolledCanvas.h"
+#include "shell/ui/ScrolledCanvas.h"
 
 #include "components/ui/CanvasWidget.h"
 #include "shell/ui/WheelHook.h"
