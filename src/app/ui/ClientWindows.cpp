@@ -1,5 +1,6 @@
 #include "app/ui/ClientWindows.h"
 
+#include "alerts/ui/AlertNotifier.h"
 #include "app/AppState.h"
 #include "chat/ui/us_ChatTable.h"
 #include "exchange/ui/frmImportExportMap.h"
@@ -41,6 +42,14 @@ void addSections(AppState &state, frmMain &window) {
     auto *chat = new us_ChatTable(state);
     chat->setObjectName(u"us_ChatTable"_s);
     window.AddSection(11, chat);
+    // Alerts listen to the timer, the data lists and the chat; they change none of them.
+    auto *alerts = new AlertNotifier(state, window);
+    chat->Module().MessageSaid = [alerts = QPointer<AlertNotifier>(alerts),
+                                  chat](const QString &sender, const QString &target,
+                                        const QString &text) {
+        if (alerts)
+            alerts->Watcher().NoteChatMessage(sender, target, text, chat->Module().ChatOwnNick);
+    };
     auto *browser = new us_Brouser;
     browser->setObjectName(u"us_Brouser"_s);
     window.AddSection(5, browser);

@@ -1,0 +1,47 @@
+#include "alerts/ui/AlertNotifier.h"
+
+#include "app/AppState.h"
+#include "shell/ui/cSysTray.h"
+#include "shell/ui/frmMain.h"
+
+#include <QApplication>
+
+AlertNotifier::AlertNotifier(AppState &state, frmMain &main)
+    : QObject(&main), m_state(state), m_main(&main), m_watcher(state) {
+    m_watcher.Raise = [this](const Alert &alert) {
+        Show(alert);
+    };
+    connect(&main.sTimer, &QTimer::timeout, this, &AlertNotifier::Tick);
+    if (main.cSysTray1)
+        connect(main.cSysTray1, &cSysTray::MessageClicked, this, &AlertNotifier::OpenLastSection);
+}
+
+void AlertNotifier::Tick() {
+    m_watcher.Tick();
+    if (!m_main || !m_main->cSysTray1)
+        return;
+    const QString next = m_watcher.NextEventText();
+    const QString tip = next.isEmpty() ? m_main->windowTitle() : next;
+    if (m_main->cSysTray1->TrayTip() != tip)
+        m_main->cSysTray1->SetTrayTip(tip);
+}
+
+void AlertNotifier::Show(const Alert &alert) {
+    m_last = alert;
+    if (m_main && m_main->cSysTray1)
+        m_main->cSysTray1->ShowMessage(alert.Title, alert.Text);
+    if (m_state.AlertSound)
+        QApplication::beep();
+}
+
+void AlertNotifier::OpenLastSection() {
+    if (!m_main || m_last.Section == 0)
+        return;
+    m_main->setWindowState(m_main->windowState() & ~Qt::WindowMinimized);
+    m_main->show();
+    m_main->raise();
+    m_main->activateWindow();
+    // A request already running finishes first; the section then asks for its data itself.
+    if (!m_state.sCancelTrue())
+        m_main->SendEvent(m_last.Section);
+}
