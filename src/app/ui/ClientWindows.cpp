@@ -34,9 +34,12 @@ public:
           Keeper(state, Store) {
         // Only the demonstration script sets it: a fresh database starts with a made-up past.
         Keeper.SeedDays = qBound(0, qEnvironmentVariableIntValue("GALVOR_SEED_HISTORY_DAYS"), 3660);
-        m_state.SummaryLoaded = [this] {
-            Keeper.SummaryLoaded();
-        };
+        // Without a data folder there is no place for it (a relative path would mean the
+        // current directory).
+        if (!state.DataFolder.isEmpty())
+            m_state.SummaryLoaded = [this] {
+                Keeper.SummaryLoaded();
+            };
     }
     ~HistoryHolder() override { m_state.SummaryLoaded = nullptr; }
 
