@@ -152,12 +152,11 @@ void AlertWatcher::AddFleetEvents(std::map<QString, Event> &into) const {
         e.Kind = AlertKind::Fleet;
         e.Due = m_time + double(float(f.RemainingTime) - elapsed);
         e.FleetNumber = f.Number;
-        const QString name = u"Флот «"_s + f.Name + u'»';
         e.Title = u"Флот прибыл"_s;
-        e.Text = name + u" прибыл"_s;
+        e.Text = u'«' + f.Name + u'»';
         if (!f.TargetName.isEmpty())
-            e.Text += u": "_s + f.TargetName;
-        e.Upcoming = name + u" прибудет через "_s;
+            e.Text += u", цель: "_s + f.TargetName;
+        e.Upcoming = u"Флот «"_s + f.Name + u"» прибудет через "_s;
         into[e.Key] = e;
     }
 }

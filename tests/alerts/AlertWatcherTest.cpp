@@ -77,7 +77,7 @@ TEST_F(AlertWatcherTest, an_arrival_raises_one_alert_and_the_confirming_load_non
     Run(1);
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0].Section, 3);
-    EXPECT_EQ(raised[0].Text, u"Флот «Alpha» прибыл: Вега"_s);
+    EXPECT_EQ(raised[0].Text, u"«Alpha», цель: Вега"_s);
 
     // The next load shows the fleet in orbit; one a little later still shows seconds left.
     FleetRecord arrived = Flying(7, u"Alpha"_s, 0);

@@ -1,10 +1,13 @@
 #include "alerts/ui/AlertNotifier.h"
 
 #include "app/AppState.h"
+#include "components/WindowFace.h"
 #include "shell/ui/cSysTray.h"
 #include "shell/ui/frmMain.h"
 
 #include <QApplication>
+
+using namespace Qt::Literals::StringLiterals;
 
 AlertNotifier::AlertNotifier(AppState &state, frmMain &main)
     : QObject(&main), m_state(state), m_main(&main), m_watcher(state) {
@@ -28,8 +31,14 @@ void AlertNotifier::Tick() {
 
 void AlertNotifier::Show(const Alert &alert) {
     m_last = alert;
-    if (m_main && m_main->cSysTray1)
-        m_main->cSysTray1->ShowMessage(alert.Title, alert.Text);
+    // Without a notification area (the tray switched off, or a desktop without one) the
+    // status line tells it instead, so no alert is lost.
+    cSysTray *tray = m_main ? m_main->cSysTray1 : nullptr;
+    if (tray && tray->InTray() && QSystemTrayIcon::isSystemTrayAvailable() &&
+        QSystemTrayIcon::supportsMessages())
+        tray->ShowMessage(alert.Title, alert.Text);
+    else if (m_state.WindowFace)
+        m_state.WindowFace->ShowNotice(alert.Title + u": "_s + alert.Text);
     if (m_state.AlertSound)
         QApplication::beep();
 }

@@ -60,7 +60,10 @@ TEST_F(AlertNotifierTest, the_timer_drives_the_tip_and_a_click_opens_the_fleets)
 
     Tick(12 * 60 + 5);
     EXPECT_EQ(notifier->LastAlert().Title, u"Флот прибыл"_s);
-    EXPECT_EQ(notifier->LastAlert().Text, u"Флот «Alpha» прибыл: Вега"_s);
+    EXPECT_EQ(notifier->LastAlert().Text, u"«Alpha», цель: Вега"_s);
+    // No notification area offscreen: the status line tells it.
+    EXPECT_EQ(static_cast<StatusOnlyFace *>(state.WindowFace.get())->Notices,
+              QStringList{u"Флот прибыл: «Alpha», цель: Вега"_s});
     EXPECT_EQ(window->cSysTray1->TrayTip(), window->windowTitle()); // nothing more to come
 
     window->SendEvent(1);
