@@ -14,10 +14,12 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -97,6 +99,9 @@ frmHistory::frmHistory(HistoryStore &store, QWidget *owner, std::function<qint64
     chartView = new QChartView(m_chart, this);
     chartView->setRenderHint(QPainter::Antialiasing);
     chartView->setBackgroundBrush(Black);
+    chartView->setMouseTracking(true);
+    chartView->viewport()->setMouseTracking(true);
+    chartView->viewport()->installEventFilter(this);
 
     auto *side = new QVBoxLayout;
     side->addWidget(new QLabel(u"Что показать:"_s, this));
@@ -207,11 +212,6 @@ void frmHistory::Plot() {
         m_chart->addSeries(series);
         series->attachAxis(x);
         series->attachAxis(y);
-        const QString caption = figure.Caption;
-        connect(series, &QLineSeries::hovered, this, [this, caption](const QPointF &p, bool state) {
-            if (state)
-                ShowValue(caption, p);
-        });
         for (const QPointF &p : points) {
             if (!any) {
                 minX = maxX = p.x();
@@ -236,21 +236,34 @@ void frmHistory::Plot() {
     }
 }
 
-void frmHistory::ShowValue(const QString &figure, const QPointF &point) {
-    // The nearest stored point of that figure: the mouse is rarely on one exactly.
-    for (QLineSeries *s : Series()) {
-        if (s->name() != figure || s->count() == 0)
+bool frmHistory::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == chartView->viewport() && event->type() == QEvent::MouseMove) {
+        const QPointF at = static_cast<QMouseEvent *>(event)->position();
+        if (m_chart->plotArea().contains(at))
+            ShowValuesAt(m_chart->mapToValue(at).x());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmHistory::ShowValuesAt(double ms) {
+    // The stored point nearest in time of each figure: the mouse is rarely on one exactly.
+    QString text;
+    double shownTime = -1;
+    for (const QLineSeries *s : Series()) {
+        if (s->count() == 0)
             continue;
         const QList<QPointF> points = s->points();
-        const auto at = std::lower_bound(points.begin(), points.end(), point.x(),
+        const auto at = std::lower_bound(points.begin(), points.end(), ms,
                                          [](const QPointF &p, double x) { return p.x() < x; });
         QPointF best = at == points.end() ? points.last() : *at;
-        if (at != points.begin() && at != points.end() &&
-            point.x() - (at - 1)->x() < at->x() - point.x())
+        if (at != points.begin() && at != points.end() && ms - (at - 1)->x() < at->x() - ms)
             best = *(at - 1);
-        lblValue->setText(TimeText(best.x()) + u" — "_s + figure + u": "_s +
-                          QString::number(qint64(best.y())));
+        if (shownTime < 0)
+            shownTime = best.x();
+        text += u"   "_s + s->name() + u": "_s + QString::number(qint64(best.y()));
     }
+    if (shownTime >= 0)
+        lblValue->setText(TimeText(shownTime) + text);
 }
 
 QList<QLineSeries *> frmHistory::Series() const {

@@ -32,6 +32,9 @@ public:
     QString CsvText() const;
     bool SavePng(const QString &path);
     bool SaveCsv(const QString &path);
+    // The line under the chart (the mouse moving over it shows there): the stored time
+    // nearest to ms and each plotted figure's value at it.
+    void ShowValuesAt(double ms);
 
     QComboBox *cmbSubject = nullptr; // the player, then each planet
     QComboBox *cmbPeriod = nullptr;
@@ -41,11 +44,13 @@ public:
     QPushButton *cmdPng = nullptr;
     QPushButton *cmdCsv = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void FillSubjects();
     void FillFigures();
     void Plot();
-    void ShowValue(const QString &figure, const QPointF &point);
 
     HistoryStore &m_store;
     std::function<qint64()> m_now;

@@ -2,7 +2,9 @@
 
 #include <QChart>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
+#include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -54,6 +56,11 @@ TEST_F(frmHistoryTest, the_series_hold_the_stored_values_of_the_chosen_period_an
     EXPECT_EQ(window.Series()[0]->count(), 40);
     EXPECT_EQ(window.Series()[1]->name(), u"Ic"_s);
     EXPECT_EQ(window.Series()[1]->at(0).y(), 120);
+    // Nearer to day 3 than to day 2 before now.
+    window.ShowValuesAt(double(Now - 3 * 86400 + 3600) * 1000.0);
+    EXPECT_EQ(window.lblValue->text(),
+              QDateTime::fromSecsSinceEpoch(Now - 3 * 86400).toString(u"dd.MM.yyyy HH:mm"_s) +
+                  u"   Cr: 97   Ic: 194"_s);
 
     ASSERT_EQ(window.cmbSubject->count(), 2);
     EXPECT_EQ(window.cmbSubject->itemText(1), u"Terra:3 (1205)"_s);
