@@ -229,6 +229,10 @@ void AlertWatcher::WatchMessages() {
 }
 
 void AlertWatcher::Tick() {
+    // A load in progress has replaced a list but not yet its load time: its fleets would
+    // look long arrived. The next idle tick counts the time in between.
+    if (m_state.sCancelTrue())
+        return;
     Advance();
     const std::map<QString, Event> current = CurrentEvents();
 

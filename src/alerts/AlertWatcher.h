@@ -45,7 +45,7 @@ public:
 
     explicit AlertWatcher(AppState &state);
 
-    // One tick of the main window's one-second timer.
+    // One tick of the main window's one-second timer; nothing while a request runs.
     void Tick();
     // A line said in the chat, private or to a channel: raises a chat alert when it is
     // private to the player or names the player's nick.

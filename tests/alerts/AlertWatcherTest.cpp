@@ -108,6 +108,25 @@ TEST_F(AlertWatcherTest, a_load_that_shows_the_fleet_arrived_before_the_count_ra
     EXPECT_EQ(raised.size(), 1u);
 }
 
+TEST_F(AlertWatcherTest, a_fleet_load_in_progress_raises_nothing) {
+    OwnFleets fleets;
+    fleets.Append(Flying(7, u"Alpha"_s, 300));
+    LoadFleets(fleets);
+    watcher.Tick();
+    Run(200);
+    // The new list is in, its load time comes when the last of the three answers is read.
+    ++state.BusyDepth;
+    state.OwnFleetList = OwnFleets();
+    state.OwnFleetList.Append(Flying(7, u"Alpha"_s, 100));
+    Run(3);
+    --state.BusyDepth;
+    state.FleetLoadTime = clock.Now();
+    Run(50);
+    EXPECT_TRUE(raised.empty());
+    Run(50);
+    EXPECT_EQ(raised.size(), 1u);
+}
+
 TEST_F(AlertWatcherTest, a_fleet_already_arrived_at_start_raises_none) {
     OwnFleets fleets;
     fleets.Append(Flying(7, u"Alpha"_s, 30));
