@@ -37,7 +37,7 @@ YearDatabase &Year() {
 void BM_OpenTheHistoryOnAYear(benchmark::State &state) {
     YearDatabase &year = Year();
     for (auto _ : state) {
-        frmHistory window(year.store, nullptr, [] { return Now; });
+        frmHistory window(year.store, nullptr, nullptr, [] { return Now; });
         window.cmbPeriod->setCurrentIndex(3); // all time
         window.Replot();
         benchmark::DoNotOptimize(window.Series().value(0));
@@ -47,7 +47,7 @@ BENCHMARK(BM_OpenTheHistoryOnAYear)->Unit(benchmark::kMillisecond);
 
 void BM_DrawAYearChart(benchmark::State &state) {
     YearDatabase &year = Year();
-    frmHistory window(year.store, nullptr, [] { return Now; });
+    frmHistory window(year.store, nullptr, nullptr, [] { return Now; });
     window.cmbPeriod->setCurrentIndex(3);
     window.Replot();
     window.resize(900, 560);

@@ -1,11 +1,12 @@
 #include "alerts/ui/AlertNotifier.h"
 
 #include "app/AppState.h"
+#include "app/UserPrompts.h"
 #include "components/WindowFace.h"
 #include "shell/ui/cSysTray.h"
 #include "shell/ui/frmMain.h"
 
-#include <QApplication>
+#include <QSystemTrayIcon>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -40,7 +41,7 @@ void AlertNotifier::Show(const Alert &alert) {
     else if (m_state.WindowFace)
         m_state.WindowFace->ShowNotice(alert.Title + u": "_s + alert.Text);
     if (m_state.AlertSound)
-        QApplication::beep();
+        m_state.prompts.Beep();
 }
 
 void AlertNotifier::OpenLastSection() {

@@ -92,10 +92,11 @@ void addWindows(AppState &state, frmMain &window) {
         return main ? new frmSettings(state, main) : nullptr;
     });
     auto *history = new HistoryHolder(state, &window);
-    window.AddWindow(u"frmHistory"_s,
-                     [history = QPointer<HistoryHolder>(history)](QWidget *owner) -> QWidget * {
-                         return history ? new frmHistory(history->Store, owner) : nullptr;
-                     });
+    window.AddWindow(
+        u"frmHistory"_s,
+        [&state, history = QPointer<HistoryHolder>(history)](QWidget *owner) -> QWidget * {
+            return history ? new frmHistory(history->Store, owner, &state.prompts) : nullptr;
+        });
     window.AddWindow(u"frmImportExportMap"_s,
                      [&state](QWidget *owner) { return new frmImportExportMap(state, owner); });
     window.AddWindow(u"frmSetView"_s, [main](QWidget *owner) {

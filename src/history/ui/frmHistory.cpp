@@ -1,6 +1,7 @@
 #include "history/ui/frmHistory.h"
 
 #include "app/DataFile.h"
+#include "app/UserPrompts.h"
 
 #include <QBuffer>
 #include <QChart>
@@ -62,8 +63,9 @@ void StyleAxis(QAbstractAxis *axis) {
 
 } // namespace
 
-frmHistory::frmHistory(HistoryStore &store, QWidget *owner, std::function<qint64()> now)
-    : QWidget(owner, Qt::Window), m_store(store), m_now(std::move(now)) {
+frmHistory::frmHistory(HistoryStore &store, QWidget *owner, UserPrompts *prompts,
+                       std::function<qint64()> now)
+    : QWidget(owner, Qt::Window), m_store(store), m_prompts(prompts), m_now(std::move(now)) {
     if (!m_now)
         m_now = [] {
             return QDateTime::currentSecsSinceEpoch();
@@ -126,18 +128,20 @@ frmHistory::frmHistory(HistoryStore &store, QWidget *owner, std::function<qint64
     });
     connect(cmbPeriod, qOverload<int>(&QComboBox::activated), this, [this] { Plot(); });
     connect(lstFigures, &QListWidget::itemChanged, this, [this] { Plot(); });
-    connect(cmdPng, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, u"Сохранить график"_s,
-                                                          u"history.png"_s, u"PNG (*.png)"_s);
-        if (!path.isEmpty())
-            SavePng(path);
-    });
-    connect(cmdCsv, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, u"Сохранить данные"_s,
-                                                          u"history.csv"_s, u"CSV (*.csv)"_s);
-        if (!path.isEmpty())
-            SaveCsv(path);
-    });
+    connect(cmdPng, &QPushButton::clicked, this, [this] { Export(true); });
+    connect(cmdCsv, &QPushButton::clicked, this, [this] { Export(false); });
+}
+
+void frmHistory::Export(bool png) {
+    const QString path = png ? QFileDialog::getSaveFileName(this, u"Сохранить график"_s,
+                                                            u"history.png"_s, u"PNG (*.png)"_s)
+                             : QFileDialog::getSaveFileName(this, u"Сохранить данные"_s,
+                                                            u"history.csv"_s, u"CSV (*.csv)"_s);
+    if (path.isEmpty())
+        return;
+    if (!(png ? SavePng(path) : SaveCsv(path)) && m_prompts)
+        m_prompts->Message(u"Не удалось сохранить файл "_s + path, u"История"_s,
+                           PromptIcon::Warning);
 }
 
 void frmHistory::FillSubjects() {

@@ -13,6 +13,7 @@ class QLabel;
 class QLineSeries;
 class QListWidget;
 class QPushButton;
+class UserPrompts;
 
 // The window "История": chosen figures of the player or of one planet over the last day,
 // week, month or all time, plotted from the history database; the value under the mouse in
@@ -20,8 +21,10 @@ class QPushButton;
 class frmHistory : public QWidget {
     Q_OBJECT
 public:
-    // now: seconds since 1970 that the periods count back from.
-    frmHistory(HistoryStore &store, QWidget *owner, std::function<qint64()> now = {});
+    // prompts tells of a failed export (null: nobody); now: seconds since 1970 that the
+    // periods count back from.
+    frmHistory(HistoryStore &store, QWidget *owner, UserPrompts *prompts = nullptr,
+               std::function<qint64()> now = {});
 
     // Rereads the planets and plots the chosen figures again.
     void Replot();
@@ -52,7 +55,10 @@ private:
     void FillFigures();
     void Plot();
 
+    void Export(bool png);
+
     HistoryStore &m_store;
+    UserPrompts *m_prompts = nullptr;
     std::function<qint64()> m_now;
     QChart *m_chart = nullptr;
     QList<HistoryPlanet> m_planets;

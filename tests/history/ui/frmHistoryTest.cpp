@@ -43,7 +43,7 @@ protected:
 } // namespace
 
 TEST_F(frmHistoryTest, the_series_hold_the_stored_values_of_the_chosen_period_and_figures) {
-    frmHistory window(store, nullptr, [] { return Now; });
+    frmHistory window(store, nullptr, nullptr, [] { return Now; });
     ASSERT_EQ(window.Series().size(), 1); // Cr, over the last week
     const QList<QPointF> week = Points(window.Series()[0]);
     ASSERT_EQ(week.size(), 7);
@@ -73,7 +73,7 @@ TEST_F(frmHistoryTest, the_series_hold_the_stored_values_of_the_chosen_period_an
 }
 
 TEST_F(frmHistoryTest, the_data_is_saved_as_csv_and_the_chart_as_png) {
-    frmHistory window(store, nullptr, [] { return Now; });
+    frmHistory window(store, nullptr, nullptr, [] { return Now; });
     window.cmbPeriod->setCurrentIndex(0); // the last day: one snapshot
     window.lstFigures->item(1)->setCheckState(Qt::Checked);
     const QString csv = window.CsvText();
