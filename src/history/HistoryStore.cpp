@@ -296,11 +296,10 @@ void HistoryKeeper::SummaryLoaded() {
     const HistorySnapshot now = SnapshotOf(m_state);
     if (SeedDays > 0 && !m_store.LastTaken() && m_store.Problem().isEmpty())
         m_store.StoreMany(PastSnapshots(now, SeedDays));
-    if (m_store.Store(now) != HistoryStore::Outcome::Failed) {
+    const HistoryStore::Outcome outcome = m_store.Store(now);
+    if (outcome == HistoryStore::Outcome::Stored)
         m_reported = false;
-        return;
-    }
-    if (m_reported)
+    if (outcome != HistoryStore::Outcome::Failed || m_reported)
         return;
     m_reported = true;
     if (m_state.WindowFace)
