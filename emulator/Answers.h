@@ -14,7 +14,7 @@ QString login(const QString &sessionKey, const QString &advertise, const QString
               const QString &ircChannel);
 QString error(int code);
 
-QString summary(const World &world);
+QString summary(const World &world, qint64 seconds);
 QString planetDetails(const World &world, qint64 seconds, const QString &argument);
 QString buildOptions(const World &world, const QString &argument);
 QString component(int number);

@@ -107,7 +107,7 @@ QString GameScript::gameAnswer(const QString &kind, const wire::QueryItems &item
         m_world.finishQueues(seconds());
     m_world.arriveMail(seconds(), m_settings.mailEvery);
     if (kind == u"o1"_s)
-        return answers::summary(m_world);
+        return answers::summary(m_world, seconds());
     if (kind == u"sr"_s)
         return answers::planetDetails(m_world, seconds(), value);
     if (kind == u"o3"_s) {

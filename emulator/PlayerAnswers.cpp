@@ -56,8 +56,8 @@ QString error(int code) {
     return u"er="_s + num(code);
 }
 
-QString summary(const World &world) {
-    const Player &p = world.player();
+QString summary(const World &world, qint64 seconds) {
+    const Player p = world.playerAt(seconds);
     QString planets;
     for (const OwnPlanet &planet : world.planets()) {
         planets += num(world.stars().at(planet.starIndex).number) + u':' + num(planet.planet) +
@@ -81,7 +81,7 @@ QString planetDetails(const World &world, qint64 seconds, const QString &argumen
     QStringList parts;
     parts << num(starNumber) << num(p->planet) << num(p->picture) << num(p->sitesUsed)
           << num(p->sitesTotal);
-    for (int d : p->details)
+    for (int d : World::detailsAt(*p, seconds))
         parts << num(d);
     parts << queueText(p->construction, seconds)              // 13
           << queueText(p->research, seconds)                  // 14

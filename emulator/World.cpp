@@ -507,3 +507,38 @@ std::optional<QPair<QString, int>> World::queueAt(const CyclicQueue &queue, qint
     const QString &item = queue.items.at(static_cast<int>((t / queue.period) % queue.items.size()));
     return QPair<QString, int>(item, queue.period - static_cast<int>(t % queue.period));
 }
+
+Player World::playerAt(qint64 seconds) const {
+    Player p = m_player;
+    qint64 income = 0;
+    qint64 materials = 0;
+    for (const OwnPlanet &planet : m_planets) {
+        income += planet.details[2];
+        materials += planet.details[4];
+    }
+    const auto grown = [seconds](qint64 base, qint64 perHour) {
+        return int(std::clamp<qint64>(base + perHour * seconds / 3600, 0, 2'000'000'000));
+    };
+    p.cr = grown(p.cr, income);
+    p.ic = grown(p.ic, materials / 10);
+    // A rating climbs with a daily rhythm: a few hours of war, a few of peace.
+    const double hours = double(seconds) / 3600.0;
+    p.rating = grown(p.rating, 12) + int(40.0 * std::sin(hours * 2.0 * M_PI / 24.0));
+    p.battleRating = grown(p.battleRating, 3) + int(15.0 * std::sin(hours * 2.0 * M_PI / 7.0));
+    return p;
+}
+
+std::array<int, 8> World::detailsAt(const OwnPlanet &planet, qint64 seconds) {
+    std::array<int, 8> d;
+    std::copy(std::begin(planet.details), std::end(planet.details), d.begin());
+    const auto grown = [seconds](qint64 base, qint64 perHour) {
+        return int(std::clamp<qint64>(base + perHour * seconds / 3600, 0, 2'000'000'000));
+    };
+    d[0] = grown(d[0], qMax<qint64>(1, d[0] / 100));
+    d[1] = qMax(d[1], d[0]);
+    d[3] = grown(d[3], d[4]);
+    d[5] = grown(d[5], 50);
+    const double hours = double(seconds) / 3600.0;
+    d[7] = qBound(0, d[7] + int(10.0 * std::sin(hours * 2.0 * M_PI / 6.0)), 100);
+    return d;
+}

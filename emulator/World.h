@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -204,6 +206,12 @@ public:
     QList<PlanetSlot> starDetails(int starIndex) const;
 
     const Player &player() const { return m_player; }
+    // The player's figures at a moment of the server's clock: credits grow with the planets'
+    // income, ic with their materials, the ratings move on.
+    Player playerAt(qint64 seconds) const;
+    // A planet's values 5 to 12 at a moment: population grows, materials pile up at their
+    // rate per hour, helium gathers, morale swings.
+    static std::array<int, 8> detailsAt(const OwnPlanet &planet, qint64 seconds);
     const QList<OtherPlayer> &others() const { return m_others; }
     const QList<OwnPlanet> &planets() const { return m_planets; }
     const OwnPlanet *findPlanet(int starNumber, int planet) const;

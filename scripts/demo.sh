@@ -146,6 +146,13 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     done
 fi
 
+# DEMO_HISTORY_DAYS=N starts a fresh history whose first snapshot follows N days of made-up
+# past ones, so the history window has curves at once.
+if [ -n "${DEMO_HISTORY_DAYS:-}" ]; then
+    rm -f "$DEMO_HOME/history.sqlite" "$DEMO_HOME/history.sqlite-wal" "$DEMO_HOME/history.sqlite-shm"
+    export GALVOR_SEED_HISTORY_DAYS="$DEMO_HISTORY_DAYS"
+fi
+
 # Arguments go to the client (for example --section 2 opens on the galaxy map).
 GALVOR_NO_KEYRING=1 "$BUILD/bin/galvor-client" "$@" &
 CLIENT=$!
@@ -163,6 +170,8 @@ if [ "$HEADLESS" -eq 1 ]; then
     else
         sleep "${DEMO_SECONDS:-6}"
     fi
+    # DEMO_SHOT_WINDOW names another window of the client to capture (for example "История").
+    SHOT="${DEMO_SHOT_WINDOW:-Torveks Galvor Client}"
     WIN=$(xwininfo -root -tree 2>/dev/null | grep '"Torveks Galvor Client"' | head -1 | awk '{print $1}')
     # DEMO_XDOTOOL: xdotool commands run before the screenshot, ";"-separated, with WINDOW
     # standing for the client's window (for example "mousemove --window WINDOW 600 400 click 5").
@@ -174,6 +183,9 @@ if [ "$HEADLESS" -eq 1 ]; then
             sleep 0.5
         done
         sleep 1
+    fi
+    if [ "$SHOT" != "Torveks Galvor Client" ]; then
+        WIN=$(xwininfo -root -tree 2>/dev/null | grep "\"$SHOT\"" | head -1 | awk '{print $1}')
     fi
     if [ -n "$WIN" ]; then
         import -window "$WIN" "$BUILD/demo-screenshot.png"

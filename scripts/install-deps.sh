@@ -7,6 +7,7 @@ PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev qtkeychain-qt6-dev
+    libqt6sql6-sqlite qt6-charts-dev
     zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
     ngircd xvfb xauth x11-utils imagemagick openbox xdotool qt6-translations-l10n
     fonts-wine fonts-dejavu-core curl

@@ -87,6 +87,12 @@ public:
     QString ChatNick;
     QString ChatPassword;
     bool KeepConnectionLog = false; // set only in the settings dialog, never stored
+    // Desktop alerts, each kind on its own switch, and a short sound with them.
+    bool AlertFleets = false;
+    bool AlertQueues = false;
+    bool AlertMessages = false;
+    bool AlertChat = false;
+    bool AlertSound = false;
 
     // Addresses and limits the original had built in; settings here.
     QString LoginHost;          // "LOGINHOST"
@@ -141,6 +147,9 @@ public:
     c_MessageCollection MessageStore;
     std::function<void()> MenRefresh;
     bool MessageListUnreadable = false;
+
+    // Called after each successful player summary (the history keeps a snapshot); null: none.
+    std::function<void()> SummaryLoaded;
 
     // Times of last refresh, seconds since midnight; 0 = never.
     float SummaryLoadTime = 0;

@@ -229,6 +229,11 @@ const std::vector<SettingDef> &settingsTable() {
                 [](qint32 seconds) { return seconds >= 1; }),
         setting(u"MAXANSWERMB"_s, &AppState::MaxAnswerMB, 64,
                 [](qint32 mib) { return mib >= 1 && mib <= 4096; }),
+        setting(u"ALERTFLEETS"_s, &AppState::AlertFleets, true),
+        setting(u"ALERTQUEUES"_s, &AppState::AlertQueues, true),
+        setting(u"ALERTMESSAGES"_s, &AppState::AlertMessages, true),
+        setting(u"ALERTCHAT"_s, &AppState::AlertChat, true),
+        setting(u"ALERTSOUND"_s, &AppState::AlertSound, false),
     };
     return table;
 }
@@ -255,7 +260,9 @@ constexpr const char16_t *loadOrder[] = {
     u"LOGINHOST",      u"GAMEDOMAIN",
     u"SITEURL",        u"IRCSERVER",
     u"REQUESTTIMEOUT", u"REQUESTDEADLINE",
-    u"MAXANSWERMB",
+    u"MAXANSWERMB",    u"ALERTFLEETS",
+    u"ALERTQUEUES",    u"ALERTMESSAGES",
+    u"ALERTCHAT",      u"ALERTSOUND",
 };
 
 constexpr const char16_t *saveOrder[] = {
@@ -278,7 +285,9 @@ constexpr const char16_t *saveOrder[] = {
     u"LOGINHOST",      u"GAMEDOMAIN",
     u"SITEURL",        u"IRCSERVER",
     u"REQUESTTIMEOUT", u"REQUESTDEADLINE",
-    u"MAXANSWERMB",
+    u"MAXANSWERMB",    u"ALERTFLEETS",
+    u"ALERTQUEUES",    u"ALERTMESSAGES",
+    u"ALERTCHAT",      u"ALERTSOUND",
 };
 
 const SettingDef &definition(const char16_t *key) {

@@ -269,6 +269,8 @@ void ChatModule::HandlePrivmsg(const QString &nick, const QString &w3, const QSt
         else
             AddChatLine(ChatStyle::None,
                         u"["_s + TimeText() + u"] <"_s + nick + u":"_s + w3 + u"> "_s + trail);
+        if (MessageSaid)
+            MessageSaid(nick, w3, trail);
         return;
     }
     // A lone marker has nothing between the markers: the line is dropped.

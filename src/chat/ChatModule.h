@@ -59,6 +59,9 @@ public:
 
     const QString &ChatReceiveBuffer() const { return m_buffer; }
     QString ChatOwnNick;
+    // Told of every line said to a channel or to the client (sender, target, text), after
+    // it was shown; null: nobody listens.
+    std::function<void(const QString &, const QString &, const QString &)> MessageSaid;
 
     // "HH:MM:SS" of the clock's local time.
     QString TimeText() const;

@@ -52,4 +52,6 @@ void LoadPlayerSummary(AppState &state) {
         state.MainForm->RefreshPlanetViews();
     state.SummaryLoadTime = state.clock.Now();
     state.SummaryBackoff.Reset();
+    if (state.SummaryLoaded)
+        state.SummaryLoaded();
 }

@@ -37,9 +37,10 @@ const QStringList clientSaveOrder = {
     u"MESSNEW"_s,    u"POPUP"_s,     u"TRAY"_s,      u"MINIMIZ"_s,     u"AUTOLOAD"_s,
     u"TRWIN"_s,      u"TRWINV"_s,    u"NOSAVEMAP"_s, u"NOUPDATEMAP"_s, u"NOUPDATEMAPINFO"_s,
     u"CHATNICK"_s,   u"CHATPASS"_s};
-const QStringList extraKeys = {u"LOGINHOST"_s,  u"GAMEDOMAIN"_s,     u"SITEURL"_s,
-                               u"IRCSERVER"_s,  u"REQUESTTIMEOUT"_s, u"REQUESTDEADLINE"_s,
-                               u"MAXANSWERMB"_s};
+const QStringList extraKeys = {u"LOGINHOST"_s,     u"GAMEDOMAIN"_s,     u"SITEURL"_s,
+                               u"IRCSERVER"_s,     u"REQUESTTIMEOUT"_s, u"REQUESTDEADLINE"_s,
+                               u"MAXANSWERMB"_s,   u"ALERTFLEETS"_s,    u"ALERTQUEUES"_s,
+                               u"ALERTMESSAGES"_s, u"ALERTCHAT"_s,      u"ALERTSOUND"_s};
 
 // A 64-character key whose first character has the code 100.
 const QString keyStartingWithD = u"d"_s + QString(63, u'!');
@@ -142,6 +143,11 @@ void fillEverySetting(AppState &s) {
     s.RequestTimeout = 12;
     s.RequestDeadline = 45;
     s.MaxAnswerMB = 8;
+    s.AlertFleets = false;
+    s.AlertQueues = false;
+    s.AlertMessages = false;
+    s.AlertChat = false;
+    s.AlertSound = true;
 }
 
 void expectSameSettings(const AppState &a, const AppState &b) {
@@ -184,6 +190,11 @@ void expectSameSettings(const AppState &a, const AppState &b) {
     EXPECT_EQ(a.RequestTimeout, b.RequestTimeout);
     EXPECT_EQ(a.RequestDeadline, b.RequestDeadline);
     EXPECT_EQ(a.MaxAnswerMB, b.MaxAnswerMB);
+    EXPECT_EQ(a.AlertFleets, b.AlertFleets);
+    EXPECT_EQ(a.AlertQueues, b.AlertQueues);
+    EXPECT_EQ(a.AlertMessages, b.AlertMessages);
+    EXPECT_EQ(a.AlertChat, b.AlertChat);
+    EXPECT_EQ(a.AlertSound, b.AlertSound);
 }
 
 } // namespace
@@ -213,6 +224,8 @@ TEST_F(SettingsTest, empty_store_gives_the_defaults) {
     EXPECT_EQ(state.RequestTimeout, 30);
     EXPECT_EQ(state.RequestDeadline, 180);
     EXPECT_EQ(state.MaxAnswerMB, 64);
+    EXPECT_TRUE(state.AlertFleets && state.AlertQueues && state.AlertMessages && state.AlertChat);
+    EXPECT_FALSE(state.AlertSound);
     EXPECT_EQ(state.ScrambleKey, QString());
     EXPECT_FALSE(state.KeepConnectionLog);
 }
@@ -432,6 +445,9 @@ TEST_F(SettingsTest, an_older_store_is_read) {
     expected.RequestTimeout = 30;
     expected.RequestDeadline = 180;
     expected.MaxAnswerMB = 64;
+    expected.AlertFleets = expected.AlertQueues = expected.AlertMessages = expected.AlertChat =
+        true;
+    expected.AlertSound = false;
     expectSameSettings(state, expected);
     EXPECT_EQ(ini.Read(u"FORMSTATE"_s), u"2"_s);
     EXPECT_EQ(ini.Read(u"FORMWIDTH"_s), u"9600"_s);

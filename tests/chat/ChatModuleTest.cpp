@@ -239,3 +239,16 @@ TEST_F(ChatModuleTest, a_new_connection_drops_the_old_streams_unended_line) {
     EXPECT_EQ(panel.Sent, QStringList({u"PONG :new\r\n"_s}));
     EXPECT_TRUE(panel.Lines().isEmpty());
 }
+
+TEST_F(ChatModuleTest, lines_said_reach_the_listener_and_queries_do_not) {
+    module.ChatOwnNick = u"me"_s;
+    QStringList said;
+    module.MessageSaid = [&said](const QString &nick, const QString &target, const QString &text) {
+        said << nick + u'>' + target + u':' + text;
+    };
+    Line(u":Bob!bob PRIVMSG #chan :hi me"_s);
+    Line(u":Bob!bob PRIVMSG me :psst"_s);
+    Line(u":Bob!bob PRIVMSG me :\u0001VERSION\u0001"_s);
+    Line(u":Bob!bob NOTICE me :note"_s);
+    EXPECT_EQ(said, (QStringList{u"Bob>#chan:hi me"_s, u"Bob>me:psst"_s}));
+}

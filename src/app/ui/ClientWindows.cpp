@@ -1,9 +1,12 @@
 #include "app/ui/ClientWindows.h"
 
+#include "alerts/ui/AlertNotifier.h"
 #include "app/AppState.h"
 #include "chat/ui/us_ChatTable.h"
 #include "exchange/ui/frmImportExportMap.h"
 #include "fleets/ui/us_FloteMenu.h"
+#include "history/HistoryStore.h"
+#include "history/ui/frmHistory.h"
 #include "messages/ui/us_MessageMenu.h"
 #include "player/ui/us_MainMenu.h"
 #include "production/ui/us_BuildMenu.h"
@@ -22,6 +25,32 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// The history database lives as long as the main window: it is closed when the window goes,
+// and the summary no longer reaches it.
+class HistoryHolder : public QObject {
+public:
+    HistoryHolder(AppState &state, QObject *parent)
+        : QObject(parent), m_state(state), Store(state.DataFolder + u"history.sqlite"_s),
+          Keeper(state, Store) {
+        // Only the demonstration script sets it: a fresh database starts with a made-up past.
+        Keeper.SeedDays = qBound(0, qEnvironmentVariableIntValue("GALVOR_SEED_HISTORY_DAYS"), 3660);
+        // Without a data folder there is no place for it (a relative path would mean the
+        // current directory).
+        if (!state.DataFolder.isEmpty())
+            m_state.SummaryLoaded = [this] {
+                Keeper.SummaryLoaded();
+            };
+    }
+    ~HistoryHolder() override { m_state.SummaryLoaded = nullptr; }
+
+private:
+    AppState &m_state;
+
+public:
+    HistoryStore Store;
+    HistoryKeeper Keeper;
+};
 
 void addSections(AppState &state, frmMain &window) {
     window.AddSection(1, new us_MainMenu(state.DrawingSurface.get()));
@@ -42,6 +71,14 @@ void addSections(AppState &state, frmMain &window) {
     auto *chat = new us_ChatTable(state);
     chat->setObjectName(u"us_ChatTable"_s);
     window.AddSection(11, chat);
+    // Alerts listen to the timer, the data lists and the chat; they change none of them.
+    auto *alerts = new AlertNotifier(state, window);
+    chat->Module().MessageSaid = [alerts = QPointer<AlertNotifier>(alerts),
+                                  chat](const QString &sender, const QString &target,
+                                        const QString &text) {
+        if (alerts)
+            alerts->Watcher().NoteChatMessage(sender, target, text, chat->Module().ChatOwnNick);
+    };
     auto *browser = new us_Brouser;
     browser->setObjectName(u"us_Brouser"_s);
     window.AddSection(5, browser);
@@ -55,6 +92,12 @@ void addWindows(AppState &state, frmMain &window) {
     window.AddWindow(u"frmSettings"_s, [&state, main](QWidget *) -> QWidget * {
         return main ? new frmSettings(state, main) : nullptr;
     });
+    auto *history = new HistoryHolder(state, &window);
+    window.AddWindow(
+        u"frmHistory"_s,
+        [&state, history = QPointer<HistoryHolder>(history)](QWidget *owner) -> QWidget * {
+            return history ? new frmHistory(history->Store, owner, &state.prompts) : nullptr;
+        });
     window.AddWindow(u"frmImportExportMap"_s,
                      [&state](QWidget *owner) { return new frmImportExportMap(state, owner); });
     window.AddWindow(u"frmSetView"_s, [main](QWidget *owner) {

@@ -16,6 +16,7 @@ cSysTray::cSysTray(QObject *parent) : QObject(parent), m_tray(new QSystemTrayIco
         return clock->elapsed();
     };
     connect(m_tray, &QSystemTrayIcon::activated, this, &cSysTray::Activate);
+    connect(m_tray, &QSystemTrayIcon::messageClicked, this, &cSysTray::MessageClicked);
 }
 
 cSysTray::~cSysTray() {
@@ -70,6 +71,11 @@ void cSysTray::SetTrayTip(const QString &tip) {
     m_tip = tip;
     if (m_registered)
         m_tray->setToolTip(ShownTip());
+}
+
+void cSysTray::ShowMessage(const QString &title, const QString &text) {
+    if (m_registered)
+        m_tray->showMessage(title, text, m_icon);
 }
 
 void cSysTray::Activate(QSystemTrayIcon::ActivationReason reason) {

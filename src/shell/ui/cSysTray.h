@@ -46,6 +46,10 @@ public:
     const QSystemTrayIcon *Icon() const { return m_tray; }
     bool IsRegistered() const { return m_registered; }
 
+    // A desktop notification beside the icon, while the icon is in the notification area;
+    // a click on it raises MessageClicked.
+    void ShowMessage(const QString &title, const QString &text);
+
     // The control's own icon, shown unless TrayIcon is set.
     static QIcon DefaultIcon();
 
@@ -59,6 +63,7 @@ Q_SIGNALS:
     void MouseDown(qint16 Button, qint32 ID);
     void MouseUp(qint16 Button, qint32 ID);
     void MouseDblClick(qint16 Button, qint32 ID);
+    void MessageClicked();
 
 private:
     QString ShownTip() const { return m_tip.left(TipLimit); }

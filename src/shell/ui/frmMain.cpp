@@ -341,6 +341,7 @@ void frmMain::BuildMenus() {
 
     QMenu *service = bar->addMenu(u"&Сервис"_s);
     add(service, u"mnuSettings"_s, u"&Настройки"_s, [this] { OpenSettingsDialog(); });
+    add(service, u"mnuHistory"_s, u"&История"_s, [this] { OpenWindow(u"frmHistory"_s); });
 
     QMenu *server = bar->addMenu(u"Се&рвер"_s);
     add(server, u"mnuRefreshMain"_s, u"Обновить &информацию о планетах"_s,

@@ -29,7 +29,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString PageNames[] = {u"Настройки соединения"_s, u"Настройки интерфейса"_s, u"Плагины"_s,
-                             u"Настройки чата"_s};
+                             u"Настройки чата"_s, u"Оповещения"_s};
 
 // The six component libraries as the plug-in host knows them, with their item data.
 const std::pair<QString, int> Libraries[] = {
@@ -102,6 +102,7 @@ frmSettings::frmSettings(AppState &state, frmMain *main)
     sFrame->addWidget(BuildInterfacePage());
     sFrame->addWidget(BuildPluginsPage());
     sFrame->addWidget(BuildChatPage());
+    sFrame->addWidget(BuildAlertsPage());
     connect(sList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             sFrame->setCurrentIndex(row);
@@ -405,6 +406,33 @@ QWidget *frmSettings::BuildChatPage() {
     return page;
 }
 
+QWidget *frmSettings::BuildAlertsPage() {
+    auto *page = new QWidget;
+    page->setObjectName(u"sFrame4"_s);
+    QGroupBox *kinds = BoldFrame(u"Оповещения на рабочем столе"_s, page);
+    chAlertFleets = checkBox(u"chAlertFleets"_s, u"Флот прибыл к цели"_s, kinds);
+    chAlertQueues = checkBox(u"chAlertQueues"_s,
+                             u"Строительство, изучение, сборка или корабли готовы"_s, kinds);
+    chAlertMessages = checkBox(u"chAlertMessages"_s, u"Пришли новые сообщения"_s, kinds);
+    chAlertChat = checkBox(u"chAlertChat"_s, u"Ваш ник назван в чате"_s, kinds);
+    chAlertSound = checkBox(u"chAlertSound"_s, u"Короткий звук при оповещении"_s, kinds);
+    auto *kindsLayout = new QVBoxLayout(kinds);
+    for (QCheckBox *box : {chAlertFleets, chAlertQueues, chAlertMessages, chAlertChat})
+        kindsLayout->addWidget(box);
+    kindsLayout->addSpacing(6);
+    kindsLayout->addWidget(chAlertSound);
+    kindsLayout->addWidget(hint(u"Оповещения показывает значок в области уведомлений "
+                                u"(\"Использовать SysTray\"); щелчок по оповещению открывает "
+                                u"нужный раздел."_s,
+                                kinds));
+
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(kinds);
+    layout->addStretch(1);
+    return page;
+}
+
 void frmSettings::ShowPage(int n) {
     if (n < 0 || n >= sFrame->count())
         return;
@@ -446,6 +474,11 @@ void frmSettings::LoadFromState() {
     chNoReqMap->setChecked(s.NoDailyMapUpdate);
     chNoUpInfoMap->setChecked(s.NoStarInfoUpdate);
     chSaveLog->setChecked(s.KeepConnectionLog);
+    chAlertFleets->setChecked(s.AlertFleets);
+    chAlertQueues->setChecked(s.AlertQueues);
+    chAlertMessages->setChecked(s.AlertMessages);
+    chAlertChat->setChecked(s.AlertChat);
+    chAlertSound->setChecked(s.AlertSound);
     txtChatNick->setText(s.ChatNick);
     txtChatPassword->setText(s.ChatPassword);
     txtLoginHost->setText(s.LoginHost);
@@ -543,6 +576,11 @@ void frmSettings::TakeIntoState() {
     s.NoDailyMapUpdate = chNoReqMap->isChecked();
     s.NoStarInfoUpdate = chNoUpInfoMap->isChecked();
     s.KeepConnectionLog = chSaveLog->isChecked();
+    s.AlertFleets = chAlertFleets->isChecked();
+    s.AlertQueues = chAlertQueues->isChecked();
+    s.AlertMessages = chAlertMessages->isChecked();
+    s.AlertChat = chAlertChat->isChecked();
+    s.AlertSound = chAlertSound->isChecked();
     s.ChatNick = txtChatNick->text();
     s.ChatPassword = txtChatPassword->text();
     s.LoginHost = txtLoginHost->text().trimmed();

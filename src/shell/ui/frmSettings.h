@@ -17,9 +17,10 @@ class QWidget;
 class frmMain;
 
 // The settings dialog: connection and proxy (with the game's addresses), interface, the
-// component libraries and the chat login. Modeless and owned by the main window. OK checks
-// what was typed, takes it into the application state and stores it; Cancel leaves the state
-// and the store as they were and gives the main window back the opacity it had before.
+// component libraries, the chat login and the desktop alerts. Modeless and owned by the main
+// window. OK checks what was typed, takes it into the application state and stores it; Cancel
+// leaves the state and the store as they were and gives the main window back the opacity it had
+// before.
 class frmSettings : public QDialog {
     Q_OBJECT
 public:
@@ -75,6 +76,12 @@ public:
     QLineEdit *txtChatNick = nullptr;
     QLineEdit *txtChatPassword = nullptr;
 
+    QCheckBox *chAlertFleets = nullptr;
+    QCheckBox *chAlertQueues = nullptr;
+    QCheckBox *chAlertMessages = nullptr;
+    QCheckBox *chAlertChat = nullptr;
+    QCheckBox *chAlertSound = nullptr;
+
 public Q_SLOTS:
     // Checks every field; when all pass takes them into the state, stores them and closes.
     // Otherwise shows the messages beside the fields, opens the page of the first one and
@@ -89,6 +96,7 @@ private:
     QWidget *BuildInterfacePage();
     QWidget *BuildPluginsPage();
     QWidget *BuildChatPage();
+    QWidget *BuildAlertsPage();
     // A line edit with the message label under it that OkClicked fills.
     QLineEdit *CheckedField(const QString &name, QLabel *&message);
     void LoadFromState();

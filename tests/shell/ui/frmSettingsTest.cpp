@@ -79,7 +79,8 @@ TEST_F(SettingsDialogTest, opens_once_on_its_first_page_with_the_state_in_its_co
     frmSettings *dialog = Open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), u"Настройки клиента"_s);
-    EXPECT_EQ(dialog->sList->count(), 4);
+    EXPECT_EQ(dialog->sList->count(), 5);
+    EXPECT_EQ(dialog->sList->item(4)->text(), u"Оповещения"_s);
     EXPECT_EQ(dialog->sFrame->currentIndex(), 0);
     EXPECT_EQ(dialog->txtUserName->text(), u"demo"_s);
     EXPECT_EQ(dialog->txtProxyPort->text(), u"8080"_s);
@@ -131,6 +132,8 @@ TEST_F(SettingsDialogTest, ok_takes_the_values_stores_every_key_once_and_rounds_
     d->txtProxyPort->setText(u"8080.6"_s);
     d->optShowLabel[2]->setChecked(true);
     d->txtChatNick->setText(u"Капитан"_s);
+    d->chAlertQueues->setChecked(false);
+    d->chAlertSound->setChecked(true);
     d->lPlugins->setCurrentRow(1);
     Q_EMIT d->lPlugins->itemClicked(d->lPlugins->item(1));
     d->OkClicked();
@@ -140,6 +143,9 @@ TEST_F(SettingsDialogTest, ok_takes_the_values_stores_every_key_once_and_rounds_
     EXPECT_EQ(state.StarLabelMode, 2);
     EXPECT_EQ(state.ChatNick, u"Капитан"_s);
     EXPECT_EQ(store.Values[u"PROXYPORT"_s], u"8081"_s);
+    EXPECT_TRUE(state.AlertFleets);
+    EXPECT_EQ(store.Values[u"ALERTQUEUES"_s], u"False"_s);
+    EXPECT_EQ(store.Values[u"ALERTSOUND"_s], u"True"_s);
     // The host hears of the accept before the values are stored.
     EXPECT_EQ(host->AcceptedWithPort, u"8080"_s);
     EXPECT_EQ(host->Rows, QList<qint16>{2});

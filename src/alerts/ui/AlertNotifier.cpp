@@ -1,0 +1,57 @@
+#include "alerts/ui/AlertNotifier.h"
+
+#include "app/AppState.h"
+#include "app/UserPrompts.h"
+#include "components/WindowFace.h"
+#include "shell/ui/cSysTray.h"
+#include "shell/ui/frmMain.h"
+
+#include <QSystemTrayIcon>
+
+using namespace Qt::Literals::StringLiterals;
+
+AlertNotifier::AlertNotifier(AppState &state, frmMain &main)
+    : QObject(&main), m_state(state), m_main(&main), m_watcher(state) {
+    m_watcher.Raise = [this](const Alert &alert) {
+        Show(alert);
+    };
+    connect(&main.sTimer, &QTimer::timeout, this, &AlertNotifier::Tick);
+    if (main.cSysTray1)
+        connect(main.cSysTray1, &cSysTray::MessageClicked, this, &AlertNotifier::OpenLastSection);
+}
+
+void AlertNotifier::Tick() {
+    m_watcher.Tick();
+    if (!m_main || !m_main->cSysTray1)
+        return;
+    const QString next = m_watcher.NextEventText();
+    const QString tip = next.isEmpty() ? m_main->windowTitle() : next;
+    if (m_main->cSysTray1->TrayTip() != tip)
+        m_main->cSysTray1->SetTrayTip(tip);
+}
+
+void AlertNotifier::Show(const Alert &alert) {
+    m_last = alert;
+    // Without a notification area (the tray switched off, or a desktop without one) the
+    // status line tells it instead, so no alert is lost.
+    cSysTray *tray = m_main ? m_main->cSysTray1 : nullptr;
+    if (tray && tray->InTray() && QSystemTrayIcon::isSystemTrayAvailable() &&
+        QSystemTrayIcon::supportsMessages())
+        tray->ShowMessage(alert.Title, alert.Text);
+    else if (m_state.WindowFace)
+        m_state.WindowFace->ShowNotice(alert.Title + u": "_s + alert.Text);
+    if (m_state.AlertSound)
+        m_state.prompts.Beep();
+}
+
+void AlertNotifier::OpenLastSection() {
+    if (!m_main || m_last.Section == 0)
+        return;
+    m_main->setWindowState(m_main->windowState() & ~Qt::WindowMinimized);
+    m_main->show();
+    m_main->raise();
+    m_main->activateWindow();
+    // A request already running finishes first; the section then asks for its data itself.
+    if (!m_state.sCancelTrue())
+        m_main->SendEvent(m_last.Section);
+}

@@ -1,0 +1,204 @@
+#include "history/HistoryStore.h"
+
+#include "app/AppState.h"
+#include "support/FakeClock.h"
+#include "support/FakeFace.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+HistorySnapshot Snapshot(qint64 taken, qint32 cr) {
+    HistorySnapshot s;
+    s.Taken = taken;
+    s.Cr = cr;
+    s.Ic = cr / 2;
+    s.Rating = 7;
+    s.BattleRating = 3;
+    s.PlanetCount = 2;
+    s.Planets.append({1205, 3, u"Terra"_s, {1, 2, 3, 4, 5, cr}});
+    return s;
+}
+
+const HistoryFigure &Figure(const QString &caption) {
+    for (const HistoryFigure &f : HistoryFigures()) {
+        if (f.Caption == caption)
+            return f;
+    }
+    static const HistoryFigure none;
+    return none;
+}
+
+// Runs SQL on the file through a connection of its own, as another program would.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString &file) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
+        db.setDatabaseName(file);
+        db.open();
+    }
+    ~OtherProgram() {
+        {
+            QSqlDatabase db = QSqlDatabase::database(u"other"_s, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(u"other"_s);
+    }
+    bool Exec(const QString &sql) {
+        QSqlQuery q(QSqlDatabase::database(u"other"_s, false));
+        return q.exec(sql);
+    }
+};
+
+class HistoryStoreTest : public ::testing::Test {
+protected:
+    HistoryStoreTest() : state(clock, prompts) {
+        state.WindowFace = std::make_unique<StatusOnlyFace>();
+        state.PlayerCr = 1000;
+        state.PlanetListText = u"1205:3:Terra;1300:1:Mars;"_s;
+        state.Planets = PlanetList(2);
+        state.Planets[1].StarNumber = 1205;
+        state.Planets[1].PlanetNumber = 3;
+        state.Planets[1].Detail5 = 11;
+        state.Planets[1].Detail10 = 66;
+    }
+    QString File() const { return dir.filePath(u"history.sqlite"_s); }
+    const QStringList &Notices() const {
+        return static_cast<StatusOnlyFace &>(*state.WindowFace).Notices;
+    }
+    // Five player summaries, each ten minutes after the last.
+    void Summaries(HistoryKeeper &keeper, int n) {
+        for (int i = 0; i < n; ++i) {
+            keeper.SummaryLoaded();
+            clock.Advance(600.0f);
+        }
+    }
+
+    QTemporaryDir dir;
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    AppState state;
+};
+
+} // namespace
+
+TEST_F(HistoryStoreTest, snapshots_round_trip_for_the_player_and_each_planet) {
+    {
+        HistoryStore store(File());
+        ASSERT_EQ(store.Store(Snapshot(1000, 50)), HistoryStore::Outcome::Stored);
+        ASSERT_EQ(store.Store(Snapshot(1300, 80)), HistoryStore::Outcome::Stored);
+    }
+    HistoryStore again(File());
+    EXPECT_EQ(again.Series(Figure(u"Cr"_s), 0), (QList<QPointF>{{1000e3, 50}, {1300e3, 80}}));
+    EXPECT_EQ(again.Series(Figure(u"Ic"_s), 1100), (QList<QPointF>{{1300e3, 40}}));
+    const QList<HistoryPlanet> planets = again.Planets();
+    ASSERT_EQ(planets.size(), 1);
+    EXPECT_EQ(planets[0].Name, u"Terra"_s);
+    EXPECT_EQ(again.Series(Figure(u"Параметр 6"_s), 0, planets[0]),
+              (QList<QPointF>{{1000e3, 50}, {1300e3, 80}}));
+    EXPECT_TRUE(again.Series(Figure(u"Параметр 6"_s), 0, {1300, 1, {}}).isEmpty());
+    EXPECT_EQ(again.LastTaken(), 1300);
+}
+
+TEST_F(HistoryStoreTest, at_most_one_snapshot_in_five_minutes) {
+    HistoryStore store(File());
+    struct Case {
+        qint64 Taken;
+        HistoryStore::Outcome Outcome;
+    };
+    const Case cases[] = {{10'000, HistoryStore::Outcome::Stored},
+                          {10'299, HistoryStore::Outcome::TooSoon},
+                          {10'300, HistoryStore::Outcome::Stored},
+                          {10'100, HistoryStore::Outcome::TooSoon}, // the clock set back
+                          {20'000, HistoryStore::Outcome::Stored}};
+    for (const Case &c : cases)
+        EXPECT_EQ(store.Store(Snapshot(c.Taken, 1)), c.Outcome) << c.Taken;
+    EXPECT_EQ(store.Series(Figure(u"Cr"_s), 0).size(), 3);
+}
+
+TEST_F(HistoryStoreTest, the_keeper_stores_the_loaded_planets_of_the_summary) {
+    HistoryStore store(File());
+    HistoryKeeper keeper(state, store);
+    keeper.SummaryLoaded();
+    const QList<HistoryPlanet> planets = store.Planets();
+    ASSERT_EQ(planets.size(), 1); // Mars's details were not loaded
+    EXPECT_EQ(planets[0].Star, 1205);
+    EXPECT_EQ(store.Series(Figure(u"Параметр 1"_s), 0, planets[0]).value(0).y(), 11);
+    EXPECT_EQ(store.Series(Figure(u"Параметр 6"_s), 0, planets[0]).value(0).y(), 66);
+    EXPECT_TRUE(Notices().isEmpty());
+}
+
+TEST_F(HistoryStoreTest, a_damaged_or_foreign_file_is_reported_once_and_kept) {
+    struct Case {
+        const char *Name;
+        QByteArray Content;
+        QString Setup; // SQL run on a fresh file first
+    };
+    const Case cases[] = {
+        {"garbage", QByteArray(8192, 'x'), {}},
+        {"another program's database", {}, u"CREATE TABLE notes (text TEXT)"_s},
+        {"a newer schema",
+         {},
+         u"CREATE TABLE schema_version (version INTEGER); INSERT INTO schema_version VALUES (2)"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(File());
+        if (c.Setup.isEmpty()) {
+            QFile f(File());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.Content);
+        } else {
+            OtherProgram other(File());
+            for (const QString &sql : c.Setup.split(u"; "_s))
+                ASSERT_TRUE(other.Exec(sql));
+        }
+        const qint64 size = QFileInfo(File()).size();
+        auto *face = static_cast<StatusOnlyFace *>(state.WindowFace.get());
+        face->Notices.clear();
+        HistoryStore store(File());
+        HistoryKeeper keeper(state, store);
+        Summaries(keeper, 3);
+        ASSERT_EQ(face->Notices.size(), 1);
+        EXPECT_TRUE(face->Notices[0].startsWith(u"История не сохраняется: "_s));
+        EXPECT_TRUE(QFile::exists(File()));
+        EXPECT_EQ(QFileInfo(File()).size(), size);
+    }
+}
+
+TEST_F(HistoryStoreTest, a_locked_database_fails_at_once_and_works_again_when_free) {
+    HistoryStore store(File());
+    ASSERT_EQ(store.Store(Snapshot(1000, 1)), HistoryStore::Outcome::Stored);
+    HistoryKeeper keeper(state, store);
+    {
+        OtherProgram other(File());
+        ASSERT_TRUE(other.Exec(u"BEGIN EXCLUSIVE"_s));
+        Summaries(keeper, 3);
+        EXPECT_EQ(Notices().size(), 1);
+        other.Exec(u"ROLLBACK"_s);
+    }
+    Summaries(keeper, 1);
+    EXPECT_EQ(store.Series(Figure(u"Cr"_s), 0).size(), 2);
+    EXPECT_EQ(Notices().size(), 1);
+}
+
+TEST_F(HistoryStoreTest, a_seeded_past_leads_into_the_first_snapshot) {
+    HistoryStore store(File());
+    HistoryKeeper keeper(state, store);
+    keeper.SeedDays = 2;
+    keeper.SummaryLoaded();
+    const QList<QPointF> cr = store.Series(Figure(u"Cr"_s), 0);
+    ASSERT_EQ(cr.size(), 2 * 288 + 1);
+    EXPECT_EQ(cr.last().y(), 1000);
+    EXPECT_LT(cr.first().y(), 700);
+    EXPECT_EQ(cr[1].x() - cr[0].x(), 300e3);
+}
