@@ -180,8 +180,11 @@ void frmHistory::Plot() {
     if (m_figuresSubject != cmbSubject->currentIndex())
         FillFigures();
     m_chart->removeAllSeries();
-    for (QAbstractAxis *axis : m_chart->axes())
+    // A removed axis is the caller's to delete; each plot would leak two otherwise.
+    for (QAbstractAxis *axis : m_chart->axes()) {
         m_chart->removeAxis(axis);
+        delete axis;
+    }
     lblValue->clear();
 
     const Period &period = Periods[qBound(0, cmbPeriod->currentIndex(), 3)];
