@@ -198,8 +198,14 @@ descendants_rss() {
     echo "$total"
 }
 
-echo "t_s,rss_kib,fds,threads,x_windows,x_pixmaps,x_pixmap_kib,tree_windows,helpers_rss_kib,error_windows,phase" \
+cpu_ticks() {
+    awk '{print $14 + $15}' "/proc/$CLIENT_PID/stat" 2>/dev/null || echo 0
+}
+echo "t_s,rss_kib,fds,threads,x_windows,x_pixmaps,x_pixmap_kib,tree_windows,helpers_rss_kib,error_windows,phase,cpu_percent" \
     >"$RUN/samples.csv"
+TICKS_PER_S=$(getconf CLK_TCK)
+LAST_TICKS=0
+LAST_T=0
 NEXT_SAMPLE=$START
 CRASHED=0
 while :; do
@@ -230,7 +236,12 @@ while :; do
         THREADS=$(awk '/^Threads/ {print $2}' "/proc/$CLIENT_PID/status" 2>/dev/null)
         FDS=$(ls "/proc/$CLIENT_PID/fd" 2>/dev/null | wc -l)
         TREE=$(xwininfo -root -tree 2>/dev/null | wc -l)
-        echo "$T,$RSS,$FDS,$THREADS,$(x_resources),$TREE,$(descendants_rss),$(error_windows),$PHASE" \
+        # The share of one core the client used since the last sample.
+        TICKS=$(cpu_ticks)
+        CPU=$(( T > LAST_T ? (TICKS - LAST_TICKS) * 100 / TICKS_PER_S / (T - LAST_T) : 0 ))
+        LAST_TICKS=$TICKS
+        LAST_T=$T
+        echo "$T,$RSS,$FDS,$THREADS,$(x_resources),$TREE,$(descendants_rss),$(error_windows),$PHASE,$CPU" \
             >>"$RUN/samples.csv"
         # The mouse wanders over the window and turns the wheel, as a hand on it would.
         WIN=$(xdotool search --name '^Torveks Galvor Client$' 2>/dev/null | head -1)
@@ -318,6 +329,16 @@ for col in ("fds", "threads", "x_windows", "x_pixmaps", "x_pixmap_kib"):
         # Handles and X resources do not pile up: the end stays near the first minute's.
         if last > first * 1.5 + 20:
             broken.append(f"{col} grew from {first} to {last}")
+# The processor: a leaked timer or a repaint storm shows as a share that climbs; the last third
+# of the run stays near the first (the tour's work is the same in every minute).
+cpu = [(int(r["t_s"]), int(r["cpu_percent"])) for r in rows if r.get("cpu_percent") and int(r["t_s"]) >= 60]
+if len(cpu) >= 6:
+    third = len(cpu) // 3
+    early = sum(c for _, c in cpu[:third]) / third
+    late = sum(c for _, c in cpu[-third:]) / third
+    print(f"cpu: {early:.1f} % of a core in the first third, {late:.1f} % in the last")
+    if late > 1.5 * early + 3:
+        broken.append(f"cpu climbs from {early:.1f} % to {late:.1f} %")
 for b in broken:
     print("BROKEN: " + b)
 PY
