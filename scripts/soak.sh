@@ -387,6 +387,14 @@ for a, b, p in spans:
             if n > tries(b - a):
                 broken.append(f"{n} '{k}' requests in the {b - a} s failure phase at {a} s, "
                               f"more than the backoff's {tries(b - a)}")
+            # What failed comes back once the server does, within the longest wait (300 s).
+            back = [t - t0 for t in stamps.get(k, []) if b <= t - t0 < b + 310]
+            if n > 0 and b + 310 <= duration:
+                if back:
+                    print(f"{k}: back {back[0] - b} s after the failure phase at {a} s")
+                else:
+                    broken.append(f"'{k}' failed in the phase at {a} s and was not fetched "
+                                  f"again within 310 s of its end")
         elif p != "healthy":
             allowed[k] += 2
 rounds = duration // 60 + 1
