@@ -379,14 +379,19 @@ def tries(length):
     return math.ceil(math.log2(length / 5 + 1)) + 2
 broken = []
 allowed = {"o4": 1 + duration // 600, "o1": 1 + duration // 600}
+# Entering a section with stale data loads it, also while the server fails: the fleets on the
+# map and the fleets section, the summary on the overview, construction and the monitor, once
+# per round of the tour.
+entries = {"o4": 2, "o1": 3}
 for a, b, p in spans:
     for k in allowed:
         n = sum(1 for t in stamps.get(k, []) if a <= t - t0 < b)
         if p == "fail":
-            allowed[k] += tries(b - a)
-            if n > tries(b - a):
+            most = tries(b - a) + entries[k] * ((b - a) // 60 + 1)
+            allowed[k] += most
+            if n > most:
                 broken.append(f"{n} '{k}' requests in the {b - a} s failure phase at {a} s, "
-                              f"more than the backoff's {tries(b - a)}")
+                              f"more than the backoff's {tries(b - a)} and the tour's entries")
             # What failed comes back once the server does, within the longest wait (300 s).
             back = [t - t0 for t in stamps.get(k, []) if b <= t - t0 < b + 310]
             if n > 0 and b + 310 <= duration:
