@@ -383,12 +383,15 @@ allowed = {"o4": 1 + duration // 600, "o1": 1 + duration // 600}
 # map and the fleets section, the summary on the overview, construction and the monitor, once
 # per round of the tour.
 entries = {"o4": 2, "o1": 3}
+# Each refused request drops the session, so the next one logs in again.
+relogins = 0
 for a, b, p in spans:
     for k in allowed:
         n = sum(1 for t in stamps.get(k, []) if a <= t - t0 < b)
         if p == "fail":
             most = tries(b - a) + entries[k] * ((b - a) // 60 + 1)
             allowed[k] += most
+            relogins += most
             if n > most:
                 broken.append(f"{n} '{k}' requests in the {b - a} s failure phase at {a} s, "
                               f"more than the backoff's {tries(b - a)} and the tour's entries")
@@ -404,7 +407,9 @@ for a, b, p in spans:
             allowed[k] += 2
 rounds = duration // 60 + 1
 budget = dict(allowed)
-budget["login"] = 2 + 2 * faults + duration // 600 + sum(tries(b - a) for a, b, p in spans if p == "fail")
+# The mailbox, visited once per round, fails in the failure phases as well.
+relogins += sum((b - a) // 60 + 1 for a, b, p in spans if p == "fail")
+budget["login"] = 2 + 2 * faults + duration // 600 + relogins
 budget["o7"] = 2 * rounds + 2 * faults
 for k, b in budget.items():
     print(f"{k}: {counts.get(k, 0)} of at most {b}")
