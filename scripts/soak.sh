@@ -10,6 +10,7 @@
 # Environment:
 #   SOAK_BUILD_DIR      build folder (build); the run's files go to SOAK_BUILD_DIR/soak-*/
 #   SOAK_NO_INSTALL=1   neither install nor build; exit 77 when a tool is missing (for CTest)
+#   SOAK_CLEAN_ON_PASS=1  remove the run's files when every budget is kept (for CTest)
 #   SOAK_GROWTH_KIB_PER_MIN   growth rate allowed for runs under 30 minutes (6144 under
 #                       10 minutes, 2048 from there on)
 set -uo pipefail
@@ -24,7 +25,7 @@ BUILD="$(cd "${SOAK_BUILD_DIR:-build}" 2>/dev/null && pwd || echo "$ROOT/build")
 # A few minutes of samples cannot tell a slow leak from the browser engine's own swings of a
 # few MiB, so short runs only catch fast growth.
 GROWTH_LIMIT="${SOAK_GROWTH_KIB_PER_MIN:-$([ "$MINUTES" -lt 10 ] && echo 6144 || echo 2048)}"
-TOOLS=(Xvfb openbox xdotool xwininfo)
+TOOLS=(Xvfb openbox xdotool xwininfo python3)
 
 if [ "${SOAK_NO_INSTALL:-0}" = 1 ]; then
     for tool in "${TOOLS[@]}"; do
@@ -480,6 +481,7 @@ fi
 
 if [ "$FAILED" = 0 ]; then
     echo "soak passed: $DURATION s, every budget kept"
+    [ "${SOAK_CLEAN_ON_PASS:-0}" = 1 ] && rm -rf "$RUN"
 else
     echo "soak FAILED (files in $RUN)"
 fi

@@ -146,14 +146,20 @@ int main(int argc, char **argv) {
     }
     std::unique_ptr<SectionTour> tour;
     if (options.tourSeconds > 0 && !shutdown.Requested()) {
+        // Once the client winds down the tour opens nothing more.
         QPointer<frmMain> target = window;
+        const auto touring = [target, &shutdown] {
+            return target && !shutdown.Requested();
+        };
         tour = std::make_unique<SectionTour>(
             options.tourSeconds,
-            [target](int section) {
-                if (target)
+            [target, touring](int section) {
+                if (touring())
                     target->SendEvent(section);
             },
-            [target](const QString &name) { return target ? target->OpenWindow(name) : nullptr; });
+            [target, touring](const QString &name) {
+                return touring() ? target->OpenWindow(name) : nullptr;
+            });
         tour->Start();
     }
     return app.exec();
