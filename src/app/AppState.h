@@ -161,8 +161,9 @@ public:
     RefreshBackoff SummaryBackoff;
     RefreshBackoff FleetBackoff;
 
-    // The connection as the last requests found it, and how many requests failed in all (a
-    // loader compares the count to learn that one of its requests failed).
+    // The connection as the last requests found it, and how many requests failed in all, lost
+    // or refused by the game server (a loader compares the count to learn that one of its
+    // requests failed).
     ConnectionStatus Connection;
     qint64 FailedRequests = 0;
 

@@ -4,6 +4,7 @@
 #include "app/SettingsStore.h"
 #include "app/ui/DesktopLifecycle.h"
 #include "app/ui/QtTranslations.h"
+#include "app/ui/SectionTour.h"
 #include "app/ui/SignalShutdown.h"
 #include "components/Fonts.h"
 #include "shell/ui/GameLook.h"
@@ -11,8 +12,10 @@
 #include "shell/ui/frmMain.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,6 +27,7 @@ struct Options {
     bool version = false;
     bool platformGiven = false;
     int section = -1;
+    int tourSeconds = 0;
 };
 
 Options parseOptions(int argc, char **argv) {
@@ -39,6 +43,11 @@ Options parseOptions(int argc, char **argv) {
             const int n = QByteArray(argv[++i]).toInt(&ok);
             if (ok && n >= 0 && n <= 255)
                 o.section = n;
+        } else if (a == "--tour" && i + 1 < argc) {
+            bool ok = false;
+            const int seconds = QByteArray(argv[++i]).toInt(&ok);
+            if (ok && seconds > 0 && seconds <= 86400)
+                o.tourSeconds = seconds;
         } else if (a == "-platform" || a.startsWith("-platform=")) {
             o.platformGiven = true;
         }
@@ -48,12 +57,15 @@ Options parseOptions(int argc, char **argv) {
 
 void printHelp() {
     const QString text =
-        u"Usage: galvor-client [--section N] [--version] [--help]\n"
+        u"Usage: galvor-client [--section N] [--tour SECONDS] [--version] [--help]\n"
         u"%1 %2, a desktop client for the game Галвор.\n"
         u"\n"
         u"Options:\n"
         u"  --section N   show section N after start-up (1 overview, 2 map, 3 fleets,\n"
         u"                4 messages, 5 browser, 6 construction, 8 production, 11 chat)\n"
+        u"  --tour SECONDS\n"
+        u"                testing aid for long runs, not for play: every SECONDS show\n"
+        u"                each section in turn and open and close the main menu's windows\n"
         u"  --version     print the title and the version, then exit\n"
         u"  --help        print this help, then exit\n"
         u"\n"
@@ -131,6 +143,24 @@ int main(int argc, char **argv) {
             return 0;
     } else if (options.section >= 0) {
         window->SendEvent(options.section);
+    }
+    std::unique_ptr<SectionTour> tour;
+    if (options.tourSeconds > 0 && !shutdown.Requested()) {
+        // Once the client winds down the tour opens nothing more.
+        QPointer<frmMain> target = window;
+        const auto touring = [target, &shutdown] {
+            return target && !shutdown.Requested();
+        };
+        tour = std::make_unique<SectionTour>(
+            options.tourSeconds,
+            [target, touring](int section) {
+                if (touring())
+                    target->SendEvent(section);
+            },
+            [target, touring](const QString &name) {
+                return touring() ? target->OpenWindow(name) : nullptr;
+            });
+        tour->Start();
     }
     return app.exec();
 }

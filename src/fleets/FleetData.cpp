@@ -241,8 +241,10 @@ ListOutcome LoadFleetList(AppState &state, const QString &parameters, List &into
         else
             ++unlisted;
     });
-    // An answer past the bounds replaces nothing.
-    if (FleetItemsFit(answer))
+    // An answer past the bounds replaces nothing, and neither does a failed request: the
+    // fleets stay on show until the retry brings them.
+    const bool requestFailed = state.FailedRequests != failedBefore;
+    if (FleetItemsFit(answer) && !requestFailed)
         into = std::move(read);
     if (!failures.empty()) {
         QStringList steps;
@@ -254,7 +256,7 @@ ListOutcome LoadFleetList(AppState &state, const QString &parameters, List &into
         // A failure restarts the refresh wait, so a damaged answer is not fetched again at once.
         state.FleetLoadTime = state.clock.Now();
     }
-    return {state.FailedRequests != failedBefore, !failures.empty()};
+    return {requestFailed, !failures.empty()};
 }
 
 } // namespace
@@ -265,12 +267,14 @@ void LoadFleets(AppState &state) {
         LoadFleetList(state, u"o5=1"_s, state.ForeignFleetList, ParseForeignFleets),
         LoadFleetList(state, u"o6=1"_s, state.DriftingFleetList, ParseDriftingFleets),
     };
-    state.FleetLoadTime = state.clock.Now();
     bool requestFailed = false, reported = false;
     for (const ListOutcome &o : outcomes) {
         requestFailed = requestFailed || o.RequestFailed;
         reported = reported || o.Reported;
     }
+    // The flight times of the lists kept after a failure still count from their own load.
+    if (!requestFailed)
+        state.FleetLoadTime = state.clock.Now();
     // A request that failed is tried again after the backoff's wait, without a window. A
     // damaged answer waits the whole refresh time, so its report does not come back soon.
     if (requestFailed && !reported)

@@ -111,8 +111,12 @@ QString GameRequest(AppState &state, const QString &parameters) {
     for (;;) {
         if (state.SessionKey.isEmpty())
             Login(state, state.UserName, state.Password);
-        if (state.SessionKey.isEmpty())
+        // No session or a refused answer is a failed request to the loaders, like a lost
+        // connection: they keep what they have and try again after their wait.
+        if (state.SessionKey.isEmpty()) {
+            ++state.FailedRequests;
             return {};
+        }
 
         QString answer = FetchUrl(state, GameRequestUrl(state, parameters));
         if (CheckAnswer(state, answer))
@@ -120,7 +124,9 @@ QString GameRequest(AppState &state, const QString &parameters) {
 
         DropSession(state);
         if (state.prompts.Ask(u"Повторить логин?"_s, u"Ошибка - Повторный логин"_s,
-                              PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
+                              PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) {
+            ++state.FailedRequests;
             return {};
+        }
     }
 }

@@ -171,6 +171,41 @@ TEST(FleetFields, a_bad_field_is_reported_and_keeps_its_cleared_value) {
     EXPECT_TRUE(errors.empty());
 }
 
+// A server that refuses the fleets (an "er" answer, the re-login declined) or has gone away
+// must not empty the fleet table for the whole refresh time: the lists and the time their
+// flights count from stay, and the retry waits for the backoff.
+TEST_F(FleetDataTest, a_refused_or_lost_request_keeps_the_fleets_and_retries_after_a_wait) {
+    const QString own = u"fl=12#1#2#57:3:Vega:980:455#58:1:Deneb:1020:470#300#900#Alpha#k12=3;"_s;
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "lost");
+        server.Reset();
+        state.FleetBackoff.Reset();
+        state.SessionKey = u"K"_s;
+        state.ServerPrefix = u"s1"_s;
+        clock.Seconds = 1000.0f;
+        server.Route(u"o4=1"_s, own);
+        LoadFleets(state);
+        ASSERT_EQ(state.OwnFleetList.Count(), 1);
+
+        server.Reset();
+        if (refused) {
+            server.Route(u"o4=1"_s, u"er=9"_s);
+        } else {
+            server.Failure = u"connection refused"_s;
+            server.Answer = [](const QString &) {
+                return QString();
+            };
+        }
+        clock.Seconds = 1700.0f;
+        LoadFleets(state);
+        EXPECT_EQ(state.OwnFleetList.Count(), 1);
+        EXPECT_FLOAT_EQ(state.FleetLoadTime, 1000.0f);
+        EXPECT_EQ(state.FleetBackoff.Failures(), 1);
+        EXPECT_FALSE(state.FleetBackoff.Due(true, 1701.0f));
+        EXPECT_TRUE(state.FleetBackoff.Due(true, 1706.0f));
+    }
+}
+
 TEST_F(FleetDataTest, timers_count_from_the_load_also_across_midnight) {
     const std::tuple<float, float, float> cases[] = {
         {36100.0f, 36000.0f, 100.0f}, // an ordinary second look

@@ -202,6 +202,24 @@ TEST_F(SessionTest, unknown_error_code_asks_without_a_message) {
     EXPECT_TRUE(state.SessionKey.isEmpty());
 }
 
+// The loaders learn from the count that their request brought nothing, so they keep their data
+// and retry after a wait; a refusal and a failed login count like a lost connection.
+TEST_F(SessionTest, a_refused_request_or_a_failed_login_counts_as_a_failed_request) {
+    state.SessionKey = u"K0"_s;
+    state.ServerPrefix = u"s1"_s;
+    gameAnswers = {u"er=9"_s};
+    prompts.Answers = {PromptAnswer::No};
+    EXPECT_EQ(GameRequest(state, u"o4=1"_s), QString());
+    EXPECT_EQ(state.FailedRequests, 1);
+
+    loginAnswers = {u"er=1"_s};
+    EXPECT_EQ(GameRequest(state, u"o4=1"_s), QString());
+    EXPECT_EQ(state.FailedRequests, 2);
+
+    EXPECT_EQ(GameRequest(state, u"o4=1"_s), u"er=0"_s);
+    EXPECT_EQ(state.FailedRequests, 2) << "a good answer is no failure";
+}
+
 TEST_F(SessionTest, a_failed_fetch_returns_empty_without_a_relogin) {
     state.SessionKey = u"K0"_s;
     state.ServerPrefix = u"s1"_s;
