@@ -113,7 +113,6 @@ QString c_SearchModule::ResultRow(const StarRecord &s, qint32 index) {
     return row;
 }
 
-
 template <typename Test> QString c_SearchModule::Run(SearchProgressBar *bar, const Test &test) {
     if (bar)
         bar->SetVisible(true);

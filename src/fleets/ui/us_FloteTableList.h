@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/ui/ScrolledCanvas.h"
 #include "fleets/FleetTable.h"
+#include "shell/ui/ScrolledCanvas.h"
 
 class AppState;
 
