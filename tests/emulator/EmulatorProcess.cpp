@@ -1,5 +1,7 @@
 #include "EmulatorProcess.h"
 
+#include "support/StopProcess.h"
+
 #include <QCryptographicHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -37,13 +39,7 @@ EmulatorProcess::EmulatorProcess(const QStringList &arguments)
 }
 
 EmulatorProcess::~EmulatorProcess() {
-    if (m_process->state() == QProcess::NotRunning)
-        return;
-    m_process->terminate();
-    if (!m_process->waitForFinished(5000)) {
-        m_process->kill();
-        m_process->waitForFinished(5000);
-    }
+    StopProcess(*m_process, 5000);
 }
 
 QString EmulatorProcess::Reply::text() const {

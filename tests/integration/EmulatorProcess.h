@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/StopProcess.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -45,15 +47,7 @@ public:
     QString Address() const { return m_address; }
     QString Errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
 
-    ~EmulatorProcess() {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000)) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
+    ~EmulatorProcess() { StopProcess(m_process); }
 
 private:
     QProcess m_process;

@@ -1,3 +1,5 @@
+#include "support/StopProcess.h"
+
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QSettings>
@@ -18,16 +20,6 @@ QString clientPath() {
     if (dir.isEmpty())
         dir = QStringLiteral(GALVOR_BINARY_DIR "/bin");
     return dir + u"/galvor-client"_s;
-}
-
-void stop(QProcess &p) {
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(3000)) {
-        p.kill();
-        p.waitForFinished(3000);
-    }
 }
 
 // A real X server with a window manager that puts a frame around every window, as a desktop
@@ -78,15 +70,15 @@ public:
         p.setProcessEnvironment(Environment());
         p.start(program, args);
         if (!p.waitForFinished(ms)) {
-            stop(p);
+            StopProcess(p);
             return {};
         }
         return p.readAllStandardOutput();
     }
 
     ~FramedDesktop() {
-        stop(m_wm);
-        stop(m_xvfb);
+        StopProcess(m_wm);
+        StopProcess(m_xvfb);
     }
 
 private:
@@ -145,6 +137,6 @@ TEST(WindowPlaceTest, the_window_keeps_its_place_over_three_restarts_under_a_win
         EXPECT_EQ(s.value(u"FORMLEFT"_s).toString().toStdString(), "1020");
         EXPECT_EQ(s.value(u"FORMTOP"_s).toString().toStdString(), "1305");
         EXPECT_EQ(s.value(u"FORMSTATE"_s).toString().toStdString(), "0");
-        stop(client);
+        StopProcess(client);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/HttpHeads.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QTcpServer>
@@ -39,24 +41,10 @@ public:
 
 private:
     void Accept() {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-            socket->setParent(this);
-            auto *buffer = new QByteArray;
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
-                delete buffer;
-                socket->deleteLater();
-            });
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-                buffer->append(socket->readAll());
-                const qsizetype end = buffer->indexOf("\r\n\r\n");
-                if (end < 0)
-                    return;
-                const QByteArray head = buffer->left(end);
-                buffer->remove(0, end + 4);
-                m_heads.append(head);
-                Send(socket, m_handler(head), 0);
-            });
-        }
+        AcceptHttpHeads(m_server, this, [this](QTcpSocket *socket, const QByteArray &head) {
+            m_heads.append(head);
+            Send(socket, m_handler(head), 0);
+        });
     }
 
     void Send(QTcpSocket *socket, Answer answer, int index) {

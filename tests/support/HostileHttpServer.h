@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/HttpHeads.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -55,24 +57,10 @@ private:
     static constexpr qint64 Piece = qint64(256) << 10;
 
     void Accept() {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-            socket->setParent(this);
-            auto *buffer = new QByteArray;
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
-                delete buffer;
-                socket->deleteLater();
-            });
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-                buffer->append(socket->readAll());
-                const qsizetype end = buffer->indexOf("\r\n\r\n");
-                if (end < 0)
-                    return;
-                const QByteArray head = buffer->left(end);
-                buffer->clear();
-                m_heads.append(head);
-                Start(socket, m_handler(head));
-            });
-        }
+        AcceptHttpHeads(m_server, this, [this](QTcpSocket *socket, const QByteArray &head) {
+            m_heads.append(head);
+            Start(socket, m_handler(head));
+        });
     }
 
     void Write(QTcpSocket *socket, const QByteArray &bytes) { m_sent += socket->write(bytes); }

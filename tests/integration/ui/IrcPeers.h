@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/StopProcess.h"
+
 #include "app/Cp1251.h"
 
 #include <QByteArray>
@@ -84,15 +86,7 @@ public:
     quint16 Port() const { return m_port; }
     QString Output() { return QString::fromLocal8Bit(m_process.readAll()); }
 
-    ~NgircdProcess() {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000)) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
+    ~NgircdProcess() { StopProcess(m_process); }
 
 private:
     QTemporaryDir m_dir;
