@@ -4,8 +4,8 @@
 // an application state on them, with the real drawing surface for the drawing benchmarks.
 
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/UserPrompts.h"
+#include "base/Clock.h"
+#include "base/UserPrompts.h"
 #include "components/QImageSurface.h"
 #include "components/WindowCanvas.h"
 

@@ -3,7 +3,7 @@
 // the star lines alone.
 
 #include "BenchSupport.h"
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "exchange/ImportExport.h"
 #include "exchange/MapArchive.h"
 #include "starmap/StarCatalogue.h"

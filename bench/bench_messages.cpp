@@ -3,8 +3,8 @@
 // ordinary and hostile bodies of two sizes.
 
 #include "BenchSupport.h"
-#include "app/Cp1251.h"
-#include "app/WheelSteps.h"
+#include "base/Cp1251.h"
+#include "base/WheelSteps.h"
 #include "messages/MessageList.h"
 #include "messages/MessageTable.h"
 #include "protocol/MarkupToText.h"

@@ -3,7 +3,7 @@
 // and splitting the same bytes. The searches count how often they drew their progress.
 
 #include "BenchSupport.h"
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "starmap/StarInfo.h"
 #include "starmap/c_SearchModule.h"
 

@@ -1,7 +1,7 @@
 // Reading the star catalogue: "Maplist.txt" text into records, and the server's star list
 // ("o3=1"), each against decoding the same bytes and splitting them with QString::split.
 
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "protocol/AnswerFields.h"
 #include "starmap/MapRefresh.h"
 #include "starmap/StarCatalogue.h"

@@ -6,9 +6,9 @@
 // from one input to the next.
 
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Cp1251.h"
-#include "app/UserPrompts.h"
+#include "base/Clock.h"
+#include "base/Cp1251.h"
+#include "base/UserPrompts.h"
 #include "components/Transport.h"
 
 #include <QByteArray>

@@ -2,8 +2,8 @@
 // four queue fields, a building catalogue entry and the view's size, one per line.
 #include "FuzzSupport.h"
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/UserPrompts.h"
+#include "base/Clock.h"
+#include "base/UserPrompts.h"
 #include "components/BackCallbacks.h"
 #include "components/DrawingSurface.h"
 #include "components/WindowCanvas.h"

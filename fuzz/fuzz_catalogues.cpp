@@ -3,7 +3,7 @@
 // answer, NUL, the file's bytes.
 #include "FuzzSupport.h"
 
-#include "production/Catalogues.h"
+#include "catalogues/Catalogues.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The chat's line buffer and line handler on arbitrary bytes. The first byte chooses where
 // the rest is cut into arrivals, so lines and CR LF pairs are split at every kind of point.
-#include "app/Clock.h"
-#include "app/Cp1251.h"
+#include "base/Clock.h"
+#include "base/Cp1251.h"
 #include "chat/ChatHistory.h"
 #include "chat/ChatModule.h"
 #include "chat/ChatPanelCalls.h"

@@ -1,8 +1,8 @@
 // The map archive reader on arbitrary bytes, and an add-read round trip of arbitrary text
 // under both methods.
 #include "FuzzSupport.h"
-#include "app/Cp1251.h"
-#include "app/UserPrompts.h"
+#include "base/Cp1251.h"
+#include "base/UserPrompts.h"
 #include "exchange/MapArchive.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The map exchange text's body on arbitrary text: what it yields must be star lines that the
 // catalogue file reader reads back to the same lines.
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "exchange/MapText.h"
 #include "starmap/StarCatalogue.h"
 

@@ -1,6 +1,6 @@
 // MarkupToText over any text: it must end, never grow the text, and give what the repeated
 // removal it stands for gives (checked on small inputs, where the slow way is cheap).
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "protocol/MarkupToText.h"
 
 #include <QString>

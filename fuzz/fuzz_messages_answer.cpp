@@ -1,6 +1,6 @@
 // The reader of "m=" answers over any text: no more records than the answer introduces, and
 // no field longer than the answer.
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "messages/MessageStore.h"
 
 #include <QString>

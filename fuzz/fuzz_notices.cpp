@@ -1,5 +1,5 @@
 // The notice files of the client's web site on arbitrary bytes.
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "shell/Notices.h"
 
 #include <cstdint>

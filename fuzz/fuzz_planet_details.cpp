@@ -2,7 +2,7 @@
 // every planet of the list is loaded in turn from the same answer.
 #include "FuzzSupport.h"
 
-#include "app/RuntimeErrors.h"
+#include "base/RuntimeErrors.h"
 #include "player/PlanetDetails.h"
 #include "player/PlayerSummary.h"
 

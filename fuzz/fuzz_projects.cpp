@@ -1,7 +1,7 @@
 // The ship project answer ("pr=").
 #include "FuzzSupport.h"
 
-#include "fleets/ProjectCache.h"
+#include "catalogues/ProjectCache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString answer =

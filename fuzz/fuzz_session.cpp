@@ -35,13 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz::FuzzClient client({login, game});
     client.state.SessionKey.clear();
     client.state.ServerPrefix.clear();
-    const QString answer = GameRequest(client.state, QStringLiteral("o1=1&o2=1"));
+    const QString answer = GameRequest(client.state.Channel, QStringLiteral("o1=1&o2=1"));
     if (client.state.SessionKey.isEmpty()) {
         FUZZ_CHECK(client.state.ServerPrefix.isEmpty());
     } else {
         // A session was opened: its host cannot point anywhere but a host name.
         FUZZ_CHECK(!client.state.ServerPrefix.isEmpty() && IsHostText(client.state.ServerPrefix));
-        FUZZ_CHECK(GameRequestUrl(client.state, QString())
+        FUZZ_CHECK(GameRequestUrl(client.state.Channel, QString())
                        .startsWith(QStringLiteral("http://") + client.state.ServerPrefix +
                                    QStringLiteral(".game.test/cgi-bin/")));
     }

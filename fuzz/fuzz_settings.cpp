@@ -2,8 +2,8 @@
 // reading gives the settings of the first.
 #include "FuzzSupport.h"
 
-#include "app/Settings.h"
-#include "app/SettingsStore.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
 
 #include <cstring>
 
@@ -68,13 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     {
         IniSettingsStore store(given);
         first.state.Store = &store;
-        LoadSettings(first.state);
+        LoadSettings(first.state, first.state.Store);
         first.state.Store = nullptr;
     }
     {
         IniSettingsStore store(saved);
         first.state.Store = &store;
-        SaveSettings(first.state);
+        SaveSettings(first.state, first.state.Store, first.state);
         first.state.Store = nullptr;
     }
     const bool reported = first.prompts.Reports > 0;
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     {
         IniSettingsStore store(saved);
         second.state.Store = &store;
-        LoadSettings(second.state);
+        LoadSettings(second.state, second.state.Store);
         second.state.Store = nullptr;
     }
     FUZZ_CHECK(SameSettings(first.state, second.state));

@@ -1,6 +1,6 @@
 // The "z=" answer reader: any answer fills the five slots without reading outside it, and
 // reading the same answer again changes nothing more.
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "starmap/StarInfo.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // "StarInfoList.txt": whatever the file holds, the cache read from it is written and read
 // back to the same entries, and written again to the same text.
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "starmap/StarInfo.h"
 
 #include <cstddef>

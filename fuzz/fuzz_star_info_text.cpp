@@ -3,9 +3,9 @@
 // through the panel, and so does the whole input as a panel text of its own.
 #include "FuzzSupport.h"
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Cp1251.h"
-#include "app/UserPrompts.h"
+#include "base/Clock.h"
+#include "base/Cp1251.h"
+#include "base/UserPrompts.h"
 #include "components/QImageSurface.h"
 #include "components/WindowCanvas.h"
 #include "starmap/StarInfo.h"

@@ -4,12 +4,13 @@
 // the client's own save, so they are scrambled or kept in the keyring exactly as the client
 // would keep them. The store is $GALVOR_HOME/settings.ini when GALVOR_HOME is set.
 
-#include "app/AppFolder.h"
+#include "base/AppInfo.h"
+#include "base/AppFolder.h"
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Settings.h"
-#include "app/SettingsStore.h"
-#include "app/UserPrompts.h"
+#include "base/Clock.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "base/UserPrompts.h"
 
 #include <QCoreApplication>
 
@@ -73,7 +74,7 @@ int main(int argc, char **argv) {
         store->Write(key, value);
     store->Flush();
 
-    LoadSettings(state);
+    LoadSettings(state, state.Store);
     for (const auto &[key, value] : passwords) {
         if (key == u"GLVPASS"_s)
             state.Password = value;
@@ -84,7 +85,7 @@ int main(int argc, char **argv) {
         else
             return usage();
     }
-    SaveSettings(state);
+    SaveSettings(state, state.Store, state);
     if (!store->Flush() || prompts.Errors > 0)
         return 1;
     return 0;

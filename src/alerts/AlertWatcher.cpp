@@ -1,8 +1,8 @@
 #include "alerts/AlertWatcher.h"
 
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Numbers.h"
+#include "base/Clock.h"
+#include "base/Numbers.h"
 #include "fleets/FleetData.h"
 
 #include <cmath>

@@ -1,18 +1,18 @@
 #include "app/Lifecycle.h"
 
 #include "app/AppState.h"
-#include "app/MainFormApi.h"
-#include "app/Numbers.h"
-#include "app/Settings.h"
-#include "app/SettingsStore.h"
-#include "app/UserPrompts.h"
+#include "base/MainFormApi.h"
+#include "base/Numbers.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "base/UserPrompts.h"
 #include "app/c_BackClass.h"
 #include "components/DrawingSurface.h"
 #include "components/PluginHost.h"
 #include "components/Transport.h"
 #include "components/WindowFace.h"
 #include "messages/MessageList.h"
-#include "production/Catalogues.h"
+#include "catalogues/Catalogues.h"
 #include "starmap/LoadSaveProgress.h"
 #include "starmap/StarCatalogue.h"
 #include "starmap/StarInfo.h"
@@ -27,7 +27,7 @@ void ClientLifecycle::RegisterComponents(AppState &state) {
 }
 
 void ClientLifecycle::LoadSettings(AppState &state) {
-    ::LoadSettings(state);
+    ::LoadSettings(state, state.Store);
 }
 
 void ClientLifecycle::CreateComponents(AppState &state) {
@@ -72,7 +72,7 @@ void ClientLifecycle::ProcessPendingEvents() {
 }
 
 void ClientLifecycle::SaveSettings(AppState &state) {
-    ::SaveSettings(state);
+    ::SaveSettings(state, state.Store, state);
 }
 
 void Main(AppState &state, ClientLifecycle &lifecycle) {

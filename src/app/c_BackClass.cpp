@@ -12,5 +12,5 @@ QString c_BackClass::sGetLoginNick() const {
 }
 
 QString c_BackClass::sGetLinkText(const QString &sLink) {
-    return FetchUrl(m_state, sLink);
+    return FetchUrl(m_state.Channel, sLink);
 }

@@ -1,7 +1,7 @@
 #include "chat/ChatModule.h"
 
-#include "app/AppInfo.h"
-#include "app/Clock.h"
+#include "base/AppInfo.h"
+#include "base/Clock.h"
 #include "chat/ChatPanelCalls.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "chat/ChatView.h"
 
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 #include "chat/ChatModule.h"
 #include "components/WindowCanvas.h"
 

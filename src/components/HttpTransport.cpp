@@ -1,6 +1,6 @@
 #include "components/HttpTransport.h"
 
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

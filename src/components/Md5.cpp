@@ -1,6 +1,6 @@
 #include "components/Md5.h"
 
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 
 #include <QCryptographicHash>
 

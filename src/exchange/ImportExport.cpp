@@ -1,10 +1,10 @@
 #include "exchange/ImportExport.h"
 
-#include "app/AppInfo.h"
+#include "base/AppInfo.h"
 #include "app/AppState.h"
-#include "app/MainFormApi.h"
-#include "app/ShellHelpers.h"
-#include "app/UserPrompts.h"
+#include "base/MainFormApi.h"
+#include "base/ShellHelpers.h"
+#include "base/UserPrompts.h"
 #include "exchange/MapArchive.h"
 #include "exchange/MapText.h"
 #include "starmap/LoadSaveProgress.h"
@@ -39,7 +39,7 @@ public:
 
     StepProgress Step() {
         return [this](quint8 percent) {
-            DrawProgress(m_state, percent, m_bar);
+            DrawProgress(m_state.clock, m_state.LastProgressTime, percent, m_bar);
         };
     }
 

@@ -1,9 +1,9 @@
 #include "exchange/MapArchive.h"
 
-#include "app/AppInfo.h"
-#include "app/Cp1251.h"
-#include "app/DataFile.h"
-#include "app/UserPrompts.h"
+#include "base/AppInfo.h"
+#include "base/Cp1251.h"
+#include "base/DataFile.h"
+#include "base/UserPrompts.h"
 
 #include <QFile>
 

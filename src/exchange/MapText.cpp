@@ -1,7 +1,7 @@
 #include "exchange/MapText.h"
 
-#include "app/Cp1251.h"
-#include "app/UserPrompts.h"
+#include "base/Cp1251.h"
+#include "base/UserPrompts.h"
 #include "exchange/MapArchive.h"
 #include "starmap/MapRefresh.h"
 

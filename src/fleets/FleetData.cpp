@@ -1,10 +1,10 @@
 #include "fleets/FleetData.h"
 
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/ErrorReport.h"
-#include "app/Numbers.h"
-#include "app/RuntimeErrors.h"
+#include "base/Clock.h"
+#include "base/ErrorReport.h"
+#include "base/Numbers.h"
+#include "base/RuntimeErrors.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/Session.h"
 
@@ -229,7 +229,7 @@ struct ListOutcome {
 template <class List, class Parse>
 ListOutcome LoadFleetList(AppState &state, const QString &parameters, List &into, Parse parse) {
     const qint64 failedBefore = state.FailedRequests;
-    const QString answer = GameRequest(state, parameters);
+    const QString answer = GameRequest(state.Channel, parameters);
     // A hundred thousand damaged items could fail a million steps: the report names the
     // first ones and counts the rest.
     constexpr size_t listedSteps = 100;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleets/OneBasedList.h"
+#include "base/OneBasedList.h"
 
 #include <QString>
 #include <QtGlobal>

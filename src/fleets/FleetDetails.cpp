@@ -1,6 +1,8 @@
 #include "fleets/FleetDetails.h"
 
-#include "app/Numbers.h"
+#include "app/AppState.h"
+
+#include "base/Numbers.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/Session.h"
 
@@ -86,6 +88,6 @@ FleetDetails ParseFleetDetails(const QString &value) {
 }
 
 FleetDetails LoadFleetDetails(AppState &state, qint32 fleetNumber) {
-    const QString answer = GameRequest(state, u"ft="_s + QString::number(fleetNumber));
+    const QString answer = GameRequest(state.Channel, u"ft="_s + QString::number(fleetNumber));
     return ParseFleetDetails(GetField(answer, u"ft"_s));
 }

@@ -1,9 +1,9 @@
 #include "fleets/FleetPaneTexts.h"
 
 #include "app/AppState.h"
-#include "app/Numbers.h"
-#include "fleets/ProjectCache.h"
-#include "production/Catalogues.h"
+#include "base/Numbers.h"
+#include "catalogues/ProjectCache.h"
+#include "catalogues/Catalogues.h"
 #include "protocol/CodeTables.h"
 
 #include <QList>

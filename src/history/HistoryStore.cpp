@@ -1,7 +1,7 @@
 #include "history/HistoryStore.h"
 
 #include "app/AppState.h"
-#include "app/Clock.h"
+#include "base/Clock.h"
 #include "components/WindowFace.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #include "messages/MessageList.h"
 
 #include "app/AppState.h"
-#include "app/Cp1251.h"
-#include "app/DataFile.h"
-#include "app/Numbers.h"
+#include "base/Cp1251.h"
+#include "base/DataFile.h"
+#include "base/Numbers.h"
 
 #include <QFileInfo>
 #include <QStringView>

@@ -1,8 +1,8 @@
 #include "messages/MessageSection.h"
 
-#include "app/AppInfo.h"
+#include "base/AppInfo.h"
 #include "app/AppState.h"
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 #include "messages/MessageStore.h"
 #include "protocol/UrlEncode.h"
 

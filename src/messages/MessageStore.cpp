@@ -1,9 +1,9 @@
 #include "messages/MessageStore.h"
 
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Numbers.h"
-#include "app/UserPrompts.h"
+#include "base/Clock.h"
+#include "base/Numbers.h"
+#include "base/UserPrompts.h"
 #include "components/WindowFace.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/MarkupToText.h"
@@ -81,7 +81,7 @@ void RequestNewMessages(AppState &state, qint32 count, bool force) {
     const float last = state.MessagesCheckTime;
     if (last != 0.0f && count <= 1 && now - last < RequestInterval && now > last && !force)
         return;
-    const QString list = GetField(GameRequest(state, u"o7="_s + QString::number(count)), u"nl"_s);
+    const QString list = GetField(GameRequest(state.Channel, u"o7="_s + QString::number(count)), u"nl"_s);
     // The player has now seen the list: the count the summary brought is spent as well, so a
     // planet change does not bring it back to the face.
     state.NewMessageCount = 0;
@@ -96,7 +96,7 @@ void FetchMessages(AppState &state, const QString &numbers) {
     if (numbers.isEmpty())
         return;
     state.prompts.Beep();
-    const QString answer = GameRequest(state, u"m="_s + numbers);
+    const QString answer = GameRequest(state.Channel, u"m="_s + numbers);
     if (answer.isEmpty())
         return;
     // Read the store only now: the request let the window run, and the player may have
@@ -123,10 +123,10 @@ void FetchMessages(AppState &state, const QString &numbers) {
 }
 
 bool SendGameMessage(AppState &state, const QString &payload) {
-    const QString answer = GameRequest(state, u"nm="_s + payload);
+    const QString answer = GameRequest(state.Channel, u"nm="_s + payload);
     return ReadNumber(GetField(answer, u"nm"_s)) == 1.0;
 }
 
 void DeleteServerMessage(AppState &state, qint32 number) {
-    GameRequest(state, u"dm="_s + QString::number(number));
+    GameRequest(state.Channel, u"dm="_s + QString::number(number));
 }

@@ -1,8 +1,8 @@
 #include "messages/MessageTable.h"
 
 #include "app/AppState.h"
-#include "app/Numbers.h"
-#include "app/WheelSteps.h"
+#include "base/Numbers.h"
+#include "base/WheelSteps.h"
 #include "components/WindowCanvas.h"
 
 #include <cmath>

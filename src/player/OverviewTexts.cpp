@@ -1,11 +1,11 @@
 #include "player/OverviewTexts.h"
 
 #include "app/AppState.h"
-#include "app/Numbers.h"
-#include "fleets/ProjectCache.h"
+#include "base/Numbers.h"
+#include "catalogues/ProjectCache.h"
 #include "player/PlanetRecord.h"
 #include "player/PlayerSummary.h"
-#include "production/Catalogues.h"
+#include "catalogues/Catalogues.h"
 #include "protocol/AnswerFields.h"
 
 using namespace Qt::Literals::StringLiterals;

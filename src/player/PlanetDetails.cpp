@@ -1,10 +1,10 @@
 #include "player/PlanetDetails.h"
 
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/ErrorReport.h"
-#include "app/Numbers.h"
-#include "app/RuntimeErrors.h"
+#include "base/Clock.h"
+#include "base/ErrorReport.h"
+#include "base/Numbers.h"
+#include "base/RuntimeErrors.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/Session.h"
 #include "protocol/UrlEncode.h"
@@ -130,7 +130,7 @@ PlanetRecord LoadPlanetDetails(AppState &state, qint32 index, bool force) {
     const QString entry = SplitField(state.PlanetListText, index, u";"_s, false);
     const QString request = u"sr="_s + UrlEncode(SplitField(entry, 1, u":"_s, false), false) +
                             u':' + UrlEncode(SplitField(entry, 2, u":"_s, false), false);
-    const QString value = GetField(GameRequest(state, request), u"sr"_s);
+    const QString value = GetField(GameRequest(state.Channel, request), u"sr"_s);
 
     // The request keeps events flowing, so a summary may have rebuilt the list meanwhile:
     // look the record up again rather than hold on to it, and drop an answer about a planet

@@ -1,9 +1,9 @@
 #include "player/PlayerSummary.h"
 
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/MainFormApi.h"
-#include "app/Numbers.h"
+#include "base/Clock.h"
+#include "base/MainFormApi.h"
+#include "base/Numbers.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/CodeTables.h"
 #include "protocol/Session.h"
@@ -25,7 +25,7 @@ qint32 PlanetCount(const QString &planetListText) {
 }
 
 void LoadPlayerSummary(AppState &state) {
-    const QString answer = GameRequest(state, u"o1=1&o2=1"_s);
+    const QString answer = GameRequest(state.Channel, u"o1=1&o2=1"_s);
     // A planet list that cannot be real is a failed load like an empty answer: nothing
     // changes, and the schedule tries again after its wait.
     const QString planetList = GetField(answer, u"pm"_s);

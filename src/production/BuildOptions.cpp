@@ -1,7 +1,7 @@
 #include "production/BuildOptions.h"
 
 #include "app/AppState.h"
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/Session.h"
 
@@ -62,7 +62,7 @@ void LoadBuildOptions(AppState &state, qint32 planetIndex) {
     const qint32 star = planet->StarNumber;
     const quint8 planetNumber = planet->PlanetNumber;
     const QString request = u"ds="_s + QString::number(star) + u':' + QString::number(planetNumber);
-    const QString value = GetField(GameRequest(state, request), u"ds"_s);
+    const QString value = GetField(GameRequest(state.Channel, request), u"ds"_s);
     if (value.isEmpty())
         return;
     std::optional<QList<BuildOptionRecord>> options = ParseBuildOptions(value);

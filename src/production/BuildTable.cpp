@@ -1,10 +1,10 @@
 #include "production/BuildTable.h"
 
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Numbers.h"
+#include "base/Clock.h"
+#include "base/Numbers.h"
 #include "components/WindowCanvas.h"
-#include "production/Catalogues.h"
+#include "catalogues/Catalogues.h"
 #include "protocol/CodeTables.h"
 
 #include <QStringList>

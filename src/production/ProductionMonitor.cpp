@@ -1,11 +1,11 @@
 #include "production/ProductionMonitor.h"
 
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Numbers.h"
-#include "fleets/ProjectCache.h"
+#include "base/Clock.h"
+#include "base/Numbers.h"
+#include "catalogues/ProjectCache.h"
 #include "player/PlanetDetails.h"
-#include "production/Catalogues.h"
+#include "catalogues/Catalogues.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/CodeTables.h"
 

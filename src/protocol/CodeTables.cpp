@@ -1,6 +1,6 @@
 #include "protocol/CodeTables.h"
 
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 
 #include <cmath>
 #include <iterator>

@@ -1,8 +1,10 @@
 #include "protocol/ConnectionLog.h"
 
-#include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Cp1251.h"
+#include "base/Clock.h"
+#include "base/Cp1251.h"
+#include "base/Services.h"
+#include "base/Settings.h"
+#include "protocol/RequestChannel.h"
 
 #include <QFile>
 
@@ -54,17 +56,18 @@ QString ConnectionLogEntry(const QString &url, const QString &answer) {
     return u"Запрос: "_s + shown + u"\r\nОтвет: \r\n"_s + MaskItems(answer, 0, u"hs");
 }
 
-void WriteConnectionLog(AppState &state, const QString &text) {
+void WriteConnectionLog(RequestChannel &channel, const QString &text) {
     // Without a data folder the log would land in whatever the current directory is.
-    if (state.DataFolder.isEmpty())
+    if (channel.settings.DataFolder.isEmpty())
         return;
-    QFile file(state.DataFolder + u"GlvLog.txt"_s);
+    QFile file(channel.settings.DataFolder + u"GlvLog.txt"_s);
     const bool existed = file.exists();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     if (!existed)
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QString line = ConnectionLogLine(state.clock.LocalDateTime(), text) + u"\r\n"_s;
+    const QString line =
+        ConnectionLogLine(channel.services.clock.LocalDateTime(), text) + u"\r\n"_s;
     file.write(EncodeCp1251(line));
     file.close();
 }

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-class AppState;
+struct RequestChannel;
 
 // The connection log GlvLog.txt in the data folder: a Windows-1251 text file that only grows.
 
@@ -11,7 +11,7 @@ class AppState;
 inline const QString SessionKeyMask = QStringLiteral("********");
 
 // Appends one entry: "[" + date + time + "]: " + text + CR LF. Failures are ignored.
-void WriteConnectionLog(AppState &state, const QString &text);
+void WriteConnectionLog(RequestChannel &channel, const QString &text);
 
 // The entry line without its line break: "[MM-dd-yyyyhh:mm:ss]: " + text.
 QString ConnectionLogLine(const QDateTime &when, const QString &text);

@@ -1,10 +1,13 @@
 #include "protocol/RequestChannel.h"
 
-#include "app/AppState.h"
-#include "app/Clock.h"
+#include "base/Clock.h"
+#include "base/Services.h"
+#include "base/Settings.h"
+#include "components/ComponentSet.h"
 #include "components/Transport.h"
 #include "components/WindowFace.h"
 #include "protocol/ConnectionLog.h"
+#include "protocol/SessionState.h"
 
 #include <QUrl>
 
@@ -12,14 +15,14 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-QString ProxyText(const AppState &state) {
-    return state.ProxyAddress + u':' + QString::number(state.ProxyPort);
+QString ProxyText(const ClientSettings &settings) {
+    return settings.ProxyAddress + u':' + QString::number(settings.ProxyPort);
 }
 
-qint16 ProxyMode(const AppState &state) {
-    if (!state.UseProxy)
+qint16 ProxyMode(const ClientSettings &settings) {
+    if (!settings.UseProxy)
         return 0;
-    return state.UseBrowserProxy ? 1 : 2;
+    return settings.UseBrowserProxy ? 1 : 2;
 }
 
 namespace {
@@ -29,20 +32,20 @@ struct Outcome {
     QString Failure; // empty: the request succeeded (its answer may still be empty)
 };
 
-Outcome CallTransport(AppState &state, const QString &url) {
-    const QString proxyText = ProxyText(state);
-    TransportComponent *transport =
-        state.UseWinHttp ? state.WinHttpTransport.get() : state.WinInetTransport.get();
+Outcome CallTransport(RequestChannel &channel, const QString &url) {
+    const ClientSettings &settings = channel.settings;
+    const QString proxyText = ProxyText(settings);
+    TransportComponent *transport = channel.components.Transport(settings.UseWinHttp);
     if (!transport)
         return {{}, u"нет компонента связи"_s};
     try {
         Outcome out;
-        if (state.UseWinHttp)
+        if (settings.UseWinHttp)
             out.Answer =
-                transport->FetchText(url, proxyText, ProxyMode(state), state.ProxyNeedsAuth,
-                                     state.ProxyUser, state.ProxyPassword);
+                transport->FetchText(url, proxyText, ProxyMode(settings), settings.ProxyNeedsAuth,
+                                     settings.ProxyUser, settings.ProxyPassword);
         else
-            out.Answer = transport->FetchText(url, proxyText, state.UseProxy);
+            out.Answer = transport->FetchText(url, proxyText, settings.UseProxy);
         if (out.Answer.isEmpty())
             out.Failure = transport->LastFailure();
         return out;
@@ -61,15 +64,15 @@ QString HostOf(const QString &url) {
                              : parsed.host();
 }
 
-void NoteOutcome(AppState &state, const QString &url, const QString &failure) {
-    ConnectionStatus &c = state.Connection;
+void NoteOutcome(RequestChannel &channel, const QString &url, const QString &failure) {
+    ConnectionStatus &c = channel.session.Connection;
     if (failure.isEmpty()) {
         if (c.Connected && c.Known)
             return;
         c.Connected = true;
     } else {
-        ++state.FailedRequests;
-        const QDateTime now = state.clock.LocalDateTime();
+        ++channel.session.FailedRequests;
+        const QDateTime now = channel.services.clock.LocalDateTime();
         if (c.Connected)
             c.DownSince = now;
         c.Connected = false;
@@ -78,31 +81,31 @@ void NoteOutcome(AppState &state, const QString &url, const QString &failure) {
         c.LastFailure = failure;
     }
     c.Known = true;
-    if (state.WindowFace) {
-        state.WindowFace->SetConnectionStatus(c);
+    if (WindowFaceComponent *face = channel.components.WindowFace.get()) {
+        face->SetConnectionStatus(c);
         if (!failure.isEmpty())
-            state.WindowFace->ShowNotice(u"Запрос не выполнен: "_s + failure);
+            face->ShowNotice(u"Запрос не выполнен: "_s + failure);
     }
 }
 
 } // namespace
 
-QString FetchUrl(AppState &state, const QString &url) {
-    if (state.Closing)
+QString FetchUrl(RequestChannel &channel, const QString &url) {
+    if (channel.session.Closing)
         return {};
-    if (state.WindowFace)
-        state.WindowFace->SetStatusText(u"Клиент занят. Выполнение запроса... "_s);
+    if (WindowFaceComponent *face = channel.components.WindowFace.get())
+        face->SetStatusText(u"Клиент занят. Выполнение запроса... "_s);
 
     Outcome out;
     {
-        BusyGuard busy(state);
-        out = CallTransport(state, url);
-        if (state.KeepConnectionLog) {
-            WriteConnectionLog(state, ConnectionLogEntry(url, out.Answer));
+        BusyGuard busy(channel.session);
+        out = CallTransport(channel, url);
+        if (channel.settings.KeepConnectionLog) {
+            WriteConnectionLog(channel, ConnectionLogEntry(url, out.Answer));
             if (!out.Failure.isEmpty())
-                WriteConnectionLog(state, u"Ошибка запроса: "_s + out.Failure);
+                WriteConnectionLog(channel, u"Ошибка запроса: "_s + out.Failure);
         }
     }
-    NoteOutcome(state, url, out.Failure);
+    NoteOutcome(channel, url, out.Failure);
     return out.Answer;
 }

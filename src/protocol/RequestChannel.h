@@ -3,15 +3,27 @@
 #include <QString>
 #include <QtGlobal>
 
-class AppState;
+struct ClientSettings;
+struct ComponentSet;
+struct Services;
+struct SessionState;
+
+// What every request needs: the settings that choose the transport, the proxy, the hosts and
+// the limits; the session; the transports; and the clock, the prompts and the main window.
+struct RequestChannel {
+    const ClientSettings &settings;
+    SessionState &session;
+    ComponentSet &components;
+    const Services &services;
+};
 
 // Every HTTP request of the client goes through here. Never fails to its caller: a failed
 // request returns an empty text, and so does every request once the client is closing.
-QString FetchUrl(AppState &state, const QString &url);
+QString FetchUrl(RequestChannel &channel, const QString &url);
 
 // The proxy text handed to the transports: ProxyAddress + ":" + ProxyPort, built for every
 // request, also when no proxy is used.
-QString ProxyText(const AppState &state);
+QString ProxyText(const ClientSettings &settings);
 
 // The WinHTTP list's proxy mode: 0 no proxy, 1 the system's settings, 2 the proxy text.
-qint16 ProxyMode(const AppState &state);
+qint16 ProxyMode(const ClientSettings &settings);

@@ -1,12 +1,16 @@
 #include "protocol/Session.h"
+#include "base/AppInfo.h"
 
-#include "app/AppState.h"
-#include "app/MainFormApi.h"
-#include "app/Numbers.h"
-#include "app/UserPrompts.h"
+#include "base/MainFormApi.h"
+#include "base/Numbers.h"
+#include "base/Services.h"
+#include "base/Settings.h"
+#include "base/UserPrompts.h"
+#include "components/ComponentSet.h"
 #include "components/Transport.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/RequestChannel.h"
+#include "protocol/SessionState.h"
 #include "protocol/UrlEncode.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,30 +35,32 @@ bool IsHostPrefix(const QString &prefix) {
     return true;
 }
 
-void DropSession(AppState &state) {
-    state.SessionKey.clear();
-    state.ServerPrefix.clear();
+void DropSession(SessionState &session) {
+    session.SessionKey.clear();
+    session.ServerPrefix.clear();
 }
 
 } // namespace
 
-QString SessionHost(const AppState &state) {
-    if (state.GameDomain.isEmpty())
-        return state.ServerPrefix;
-    return state.ServerPrefix + u'.' + state.GameDomain;
+QString SessionHost(const RequestChannel &channel) {
+    const QString &domain = channel.settings.GameDomain;
+    if (domain.isEmpty())
+        return channel.session.ServerPrefix;
+    return channel.session.ServerPrefix + u'.' + domain;
 }
 
-QString LoginUrl(const AppState &state, const QString &userName, const QString &secret, bool md5) {
-    return u"http://"_s + state.LoginHost + ScriptPath + u"Log="_s + UrlEncode(userName, false) +
+QString LoginUrl(const ClientSettings &settings, const QString &userName, const QString &secret,
+                 bool md5) {
+    return u"http://"_s + settings.LoginHost + ScriptPath + u"Log="_s + UrlEncode(userName, false) +
            (md5 ? u"&PsM="_s : u"&Pas="_s) + UrlEncode(secret, false);
 }
 
-QString GameRequestUrl(const AppState &state, const QString &parameters) {
-    return u"http://"_s + SessionHost(state) + ScriptPath + u"a="_s + state.SessionKey + u'&' +
-           parameters;
+QString GameRequestUrl(const RequestChannel &channel, const QString &parameters) {
+    return u"http://"_s + SessionHost(channel) + ScriptPath + u"a="_s + channel.session.SessionKey +
+           u'&' + parameters;
 }
 
-bool CheckAnswer(AppState &state, const QString &answer) {
+bool CheckAnswer(const Services &services, const QString &answer) {
     const double code = ReadNumber(GetField(answer, u"er"_s));
     if (code == 0.0)
         return true;
@@ -69,63 +75,68 @@ bool CheckAnswer(AppState &state, const QString &answer) {
         if (code == double(i)) {
             // A refused name or password is put right in the settings, reachable from the box.
             const PromptButtons buttons = i == 1 ? PromptButtons::OkSettings : PromptButtons::Ok;
-            if (state.prompts.Ask(messages[i - 1], AppTitle, buttons, PromptIcon::Error) ==
+            if (services.prompts.Ask(messages[i - 1], AppTitle, buttons, PromptIcon::Error) ==
                     PromptAnswer::Settings &&
-                state.MainForm)
-                state.MainForm->OpenSettingsDialog();
+                services.MainForm)
+                services.MainForm->OpenSettingsDialog();
             break;
         }
     }
     return false;
 }
 
-bool Login(AppState &state, const QString &userName, const QString &password) {
+bool Login(RequestChannel &channel, const QString &userName, const QString &password) {
+    const ClientSettings &settings = channel.settings;
+    SessionState &session = channel.session;
     QString url;
-    if (state.UseMd5Login) {
+    if (settings.UseMd5Login) {
         // Without the MD5 component there is no digest to send; the login fails rather than
         // fall back to sending the password the user chose to keep off the wire.
-        std::unique_ptr<Md5Component> md5 = state.Factory.CreateAs<Md5Component>(ProgId::Md5);
+        std::unique_ptr<Md5Component> md5 =
+            channel.components.Factory.CreateAs<Md5Component>(ProgId::Md5);
         if (md5)
-            url = LoginUrl(state, userName, md5->MD5_string(password), true);
+            url = LoginUrl(settings, userName, md5->MD5_string(password), true);
     } else {
-        url = LoginUrl(state, userName, password, false);
+        url = LoginUrl(settings, userName, password, false);
     }
 
-    const QString answer = url.isEmpty() ? QString() : FetchUrl(state, url);
-    if (!answer.isEmpty() && CheckAnswer(state, answer)) {
+    const QString answer = url.isEmpty() ? QString() : FetchUrl(channel, url);
+    if (!answer.isEmpty() && CheckAnswer(channel.services, answer)) {
         const QString key = GetField(answer, u"hs"_s);
         const QString prefix = GetField(answer, u"dm"_s);
         if (!key.isEmpty() && IsHostPrefix(prefix)) {
-            state.SessionKey = key;
-            state.ServerPrefix = prefix;
-            state.ChatServer = GetField(answer, u"is"_s);
-            state.ChatChannel = GetField(answer, u"ic"_s);
+            session.SessionKey = key;
+            session.ServerPrefix = prefix;
+            session.ChatServer = GetField(answer, u"is"_s);
+            session.ChatChannel = GetField(answer, u"ic"_s);
             return true;
         }
     }
-    DropSession(state);
+    DropSession(session);
     return false;
 }
 
-QString GameRequest(AppState &state, const QString &parameters) {
+QString GameRequest(RequestChannel &channel, const QString &parameters) {
+    SessionState &session = channel.session;
     for (;;) {
-        if (state.SessionKey.isEmpty())
-            Login(state, state.UserName, state.Password);
+        if (session.SessionKey.isEmpty())
+            Login(channel, channel.settings.UserName, channel.settings.Password);
         // No session or a refused answer is a failed request to the loaders, like a lost
         // connection: they keep what they have and try again after their wait.
-        if (state.SessionKey.isEmpty()) {
-            ++state.FailedRequests;
+        if (session.SessionKey.isEmpty()) {
+            ++session.FailedRequests;
             return {};
         }
 
-        QString answer = FetchUrl(state, GameRequestUrl(state, parameters));
-        if (CheckAnswer(state, answer))
+        QString answer = FetchUrl(channel, GameRequestUrl(channel, parameters));
+        if (CheckAnswer(channel.services, answer))
             return answer.replace(u"\r\n"_s, u". "_s);
 
-        DropSession(state);
-        if (state.prompts.Ask(u"Повторить логин?"_s, u"Ошибка - Повторный логин"_s,
-                              PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) {
-            ++state.FailedRequests;
+        DropSession(session);
+        if (channel.services.prompts.Ask(u"Повторить логин?"_s, u"Ошибка - Повторный логин"_s,
+                                         PromptButtons::YesNo,
+                                         PromptIcon::Question) != PromptAnswer::Yes) {
+            ++session.FailedRequests;
             return {};
         }
     }

@@ -1,6 +1,6 @@
 #include "protocol/UrlEncode.h"
 
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 
 QString UrlEncode(const QString &text, bool spaceAsPlus) {
     static constexpr char hex[] = "0123456789ABCDEF";

@@ -1,9 +1,10 @@
+#include "base/AppInfo.h"
 #include "shell/Notices.h"
 
 #include "app/AppState.h"
-#include "app/MainFormApi.h"
-#include "app/Numbers.h"
-#include "app/UserPrompts.h"
+#include "base/MainFormApi.h"
+#include "base/Numbers.h"
+#include "base/UserPrompts.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/RequestChannel.h"
 
@@ -27,7 +28,7 @@ QString noticeUrl(const AppState &state, const QString &name) {
 }
 
 std::optional<NoticeFile> fetchNotice(AppState &state, const QString &name) {
-    return ReadNoticeFile(FetchUrl(state, noticeUrl(state, name)));
+    return ReadNoticeFile(FetchUrl(state.Channel, noticeUrl(state, name)));
 }
 
 void newsServerDown(AppState &state) {

@@ -1,6 +1,6 @@
 #include "shell/PopupText.h"
 
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 #include "components/WindowCanvas.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "shell/Sections.h"
 
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Numbers.h"
-#include "app/UserPrompts.h"
+#include "base/Clock.h"
+#include "base/Numbers.h"
+#include "base/UserPrompts.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/UrlEncode.h"
 #include "shell/ClientOperations.h"

@@ -1,6 +1,6 @@
 #include "shell/SettingsChecks.h"
 
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 
 using namespace Qt::Literals::StringLiterals;
 

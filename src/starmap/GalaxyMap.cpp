@@ -1,9 +1,9 @@
 #include "starmap/GalaxyMap.h"
 
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Numbers.h"
-#include "app/WheelSteps.h"
+#include "base/Clock.h"
+#include "base/Numbers.h"
+#include "base/WheelSteps.h"
 
 #include <cmath>
 #include <limits>

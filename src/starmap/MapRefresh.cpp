@@ -1,7 +1,7 @@
 #include "starmap/MapRefresh.h"
 
 #include "app/AppState.h"
-#include "app/MainFormApi.h"
+#include "base/MainFormApi.h"
 #include "components/WindowFace.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/Session.h"
@@ -86,7 +86,7 @@ StarListParse ParseStarListValue(QStringView value) {
 
 MapRefreshResult RefreshStarMap(AppState &state) {
     const qint64 failedBefore = state.FailedRequests;
-    const QString value = GetField(GameRequest(state, u"o3=1"_s), u"pl"_s);
+    const QString value = GetField(GameRequest(state.Channel, u"o3=1"_s), u"pl"_s);
     // The whole answer is read into a catalogue of its own first: only a complete, valid one
     // replaces the map, so a bad answer cannot cost the player the map or "Maplist.txt".
     StarListParse parsed;

@@ -1,7 +1,7 @@
 #include "starmap/MapSection.h"
 
 #include "app/AppState.h"
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 #include "starmap/GalaxyMap.h"
 #include "starmap/MapSectionTexts.h"
 #include "starmap/Probe.h"

@@ -1,8 +1,8 @@
 #include "starmap/MapSectionTexts.h"
 
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Numbers.h"
+#include "base/Clock.h"
+#include "base/Numbers.h"
 #include "protocol/CodeTables.h"
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "starmap/Probe.h"
 
 #include "app/AppState.h"
-#include "app/Numbers.h"
-#include "app/UserPrompts.h"
+#include "base/Numbers.h"
+#include "base/UserPrompts.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/CodeTables.h"
 #include "protocol/Session.h"
@@ -30,7 +30,7 @@ void SendProbe(AppState &state, int selectorIndex, qint32 targetStar, quint8 fif
     const QString star = UrlEncode(SplitField(entry, 1, u":"_s, false), false);
     const QString planet = UrlEncode(SplitField(entry, 2, u":"_s, false), false);
     const QString answer = GameRequest(
-        state, u"zd="_s + star + u':' + planet + u':' + QString::number(targetStar) + u':' +
+        state.Channel, u"zd="_s + star + u':' + planet + u':' + QString::number(targetStar) + u':' +
                    QString::number(fourthField) + u':' + QString::number(fifthField));
     state.prompts.Ask(ProbeReportText(GetField(answer, u"zd"_s)), u"Отправка зонда"_s,
                       PromptButtons::Ok, PromptIcon::Information);

@@ -1,14 +1,14 @@
 #include "starmap/StarCatalogue.h"
 
-#include "app/DataFile.h"
+#include "base/DataFile.h"
 
 #include "app/AppState.h"
-#include "app/Cp1251.h"
-#include "app/ErrorReport.h"
-#include "app/Numbers.h"
-#include "app/RuntimeErrors.h"
-#include "app/ShellHelpers.h"
-#include "app/UserPrompts.h"
+#include "base/Cp1251.h"
+#include "base/ErrorReport.h"
+#include "base/Numbers.h"
+#include "base/RuntimeErrors.h"
+#include "base/ShellHelpers.h"
+#include "base/UserPrompts.h"
 #include "starmap/LoadSaveProgress.h"
 #include "starmap/StarFields.h"
 
@@ -196,7 +196,7 @@ void LoadMapList(AppState &state) {
     }
     // The window stays open: the star details load that follows closes it.
     state.StarList =
-        ParseMapList(text, failed, [&state, bar](quint8 p) { DrawProgress(state, p, bar); });
+        ParseMapList(text, failed, [&state, bar](quint8 p) { DrawProgress(state.clock, state.LastProgressTime, p, bar); });
 }
 
 void SaveMapList(AppState &state) {
@@ -212,7 +212,7 @@ void SaveMapList(AppState &state) {
         bar = state.frmLoadSave->pMapStars();
     }
     const QByteArray bytes = EncodeCp1251(
-        MapListText(state.StarList, [&state, bar](quint8 p) { DrawProgress(state, p, bar); }));
+        MapListText(state.StarList, [&state, bar](quint8 p) { DrawProgress(state.clock, state.LastProgressTime, p, bar); }));
 
     const QString path = state.DataFolder + MapFileName;
     while (const qint32 error = ReplaceDataFile(path, bytes)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 
 #include <QStringView>
 #include <QtGlobal>

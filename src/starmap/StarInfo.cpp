@@ -1,11 +1,11 @@
 #include "starmap/StarInfo.h"
 
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Cp1251.h"
-#include "app/DataFile.h"
-#include "app/Numbers.h"
-#include "app/ShellHelpers.h"
+#include "base/Clock.h"
+#include "base/Cp1251.h"
+#include "base/DataFile.h"
+#include "base/Numbers.h"
+#include "base/ShellHelpers.h"
 #include "protocol/Session.h"
 #include "starmap/LoadSaveProgress.h"
 #include "starmap/StarFields.h"
@@ -127,7 +127,7 @@ StarInfoRecord GetStarInfo(AppState &state, qint32 star, bool mayFetch, bool for
     if (index == 0 && !mayFetch)
         return StarInfoRecord();
 
-    const QString answer = GameRequest(state, u"z="_s + QString::number(star));
+    const QString answer = GameRequest(state.Channel, u"z="_s + QString::number(star));
     // The request keeps events flowing, so the cache may have changed meanwhile (a map
     // import replaces it): look the entry up again.
     index = state.StarInfoList.Find(star);
@@ -205,7 +205,7 @@ void LoadStarInfoList(AppState &state) {
     ProgressBar *bar = state.frmLoadSave ? state.frmLoadSave->pMapInfo() : nullptr;
     state.StarInfoList =
         bytes.isEmpty() ? StarInfoCache() : ParseStarInfoList(DecodeCp1251(bytes), [&](quint8 p) {
-            DrawProgress(state, p, bar);
+            DrawProgress(state.clock, state.LastProgressTime, p, bar);
         });
     if (state.frmLoadSave)
         state.frmLoadSave->Close();
@@ -214,7 +214,7 @@ void LoadStarInfoList(AppState &state) {
 void SaveStarInfoList(AppState &state) {
     ProgressBar *bar = state.frmLoadSave ? state.frmLoadSave->pMapInfo() : nullptr;
     const QByteArray bytes = EncodeCp1251(
-        StarInfoListText(state.StarInfoList, [&](quint8 p) { DrawProgress(state, p, bar); }));
+        StarInfoListText(state.StarInfoList, [&](quint8 p) { DrawProgress(state.clock, state.LastProgressTime, p, bar); }));
     if (state.frmLoadSave)
         state.frmLoadSave->Close();
     // A failed write leaves the previous file whole; the cache is only a cache.

@@ -1,6 +1,6 @@
 #include "starmap/ViewRequest.h"
 
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 
 ViewRequest ReadViewRequest(const QString &coordText, const QString &zoomText) {
     ViewRequest request;

@@ -1,8 +1,8 @@
 #include "starmap/c_SearchModule.h"
 
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Numbers.h"
+#include "base/Clock.h"
+#include "base/Numbers.h"
 #include "starmap/StarInfo.h"
 
 #include <algorithm>

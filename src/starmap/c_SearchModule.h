@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ShellHelpers.h"
+#include "base/ShellHelpers.h"
 #include "starmap/StarCatalogue.h"
 
 #include <QString>

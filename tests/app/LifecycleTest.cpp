@@ -1,8 +1,8 @@
 #include "app/Lifecycle.h"
 #include "app/AppState.h"
-#include "app/MainFormApi.h"
-#include "app/SettingsStore.h"
-#include "app/ShellHelpers.h"
+#include "base/MainFormApi.h"
+#include "base/SettingsStore.h"
+#include "base/ShellHelpers.h"
 #include "app/c_BackClass.h"
 #include "components/PluginHost.h"
 #include "support/FakeClock.h"
@@ -233,11 +233,11 @@ TEST(DrawProgress, draws_at_most_once_in_three_tenths_of_a_second) {
     ScriptedPrompts prompts;
     AppState state(clock, prompts);
     FakeBar bar;
-    DrawProgress(state, 10, &bar);
+    DrawProgress(state.clock, state.LastProgressTime, 10, &bar);
     clock.Advance(0.2f);
-    DrawProgress(state, 20, &bar); // too soon
+    DrawProgress(state.clock, state.LastProgressTime, 20, &bar); // too soon
     clock.Advance(0.2f);
-    DrawProgress(state, 100, &bar);
+    DrawProgress(state.clock, state.LastProgressTime, 100, &bar);
     ASSERT_EQ(bar.Fills.size(), 2u);
     EXPECT_FLOAT_EQ(bar.Fills[0].first, 20.0f);
     EXPECT_FLOAT_EQ(bar.Fills[1].first, 200.0f); // 100 fills the whole bar
@@ -252,11 +252,11 @@ TEST(DrawProgress, draws_again_after_the_clock_passed_midnight) {
     AppState state(clock, prompts);
     FakeBar bar;
     clock.Seconds = 86399.9f;
-    DrawProgress(state, 50, &bar);
+    DrawProgress(state.clock, state.LastProgressTime, 50, &bar);
     clock.Seconds = 0.1f;
-    DrawProgress(state, 60, &bar);
+    DrawProgress(state.clock, state.LastProgressTime, 60, &bar);
     EXPECT_EQ(bar.Fills.size(), 2u);
-    DrawProgress(state, 70, nullptr); // no bar: nothing to draw, no crash
+    DrawProgress(state.clock, state.LastProgressTime, 70, nullptr); // no bar: nothing to draw, no crash
 }
 
 TEST(BackClass, reads_the_state_and_fetches_links_unchanged) {

@@ -1,6 +1,6 @@
 #include "chat/ChatModule.h"
 
-#include "app/AppInfo.h"
+#include "base/AppInfo.h"
 
 #include "ChatFakes.h"
 #include "support/FakeClock.h"

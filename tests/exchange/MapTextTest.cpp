@@ -1,6 +1,6 @@
 #include "exchange/MapText.h"
 
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QFile>

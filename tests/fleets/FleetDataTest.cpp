@@ -1,6 +1,6 @@
 #include "fleets/FleetData.h"
 #include "app/AppState.h"
-#include "app/RuntimeErrors.h"
+#include "base/RuntimeErrors.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
 #include "support/ScriptedPrompts.h"

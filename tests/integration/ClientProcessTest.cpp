@@ -1,7 +1,7 @@
-#include "app/Cp1251.h"
-#include "app/DataFile.h"
-#include "app/Settings.h"
-#include "app/SettingsStore.h"
+#include "base/Cp1251.h"
+#include "base/DataFile.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "integration/EmulatorProcess.h"
 #include "starmap/StarCatalogue.h"
 

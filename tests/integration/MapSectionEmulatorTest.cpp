@@ -1,7 +1,7 @@
 #include "EmulatorProcess.h"
 
 #include "app/AppState.h"
-#include "app/MainFormApi.h"
+#include "base/MainFormApi.h"
 #include "components/HttpTransport.h"
 #include "components/Md5.h"
 #include "components/QImageSurface.h"

@@ -1,7 +1,7 @@
 #include "EmulatorProcess.h"
 
 #include "app/AppState.h"
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 #include "components/HttpTransport.h"
 #include "components/Md5.h"
 #include "components/WindowCanvas.h"

@@ -1,7 +1,7 @@
 #include "EmulatorProcess.h"
 
 #include "app/AppState.h"
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "components/HttpTransport.h"
 #include "components/Md5.h"
 #include "protocol/AnswerFields.h"
@@ -77,13 +77,13 @@ TEST_F(SessionEmulatorTest, first_request_logs_in_once_then_uses_the_new_key) {
     Start({});
     state.KeepConnectionLog = true;
 
-    const QString summary = GameRequest(state, u"o1=1&o2=1"_s);
+    const QString summary = GameRequest(state.Channel, u"o1=1&o2=1"_s);
     EXPECT_EQ(GetField(summary, u"er"_s), u"0"_s);
     EXPECT_FALSE(GetField(summary, u"nk"_s).isEmpty()) << summary.toStdString();
     EXPECT_FALSE(state.SessionKey.isEmpty());
     EXPECT_EQ(state.ServerPrefix, emulator.Address()); // "dm" names the session server
     EXPECT_EQ(state.ChatChannel, u"#galvor"_s);
-    EXPECT_FALSE(GameRequest(state, u"o4=1"_s).isEmpty());
+    EXPECT_FALSE(GameRequest(state.Channel, u"o4=1"_s).isEmpty());
 
     const QStringList requests = Requests();
     ASSERT_EQ(requests.size(), 3) << requests.join(u'\n').toStdString();
@@ -105,7 +105,7 @@ TEST_F(SessionEmulatorTest, md5_login_sends_the_digest_and_not_the_password) {
     Start({u"--password"_s, u"секрет"_s});
     state.UseMd5Login = true;
     state.Password = u"секрет"_s;
-    EXPECT_FALSE(GameRequest(state, u"o1=1&o2=1"_s).isEmpty());
+    EXPECT_FALSE(GameRequest(state.Channel, u"o1=1&o2=1"_s).isEmpty());
     const QStringList requests = Requests();
     ASSERT_FALSE(requests.isEmpty());
     EXPECT_EQ(requests[0], u"/cgi-bin/gv_klnt.cgi?Log=demo&PsM=***"_s);
@@ -117,25 +117,25 @@ TEST_F(SessionEmulatorTest, a_password_with_url_delimiters_logs_in) {
     Start({u"--user"_s, u"Вася"_s, u"--password"_s, password});
     state.UserName = u"Вася"_s;
     state.Password = password;
-    EXPECT_TRUE(Login(state, state.UserName, state.Password));
+    EXPECT_TRUE(Login(state.Channel, state.UserName, state.Password));
     EXPECT_TRUE(prompts.Boxes.empty());
 }
 
 TEST_F(SessionEmulatorTest, a_wrong_password_shows_its_message_and_asks_nothing) {
     Start({u"--password"_s, u"other"_s});
-    EXPECT_EQ(GameRequest(state, u"o1=1&o2=1"_s), QString());
+    EXPECT_EQ(GameRequest(state.Channel, u"o1=1&o2=1"_s), QString());
     EXPECT_EQ(prompts.Texts(), QStringList{u"Имя пользователя или пароль не верны!"_s});
     EXPECT_TRUE(state.SessionKey.isEmpty());
 }
 
 TEST_F(SessionEmulatorTest, an_expired_session_asks_and_yes_logs_in_again_and_repeats) {
     Start({u"--expire-after"_s, u"1"_s});
-    ASSERT_FALSE(GameRequest(state, u"o1=1&o2=1"_s).isEmpty());
+    ASSERT_FALSE(GameRequest(state.Channel, u"o1=1&o2=1"_s).isEmpty());
     const QString firstKey = state.SessionKey;
     Wait(2200); // the session ends on the server
 
     prompts.Answers = {PromptAnswer::Yes};
-    const QString fleets = GameRequest(state, u"o4=1"_s);
+    const QString fleets = GameRequest(state.Channel, u"o4=1"_s);
     EXPECT_FALSE(GetField(fleets, u"fl"_s).isEmpty()) << fleets.toStdString();
     EXPECT_EQ(prompts.Texts(), (QStringList{u"Не активность более 60 мин"_s, Relogin}));
     EXPECT_FALSE(state.SessionKey.isEmpty());
@@ -149,7 +149,7 @@ TEST_F(SessionEmulatorTest, an_expired_session_asks_and_yes_logs_in_again_and_re
 TEST_F(SessionEmulatorTest, an_ended_session_answered_no_returns_empty_and_stays_logged_out) {
     Start({u"--fail"_s, u"o4=3"_s});
     prompts.Answers = {PromptAnswer::No};
-    EXPECT_EQ(GameRequest(state, u"o4=1"_s), QString());
+    EXPECT_EQ(GameRequest(state.Channel, u"o4=1"_s), QString());
     EXPECT_EQ(prompts.Texts(), (QStringList{u"Не активность более 60 мин"_s, Relogin}));
     EXPECT_TRUE(state.SessionKey.isEmpty());
     EXPECT_TRUE(state.ServerPrefix.isEmpty());
@@ -159,7 +159,7 @@ TEST_F(SessionEmulatorTest, an_ended_session_answered_no_returns_empty_and_stays
 TEST_F(SessionEmulatorTest, an_unknown_error_code_asks_without_a_message) {
     Start({u"--fail"_s, u"o5=7"_s});
     prompts.Answers = {PromptAnswer::No};
-    EXPECT_EQ(GameRequest(state, u"o5=1"_s), QString());
+    EXPECT_EQ(GameRequest(state.Channel, u"o5=1"_s), QString());
     ASSERT_EQ(prompts.Boxes.size(), 1u);
     EXPECT_EQ(prompts.Boxes[0].Text, Relogin);
     EXPECT_EQ(prompts.Boxes[0].Title, u"Ошибка - Повторный логин"_s);
@@ -172,7 +172,7 @@ TEST_F(SessionEmulatorTest, a_silent_server_ends_the_request_empty_and_not_busy)
     state.RequestTimeout = 1;
     state.SessionKey = u"K"_s;
     state.ServerPrefix = emulator.Address();
-    EXPECT_EQ(GameRequest(state, u"o1=1&o2=1"_s), QString());
+    EXPECT_EQ(GameRequest(state.Channel, u"o1=1&o2=1"_s), QString());
     EXPECT_FALSE(state.sCancelTrue());
     EXPECT_TRUE(prompts.Boxes.empty()); // a failed fetch asks nothing
 }
@@ -191,7 +191,7 @@ TEST_F(SessionEmulatorTest, the_window_timer_keeps_ticking_during_a_slow_request
             ++busyTicks;
     });
     timer.start();
-    const QString answer = GameRequest(state, u"o1=1&o2=1"_s);
+    const QString answer = GameRequest(state.Channel, u"o1=1&o2=1"_s);
     timer.stop();
     EXPECT_FALSE(answer.isEmpty());
     EXPECT_GT(busyTicks, 0); // the timer ran while the client was busy

@@ -1,6 +1,6 @@
 #include "messages/MessageList.h"
 #include "app/AppState.h"
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompts.h"
 

@@ -1,5 +1,5 @@
 #include "messages/MessageSection.h"
-#include "app/AppInfo.h"
+#include "base/AppInfo.h"
 #include "app/AppState.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"

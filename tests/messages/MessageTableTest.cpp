@@ -1,6 +1,6 @@
 #include "messages/MessageTable.h"
 #include "app/AppState.h"
-#include "app/WheelSteps.h"
+#include "base/WheelSteps.h"
 #include "components/WindowCanvas.h"
 #include "support/FakeClock.h"
 #include "support/RecordingSurface.h"

@@ -1,5 +1,5 @@
 #include "app/AppState.h"
-#include "app/MainFormApi.h"
+#include "base/MainFormApi.h"
 #include "player/OverviewTexts.h"
 #include "player/PlanetDetails.h"
 #include "player/PlayerSummary.h"

@@ -4,7 +4,7 @@
 #include "support/ScriptedPrompts.h"
 
 #include "app/AppState.h"
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "components/HttpTransport.h"
 #include "fleets/FleetData.h"
 #include "player/PlayerSummary.h"
@@ -114,7 +114,7 @@ TEST_F(HostileServerTest, answers_past_the_size_limit_or_the_deadline_end_as_fai
         const qint64 peakBefore = PeakMemoryMiB();
 
         EXPECT_EQ(
-            FetchUrl(state, u"http://"_s + server.Host() + u"/cgi-bin/gv_klnt.cgi?a=KEY&o3=1"_s),
+            FetchUrl(state.Channel, u"http://"_s + server.Host() + u"/cgi-bin/gv_klnt.cgi?a=KEY&o3=1"_s),
             QString());
         EXPECT_FALSE(state.sCancelTrue());
         EXPECT_EQ(transport->LastFailure(), c.Reason);
@@ -131,7 +131,7 @@ TEST_F(HostileServerTest, answers_past_the_size_limit_or_the_deadline_end_as_fai
 
     // The next answer that keeps to the limits is a success again.
     Serve(u"o3=1"_s, "er=0&pl=0000:1:A:1-1;");
-    EXPECT_EQ(FetchUrl(state, u"http://"_s + server.Host() + u"/cgi-bin/gv_klnt.cgi?a=KEY&o3=1"_s),
+    EXPECT_EQ(FetchUrl(state.Channel, u"http://"_s + server.Host() + u"/cgi-bin/gv_klnt.cgi?a=KEY&o3=1"_s),
               u"er=0&pl=0000:1:A:1-1;"_s);
     EXPECT_EQ(transport->LastFailure(), QString());
     EXPECT_TRUE(state.Connection.Connected);

@@ -1,6 +1,6 @@
 #include "TinyHttpServer.h"
 
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "components/HttpTransport.h"
 
 #include <QTimer>

@@ -2,7 +2,7 @@
 #include "support/FakeTransport.h"
 
 #include "app/AppState.h"
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "protocol/ConnectionLog.h"
 #include "protocol/RequestChannel.h"
 #include "support/FakeClock.h"
@@ -85,7 +85,7 @@ TEST_F(RequestChannelTest, the_setting_chooses_the_transport_and_its_arguments) 
     state.ProxyUser = u"u"_s;
     state.ProxyPassword = u"p"_s;
 
-    EXPECT_EQ(FetchUrl(state, u"http://h/1"_s), u"inet"_s);
+    EXPECT_EQ(FetchUrl(state.Channel, u"http://h/1"_s), u"inet"_s);
     ASSERT_EQ(winInet->Calls.size(), 1u);
     EXPECT_EQ(winInet->Calls[0].Url, u"http://h/1"_s);
     EXPECT_EQ(winInet->Calls[0].ProxyText, u"px:1080"_s);
@@ -93,7 +93,7 @@ TEST_F(RequestChannelTest, the_setting_chooses_the_transport_and_its_arguments) 
     EXPECT_EQ(winInet->Calls[0].ProxyMode, -1);
 
     state.UseWinHttp = true;
-    EXPECT_EQ(FetchUrl(state, u"http://h/2"_s), u"http"_s);
+    EXPECT_EQ(FetchUrl(state.Channel, u"http://h/2"_s), u"http"_s);
     ASSERT_EQ(winHttp->Calls.size(), 1u);
     const FakeTransport::Call &c = winHttp->Calls[0];
     EXPECT_EQ(c.ProxyText, u"px:1080"_s);
@@ -107,14 +107,14 @@ TEST_F(RequestChannelTest, the_setting_chooses_the_transport_and_its_arguments) 
 TEST_F(RequestChannelTest, an_absent_or_failing_transport_gives_an_empty_answer_and_no_busy_flag) {
     state.UseWinHttp = true;
     state.WinHttpTransport.reset();
-    EXPECT_EQ(FetchUrl(state, u"http://h/"_s), QString());
+    EXPECT_EQ(FetchUrl(state.Channel, u"http://h/"_s), QString());
     EXPECT_FALSE(state.sCancelTrue());
 
     state.UseWinHttp = false;
     winInet->Answer = [](const QString &) -> QString {
         throw std::runtime_error("network");
     };
-    EXPECT_EQ(FetchUrl(state, u"http://h/"_s), QString());
+    EXPECT_EQ(FetchUrl(state.Channel, u"http://h/"_s), QString());
     EXPECT_FALSE(state.sCancelTrue());
     EXPECT_EQ(state.BusyDepth, 0);
 }
@@ -124,7 +124,7 @@ TEST_F(RequestChannelTest, busy_during_the_request_and_a_nested_one_keeps_it_bus
     winInet->Answer = [&](const QString &url) {
         busySeen.push_back(state.sCancelTrue());
         if (url == u"http://h/outer"_s) {
-            FetchUrl(state, u"http://h/inner"_s);
+            FetchUrl(state.Channel, u"http://h/inner"_s);
             busySeen.push_back(state.sCancelTrue()); // after the inner one ended
         }
         return url;
@@ -133,7 +133,7 @@ TEST_F(RequestChannelTest, busy_during_the_request_and_a_nested_one_keeps_it_bus
     StatusOnlyFace *shown = face.get();
     state.WindowFace = std::move(face);
 
-    EXPECT_EQ(FetchUrl(state, u"http://h/outer"_s), u"http://h/outer"_s);
+    EXPECT_EQ(FetchUrl(state.Channel, u"http://h/outer"_s), u"http://h/outer"_s);
     EXPECT_EQ(busySeen, (std::vector<bool>{true, true, true}));
     EXPECT_FALSE(state.sCancelTrue());
     EXPECT_EQ(shown->StatusTexts, QStringList(2, u"Клиент занят. Выполнение запроса... "_s));
@@ -151,17 +151,17 @@ TEST_F(RequestChannelTest, a_failed_request_says_why_and_the_next_good_one_recon
     winInet->Answer = [](const QString &) {
         return u"er=0"_s;
     };
-    FetchUrl(state, url);
+    FetchUrl(state.Channel, url);
     ASSERT_EQ(shown->Connections.size(), 1u);
     EXPECT_TRUE(shown->Connections[0].Connected && shown->Connections[0].Known);
     winInet->Answer = [](const QString &) {
         return QString();
     };
 
-    EXPECT_EQ(FetchUrl(state, url), QString());
+    EXPECT_EQ(FetchUrl(state.Channel, url), QString());
     const QDateTime firstFailure = clock.LocalDateTime();
     clock.Advance(5);
-    EXPECT_EQ(FetchUrl(state, url), QString());
+    EXPECT_EQ(FetchUrl(state.Channel, url), QString());
     EXPECT_FALSE(state.sCancelTrue());
     EXPECT_EQ(state.FailedRequests, 2);
 
@@ -179,11 +179,11 @@ TEST_F(RequestChannelTest, a_failed_request_says_why_and_the_next_good_one_recon
 
     // An empty answer without a failure is a request that worked.
     winInet->Failure.clear();
-    EXPECT_EQ(FetchUrl(state, url), QString());
+    EXPECT_EQ(FetchUrl(state.Channel, url), QString());
     ASSERT_EQ(shown->Connections.size(), 4u);
     EXPECT_TRUE(shown->Connections.back().Connected);
     EXPECT_EQ(shown->Connections.back().LastFailure, down.LastFailure) << "kept for the tooltip";
-    FetchUrl(state, url);
+    FetchUrl(state.Channel, url);
     EXPECT_EQ(shown->Connections.size(), 4u) << "told only when it changes";
     EXPECT_EQ(shown->Notices.size(), 2);
 }
@@ -226,12 +226,12 @@ TEST_F(RequestChannelTest, the_log_grows_by_one_entry_per_request) {
     winInet->Answer = [](const QString &url) {
         return url.contains(u"Log="_s) ? u"er=0&hs=SECRETKEY&dm=s1"_s : u"er=0&ok=Да"_s;
     };
-    FetchUrl(state, u"http://h/cgi-bin/gv_klnt.cgi?Log=demo&Pas=pw"_s);
-    FetchUrl(state, u"http://s1.h/cgi-bin/gv_klnt.cgi?a=SECRETKEY&o3=1"_s);
+    FetchUrl(state.Channel, u"http://h/cgi-bin/gv_klnt.cgi?Log=demo&Pas=pw"_s);
+    FetchUrl(state.Channel, u"http://s1.h/cgi-bin/gv_klnt.cgi?a=SECRETKEY&o3=1"_s);
     winInet->Answer = [](const QString &) {
         return QString();
     };
-    FetchUrl(state, u"http://h/ichat.php"_s);
+    FetchUrl(state.Channel, u"http://h/ichat.php"_s);
 
     const QString expected =
         u"[12-15-202613:04:05]: Запрос: Логин\r\nОтвет: \r\ner=0&hs=********&dm=s1\r\n"
@@ -249,7 +249,7 @@ TEST_F(RequestChannelTest, no_log_file_when_the_log_is_off) {
     winInet->Answer = [](const QString &) {
         return u"er=0"_s;
     };
-    FetchUrl(state, u"http://h/cgi-bin/gv_klnt.cgi?a=1&o1=1"_s);
+    FetchUrl(state.Channel, u"http://h/cgi-bin/gv_klnt.cgi?a=1&o1=1"_s);
     EXPECT_FALSE(QFile::exists(state.DataFolder + u"GlvLog.txt"_s));
 }
 
@@ -259,7 +259,7 @@ TEST_F(RequestChannelTest, an_unwritable_log_is_skipped_and_the_answer_still_ret
     winInet->Answer = [](const QString &) {
         return u"er=0"_s;
     };
-    EXPECT_EQ(FetchUrl(state, u"http://h/x"_s), u"er=0"_s);
+    EXPECT_EQ(FetchUrl(state.Channel, u"http://h/x"_s), u"er=0"_s);
     EXPECT_FALSE(state.sCancelTrue());
 }
 

@@ -1,7 +1,7 @@
 #include "TinyHttpServer.h"
 
 #include "app/AppState.h"
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "components/HttpTransport.h"
 #include "protocol/Session.h"
 #include "support/FakeClock.h"
@@ -30,9 +30,9 @@ TEST(SessionOverHttpTest, login_on_the_wire_and_a_multi_line_answer_as_one_line)
     state.Password = u"a&b#c d"_s;
 
     // The answer's prefix points at a closed port; the domain is empty, so aim it back here.
-    ASSERT_TRUE(Login(state, state.UserName, state.Password));
+    ASSERT_TRUE(Login(state.Channel, state.UserName, state.Password));
     state.ServerPrefix = state.LoginHost;
-    EXPECT_EQ(GameRequest(state, u"m=5"_s), u"er=0&mt=Привет. вторая строка. &x=1"_s);
+    EXPECT_EQ(GameRequest(state.Channel, u"m=5"_s), u"er=0&mt=Привет. вторая строка. &x=1"_s);
 
     ASSERT_EQ(server.Heads().size(), 2);
     const auto line = [](const QByteArray &head) {

@@ -1,3 +1,4 @@
+#include "base/AppInfo.h"
 #include "support/FakeFace.h"
 #include "support/FakeTransport.h"
 
@@ -94,16 +95,16 @@ TEST_F(SessionTest, urls_for_login_and_session_hosts) {
               u"&Pas=a%26b%23c"_s);
     state.SessionKey = u"KEY"_s;
     state.ServerPrefix = u"s7"_s;
-    EXPECT_EQ(GameRequestUrl(state, u"o1=1&o2=1"_s),
+    EXPECT_EQ(GameRequestUrl(state.Channel, u"o1=1&o2=1"_s),
               u"http://s7.game.test/cgi-bin/gv_klnt.cgi?a=KEY&o1=1&o2=1"_s);
     state.GameDomain.clear();
     state.ServerPrefix = u"127.0.0.1:8123"_s;
-    EXPECT_EQ(SessionHost(state), u"127.0.0.1:8123"_s);
+    EXPECT_EQ(SessionHost(state.Channel), u"127.0.0.1:8123"_s);
 }
 
 TEST_F(SessionTest, first_request_logs_in_then_sends_with_the_new_key) {
     gameAnswers = {u"er=0&pn=Ник\r\nвторая строка\r\nтретья"_s};
-    EXPECT_EQ(GameRequest(state, u"o1=1&o2=1"_s), u"er=0&pn=Ник. вторая строка. третья"_s);
+    EXPECT_EQ(GameRequest(state.Channel, u"o1=1&o2=1"_s), u"er=0&pn=Ник. вторая строка. третья"_s);
     EXPECT_EQ(transport->Urls(),
               (QStringList{u"http://login.test/cgi-bin/gv_klnt.cgi?Log=demo&Pas=demo"_s,
                            u"http://s1.game.test/cgi-bin/gv_klnt.cgi?a=K1&o1=1&o2=1"_s}));
@@ -112,7 +113,7 @@ TEST_F(SessionTest, first_request_logs_in_then_sends_with_the_new_key) {
     EXPECT_EQ(state.ChatServer, u"irc.test"_s);
     EXPECT_EQ(state.ChatChannel, u"#galvor"_s);
 
-    GameRequest(state, u"o3=1"_s); // the session is kept
+    GameRequest(state.Channel, u"o3=1"_s); // the session is kept
     EXPECT_EQ(logins, 1);
     EXPECT_EQ(transport->Urls().last(), u"http://s1.game.test/cgi-bin/gv_klnt.cgi?a=K1&o3=1"_s);
 }
@@ -120,7 +121,7 @@ TEST_F(SessionTest, first_request_logs_in_then_sends_with_the_new_key) {
 TEST_F(SessionTest, md5_login_sends_the_digest_never_the_password) {
     state.UseMd5Login = true;
     state.Password = u"пароль"_s;
-    ASSERT_TRUE(Login(state, state.UserName, state.Password));
+    ASSERT_TRUE(Login(state.Channel, state.UserName, state.Password));
     ASSERT_EQ(transport->Calls.size(), 1u);
     EXPECT_EQ(transport->Calls[0].Url, u"http://login.test/cgi-bin/gv_klnt.cgi?Log=demo"
                                        u"&PsM=749789e4982b0c563f6729aac100a614"_s);
@@ -131,18 +132,18 @@ TEST_F(SessionTest, md5_login_without_the_component_sends_nothing) {
     state.Factory.Unregister(ProgId::Md5);
     state.SessionKey = u"old"_s;
     state.ChatServer = u"irc.kept"_s;
-    EXPECT_FALSE(Login(state, u"demo"_s, u"demo"_s));
+    EXPECT_FALSE(Login(state.Channel, u"demo"_s, u"demo"_s));
     EXPECT_TRUE(transport->Calls.empty());
     EXPECT_TRUE(state.SessionKey.isEmpty());
     EXPECT_EQ(state.ChatServer, u"irc.kept"_s);
-    EXPECT_EQ(GameRequest(state, u"o1=1"_s), QString());
+    EXPECT_EQ(GameRequest(state.Channel, u"o1=1"_s), QString());
     EXPECT_TRUE(prompts.Boxes.empty());
 }
 
 TEST_F(SessionTest, wrong_password_shows_its_message_and_asks_nothing) {
     loginAnswers = {u"er=1"_s};
     state.ChatServer = u"irc.kept"_s;
-    EXPECT_EQ(GameRequest(state, u"o1=1"_s), QString());
+    EXPECT_EQ(GameRequest(state.Channel, u"o1=1"_s), QString());
     EXPECT_EQ(prompts.Texts(), QStringList{u"Имя пользователя или пароль не верны!"_s});
     EXPECT_EQ(transport->Calls.size(), 1u);
     EXPECT_TRUE(state.SessionKey.isEmpty());
@@ -151,7 +152,7 @@ TEST_F(SessionTest, wrong_password_shows_its_message_and_asks_nothing) {
 
 TEST_F(SessionTest, no_answer_to_the_login_fails_silently) {
     loginAnswers = {QString()};
-    EXPECT_FALSE(Login(state, u"demo"_s, u"demo"_s));
+    EXPECT_FALSE(Login(state.Channel, u"demo"_s, u"demo"_s));
     EXPECT_TRUE(prompts.Boxes.empty());
 }
 
@@ -159,7 +160,7 @@ TEST_F(SessionTest, a_login_answer_must_name_a_key_and_a_plain_host_prefix) {
     for (const QString &answer : {u"er=0&dm=s1"_s, u"er=0&hs=K&dm="_s,
                                   u"er=0&hs=K&dm=evil.test/steal?"_s, u"er=0&hs=K&dm=a@b"_s}) {
         loginAnswers = {answer};
-        EXPECT_FALSE(Login(state, u"demo"_s, u"demo"_s)) << answer.toStdString();
+        EXPECT_FALSE(Login(state.Channel, u"demo"_s, u"demo"_s)) << answer.toStdString();
         EXPECT_TRUE(state.SessionKey.isEmpty());
     }
 }
@@ -167,7 +168,7 @@ TEST_F(SessionTest, a_login_answer_must_name_a_key_and_a_plain_host_prefix) {
 TEST_F(SessionTest, ended_session_yes_logs_in_again_and_repeats_the_request) {
     gameAnswers = {u"er=3"_s, u"er=0&v=2"_s};
     prompts.Answers = {PromptAnswer::Yes};
-    EXPECT_EQ(GameRequest(state, u"o4=1"_s), u"er=0&v=2"_s);
+    EXPECT_EQ(GameRequest(state.Channel, u"o4=1"_s), u"er=0&v=2"_s);
     EXPECT_EQ(prompts.Texts(), (QStringList{u"Не активность более 60 мин"_s, Relogin}));
     EXPECT_EQ(prompts.Boxes[1].Title, ReloginTitle);
     EXPECT_EQ(prompts.Boxes[1].Buttons, PromptButtons::YesNo);
@@ -185,7 +186,7 @@ TEST_F(SessionTest, ended_session_no_returns_empty_and_stays_logged_out) {
     state.ServerPrefix = u"s1"_s;
     gameAnswers = {u"er=3"_s};
     prompts.Answers = {PromptAnswer::No};
-    EXPECT_EQ(GameRequest(state, u"o4=1"_s), QString());
+    EXPECT_EQ(GameRequest(state.Channel, u"o4=1"_s), QString());
     EXPECT_EQ(prompts.Texts(), (QStringList{u"Не активность более 60 мин"_s, Relogin}));
     EXPECT_TRUE(state.SessionKey.isEmpty());
     EXPECT_TRUE(state.ServerPrefix.isEmpty());
@@ -197,7 +198,7 @@ TEST_F(SessionTest, unknown_error_code_asks_without_a_message) {
     state.ServerPrefix = u"s1"_s;
     gameAnswers = {u"er=7"_s};
     prompts.Answers = {PromptAnswer::No};
-    EXPECT_EQ(GameRequest(state, u"o4=1"_s), QString());
+    EXPECT_EQ(GameRequest(state.Channel, u"o4=1"_s), QString());
     EXPECT_EQ(prompts.Texts(), QStringList{Relogin});
     EXPECT_TRUE(state.SessionKey.isEmpty());
 }
@@ -209,14 +210,14 @@ TEST_F(SessionTest, a_refused_request_or_a_failed_login_counts_as_a_failed_reque
     state.ServerPrefix = u"s1"_s;
     gameAnswers = {u"er=9"_s};
     prompts.Answers = {PromptAnswer::No};
-    EXPECT_EQ(GameRequest(state, u"o4=1"_s), QString());
+    EXPECT_EQ(GameRequest(state.Channel, u"o4=1"_s), QString());
     EXPECT_EQ(state.FailedRequests, 1);
 
     loginAnswers = {u"er=1"_s};
-    EXPECT_EQ(GameRequest(state, u"o4=1"_s), QString());
+    EXPECT_EQ(GameRequest(state.Channel, u"o4=1"_s), QString());
     EXPECT_EQ(state.FailedRequests, 2);
 
-    EXPECT_EQ(GameRequest(state, u"o4=1"_s), u"er=0"_s);
+    EXPECT_EQ(GameRequest(state.Channel, u"o4=1"_s), u"er=0"_s);
     EXPECT_EQ(state.FailedRequests, 2) << "a good answer is no failure";
 }
 
@@ -224,7 +225,7 @@ TEST_F(SessionTest, a_failed_fetch_returns_empty_without_a_relogin) {
     state.SessionKey = u"K0"_s;
     state.ServerPrefix = u"s1"_s;
     gameAnswers = {QString()};
-    EXPECT_EQ(GameRequest(state, u"o4=1"_s), QString());
+    EXPECT_EQ(GameRequest(state.Channel, u"o4=1"_s), QString());
     EXPECT_TRUE(prompts.Boxes.empty());
     EXPECT_EQ(state.SessionKey, u"K0"_s);
 }

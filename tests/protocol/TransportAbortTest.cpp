@@ -60,7 +60,7 @@ TEST(TransportAbortTest, a_closing_client_starts_no_request) {
     state.WindowFace = std::move(face);
 
     state.Closing = true;
-    EXPECT_EQ(FetchUrl(state, u"http://game.test/cgi-bin/gv_klnt.cgi?a=K&o1=1&o2=1"_s), QString());
+    EXPECT_EQ(FetchUrl(state.Channel, u"http://game.test/cgi-bin/gv_klnt.cgi?a=K&o1=1&o2=1"_s), QString());
     EXPECT_TRUE(server.Calls.empty());
     EXPECT_TRUE(status->StatusTexts.isEmpty()); // no "busy" shown for a request never made
     EXPECT_TRUE(QDir(folder.path()).isEmpty()); // nor logged

@@ -1,4 +1,4 @@
-#include "app/WheelSteps.h"
+#include "base/WheelSteps.h"
 #include "shell/Transparency.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "GalaxyMapFixture.h"
 
-#include "app/WheelSteps.h"
+#include "base/WheelSteps.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,9 +1,9 @@
 #include "StarmapFakes.h"
 
 #include "app/AppState.h"
-#include "app/Cp1251.h"
-#include "app/DataFile.h"
-#include "app/RuntimeErrors.h"
+#include "base/Cp1251.h"
+#include "base/DataFile.h"
+#include "base/RuntimeErrors.h"
 #include "starmap/StarCatalogue.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompts.h"

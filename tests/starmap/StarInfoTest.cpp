@@ -1,7 +1,7 @@
 #include "StarmapFakes.h"
 
 #include "app/AppState.h"
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "starmap/StarInfo.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"

@@ -1,6 +1,6 @@
 #include "starmap/StarPanel.h"
 #include "app/AppState.h"
-#include "app/WheelSteps.h"
+#include "base/WheelSteps.h"
 #include "components/WindowCanvas.h"
 #include "protocol/CodeTables.h"
 #include "starmap/StarInfo.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/MainFormApi.h"
-#include "app/ShellHelpers.h"
+#include "base/MainFormApi.h"
+#include "base/ShellHelpers.h"
 #include "starmap/LoadSaveProgress.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MainFormApi.h"
+#include "base/MainFormApi.h"
 
 #include <QStringList>
 

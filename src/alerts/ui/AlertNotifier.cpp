@@ -1,7 +1,7 @@
 #include "alerts/ui/AlertNotifier.h"
 
 #include "app/AppState.h"
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 #include "components/WindowFace.h"
 #include "shell/ui/cSysTray.h"
 #include "shell/ui/frmMain.h"

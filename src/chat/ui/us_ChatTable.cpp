@@ -1,8 +1,8 @@
 #include "chat/ui/us_ChatTable.h"
 
 #include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Cp1251.h"
+#include "base/Clock.h"
+#include "base/Cp1251.h"
 #include "chat/ChatCommands.h"
 #include "chat/ui/us_RichText.h"
 

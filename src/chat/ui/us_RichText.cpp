@@ -1,6 +1,6 @@
 #include "chat/ui/us_RichText.h"
 
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 #include "chat/ChatView.h"
 
 #include <QLineEdit>

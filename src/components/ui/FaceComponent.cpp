@@ -1,6 +1,6 @@
 #include "components/ui/FaceComponent.h"
 
-#include "app/AppInfo.h"
+#include "base/AppInfo.h"
 #include "components/ui/CanvasWidget.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "fleets/ui/us_FloteMenu.h"
 
 #include "app/AppState.h"
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 #include "fleets/FleetDetails.h"
 #include "fleets/FleetPaneTexts.h"
 #include "fleets/FleetTable.h"

@@ -1,7 +1,7 @@
 #include "history/ui/frmHistory.h"
 
-#include "app/DataFile.h"
-#include "app/UserPrompts.h"
+#include "base/DataFile.h"
+#include "base/UserPrompts.h"
 
 #include <QBuffer>
 #include <QChart>

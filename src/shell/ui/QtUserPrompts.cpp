@@ -1,3 +1,4 @@
+#include "base/AppInfo.h"
 #include "shell/ui/QtUserPrompts.h"
 
 #include "app/AppState.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WheelSteps.h"
+#include "base/WheelSteps.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "shell/ui/frmMain.h"
 
 #include "app/AppState.h"
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 #include "components/PluginHost.h"
 #include "components/Transport.h"
 #include "components/WindowFace.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Lifecycle.h"
-#include "app/MainFormApi.h"
+#include "base/MainFormApi.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "shell/ui/frmPupUpWnd.h"
 
 #include "app/AppState.h"
-#include "app/MainFormApi.h"
-#include "app/ShellHelpers.h"
+#include "base/MainFormApi.h"
+#include "base/ShellHelpers.h"
 #include "components/DrawingSurface.h"
 #include "components/QImageSurface.h"
 #include "shell/PopupText.h"

@@ -1,7 +1,7 @@
 #include "shell/ui/frmSettings.h"
 
 #include "app/AppState.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "components/PluginHost.h"
 #include "shell/SettingsChecks.h"
 #include "shell/ui/GameLook.h"
@@ -600,7 +600,7 @@ void frmSettings::OkClicked() {
         m_main->SetTrayVisible(m_state.UseTray);
     if (m_state.PluginHost)
         m_state.PluginHost->SettingsAccepted();
-    SaveSettings(m_state);
+    SaveSettings(m_state, m_state.Store, m_state);
     accept();
 }
 

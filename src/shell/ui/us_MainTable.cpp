@@ -1,6 +1,6 @@
 #include "shell/ui/us_MainTable.h"
 
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 #include "shell/MainTableDrawing.h"
 
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ShellHelpers.h"
+#include "base/ShellHelpers.h"
 #include "starmap/LoadSaveProgress.h"
 #include "starmap/ui/PictureBar.h"
 

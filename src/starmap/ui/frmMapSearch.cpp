@@ -1,7 +1,7 @@
 #include "starmap/ui/frmMapSearch.h"
 
 #include "app/AppState.h"
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 #include "shell/ui/us_MainTable.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "starmap/ui/us_MapMenu.h"
 
 #include "app/AppState.h"
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 #include "shell/ui/frmPupUpWnd.h"
 #include "starmap/GalaxyMap.h"
 #include "starmap/StarInfoText.h"

@@ -1,7 +1,7 @@
 #include "alerts/ui/AlertNotifier.h"
 
 #include "app/AppState.h"
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "app/ui/DesktopLifecycle.h"
 #include "shell/ui/cSysTray.h"
 #include "shell/ui/frmMain.h"

@@ -1,6 +1,6 @@
 #include "app/ui/DesktopLifecycle.h"
 #include "app/AppState.h"
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "components/ui/CanvasWidget.h"
 #include "components/ui/FaceComponent.h"
 #include "shell/ui/frmMain.h"

@@ -1,7 +1,7 @@
 #include "chat/ui/us_ChatTable.h"
 
 #include "app/AppState.h"
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "app/ui/DesktopLifecycle.h"
 #include "chat/ChatModule.h"
 #include "chat/ui/us_RichText.h"

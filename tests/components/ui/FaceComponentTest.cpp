@@ -1,3 +1,4 @@
+#include "base/AppInfo.h"
 #include "components/ui/FaceComponent.h"
 #include "app/AppState.h"
 #include "components/QImageSurface.h"

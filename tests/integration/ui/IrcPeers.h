@@ -2,7 +2,7 @@
 
 #include "support/StopProcess.h"
 
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

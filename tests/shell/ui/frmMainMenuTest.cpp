@@ -1,5 +1,5 @@
 #include "app/AppState.h"
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "app/ui/DesktopLifecycle.h"
 #include "shell/ClientOperations.h"
 #include "shell/ui/frmMain.h"

@@ -1,6 +1,6 @@
 #include "shell/ui/frmMain.h"
 #include "app/AppState.h"
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "app/ui/DesktopLifecycle.h"
 #include "components/PluginHost.h"
 #include "components/WindowFace.h"

@@ -1,8 +1,8 @@
 #include "shell/ui/frmSettings.h"
 
 #include "app/AppState.h"
-#include "app/Settings.h"
-#include "app/SettingsStore.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "app/ui/DesktopLifecycle.h"
 #include "components/PluginHost.h"
 #include "shell/ui/frmMain.h"

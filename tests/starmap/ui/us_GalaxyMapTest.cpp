@@ -1,7 +1,7 @@
 #include "starmap/ui/us_GalaxyMap.h"
 
 #include "app/AppState.h"
-#include "app/WheelSteps.h"
+#include "base/WheelSteps.h"
 #include "components/QImageSurface.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompts.h"

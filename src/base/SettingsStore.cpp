@@ -1,6 +1,6 @@
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 
-#include "app/AppState.h"
+#include "base/AppInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>

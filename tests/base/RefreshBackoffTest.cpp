@@ -1,4 +1,4 @@
-#include "app/RefreshBackoff.h"
+#include "base/RefreshBackoff.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-class AppState;
+struct Services;
 
 // Report kinds, chosen by the caller.
 namespace ReportKind {
@@ -28,5 +28,5 @@ ErrorReportText ErrorReportTexts(qint32 kind, qint32 runtimeError, const QString
 
 // Shows the report modally over the main window. The main window's timer is off while it is
 // open, so no refresh starts behind it, and on again afterwards.
-void ShowErrorReport(AppState &state, qint32 kind, qint32 runtimeError, const QString &detail,
-                     const QStringList &failedSteps = {});
+void ShowErrorReport(const Services &services, qint32 kind, qint32 runtimeError,
+                     const QString &detail, const QStringList &failedSteps = {});

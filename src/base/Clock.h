@@ -20,3 +20,9 @@ public:
     int DayOfMonth() const override { return QDate::currentDate().day(); }
     QDateTime LocalDateTime() const override { return QDateTime::currentDateTime(); }
 };
+
+// A refresh time is stale when more than 600 seconds old, from the future or past midnight,
+// or never set.
+inline bool IsStale(float time, float now) {
+    return time == 0.0f || now <= time || now - time > 600.0f;
+}

@@ -1,7 +1,7 @@
-#include "fleets/ProjectCache.h"
+#include "catalogues/ProjectCache.h"
 
 #include "app/AppState.h"
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/Session.h"
 
@@ -65,7 +65,7 @@ ProjectRecord LookupProject(AppState &state, qint32 number) {
     // appends its own entry after it, so this one is kept by index, not as "the last".
     list.Append({});
     const qint32 slot = list.Count();
-    const QString value = GetField(GameRequest(state, u"pr="_s + QString::number(number)), u"pr"_s);
+    const QString value = GetField(GameRequest(state.Channel, u"pr="_s + QString::number(number)), u"pr"_s);
     if (value.isEmpty())
         return {};
     list[slot] = ParseProject(value);

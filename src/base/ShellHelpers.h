@@ -4,7 +4,7 @@
 
 #include <utility>
 
-class AppState;
+class Clock;
 
 // The mouse cursor's screen position in pixels.
 std::pair<qint32, qint32> CursorPosition();
@@ -23,4 +23,5 @@ public:
 
 // Draws the bar at percent (0..100), but at most once every 0.3 seconds: drawing for every
 // star of a large map would cost more than the loading itself. The first call always draws.
-void DrawProgress(AppState &state, quint8 percent, ProgressBar *bar);
+// lastDrawn is when the bar was drawn last (0: never), kept by the caller across calls.
+void DrawProgress(const Clock &clock, float &lastDrawn, quint8 percent, ProgressBar *bar);

@@ -1,5 +1,5 @@
-#include "app/Numbers.h"
-#include "app/Cp1251.h"
+#include "base/Numbers.h"
+#include "base/Cp1251.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/DataFile.h"
+#include "base/DataFile.h"
 
-#include "app/RuntimeErrors.h"
+#include "base/RuntimeErrors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 
-#include "app/AppState.h"
-#include "app/MainFormApi.h"
-#include "app/RuntimeErrors.h"
-#include "app/UserPrompts.h"
+#include "base/MainFormApi.h"
+#include "base/RuntimeErrors.h"
+#include "base/Services.h"
+#include "base/UserPrompts.h"
 
 namespace {
 
@@ -89,13 +89,13 @@ ErrorReportText ErrorReportTexts(qint32 kind, qint32 runtimeError, const QString
     return report;
 }
 
-void ShowErrorReport(AppState &state, qint32 kind, qint32 runtimeError, const QString &detail,
-                     const QStringList &failedSteps) {
-    if (state.MainForm)
-        state.MainForm->SetTimerEnabled(false);
+void ShowErrorReport(const Services &services, qint32 kind, qint32 runtimeError,
+                     const QString &detail, const QStringList &failedSteps) {
+    if (services.MainForm)
+        services.MainForm->SetTimerEnabled(false);
     const ErrorReportText report = ErrorReportTexts(kind, runtimeError, detail, failedSteps);
-    state.prompts.ErrorReport(report.TitleLine, report.Body);
+    services.prompts.ErrorReport(report.TitleLine, report.Body);
     // On again whatever it was before: the report is only ever shown from a running client.
-    if (state.MainForm)
-        state.MainForm->SetTimerEnabled(true);
+    if (services.MainForm)
+        services.MainForm->SetTimerEnabled(true);
 }

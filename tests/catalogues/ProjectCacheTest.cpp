@@ -1,4 +1,4 @@
-#include "fleets/ProjectCache.h"
+#include "catalogues/ProjectCache.h"
 #include "app/AppState.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"

@@ -1,12 +1,12 @@
-#include "app/Settings.h"
+#include "base/Settings.h"
 
-#include "app/AppState.h"
-#include "app/Cp1251.h"
-#include "app/ErrorReport.h"
-#include "app/Numbers.h"
-#include "app/RuntimeErrors.h"
-#include "app/SettingsStore.h"
+#include "base/Cp1251.h"
+#include "base/ErrorReport.h"
+#include "base/Numbers.h"
+#include "base/RuntimeErrors.h"
+#include "base/SettingsStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -129,49 +129,57 @@ QString toText(const QString &v) {
 
 // One setting: its key, how a stored text reaches the state, how the state becomes the text,
 // and what a missing value gives. Scrambled settings (the passwords) keep the field itself:
-// they go through the keyring and the scrambler.
+// they go through the keyring and the scrambler. Loading and saving go in two different
+// orders of the same keys: each row holds its place in both, so a key is written once.
 struct SettingDef {
     QString Key;
-    std::function<void(AppState &)> ApplyDefault;
-    std::function<void(AppState &, const QString &)> FromText;
-    std::function<QString(const AppState &)> ToText;
-    QString AppState::*Secret = nullptr;
-    bool (*KeepSecret)(const AppState &) = nullptr; // null: always kept
+    int LoadPosition = 0;
+    int SavePosition = 0;
+    std::function<void(ClientSettings &)> ApplyDefault;
+    std::function<void(ClientSettings &, const QString &)> FromText;
+    std::function<QString(const ClientSettings &)> ToText;
+    QString ClientSettings::*Secret = nullptr;
+    bool (*KeepSecret)(const ClientSettings &) = nullptr; // null: always kept
 };
 
 // usable, when given, refuses values that convert but make no sense.
 template <typename T>
-SettingDef setting(const QString &key, T AppState::*field, std::type_identity_t<T> def,
-                   bool (*usable)(std::type_identity_t<T>) = nullptr) {
+SettingDef setting(const QString &key, int loadPosition, int savePosition, T ClientSettings::*field,
+                   std::type_identity_t<T> def, bool (*usable)(std::type_identity_t<T>) = nullptr) {
     SettingDef d;
     d.Key = key;
-    d.ApplyDefault = [field, def](AppState &s) {
+    d.LoadPosition = loadPosition;
+    d.SavePosition = savePosition;
+    d.ApplyDefault = [field, def](ClientSettings &s) {
         s.*field = def;
     };
-    d.FromText = [field, usable](AppState &s, const QString &text) {
+    d.FromText = [field, usable](ClientSettings &s, const QString &text) {
         const std::optional<T> v = fromText<T>(text);
         if (v && (!usable || usable(*v)))
             s.*field = *v;
     };
-    d.ToText = [field](const AppState &s) {
+    d.ToText = [field](const ClientSettings &s) {
         return toText(s.*field);
     };
     return d;
 }
 
-SettingDef derivedText(const QString &key, QString AppState::*field,
-                       QString (*def)(const AppState &)) {
-    SettingDef d = setting(key, field, QString());
-    d.ApplyDefault = [field, def](AppState &s) {
+SettingDef derivedText(const QString &key, int loadPosition, int savePosition,
+                       QString ClientSettings::*field, QString (*def)(const ClientSettings &)) {
+    SettingDef d = setting(key, loadPosition, savePosition, field, QString());
+    d.ApplyDefault = [field, def](ClientSettings &s) {
         s.*field = def(s);
     };
     return d;
 }
 
-SettingDef scrambled(const QString &key, QString AppState::*field,
-                     bool (*keep)(const AppState &) = nullptr) {
+SettingDef scrambled(const QString &key, int loadPosition, int savePosition,
+                     QString ClientSettings::*field,
+                     bool (*keep)(const ClientSettings &) = nullptr) {
     SettingDef d;
     d.Key = key;
+    d.LoadPosition = loadPosition;
+    d.SavePosition = savePosition;
     d.Secret = field;
     d.KeepSecret = keep;
     return d;
@@ -179,128 +187,79 @@ SettingDef scrambled(const QString &key, QString AppState::*field,
 
 const std::vector<SettingDef> &settingsTable() {
     static const std::vector<SettingDef> table = {
-        setting(u"USEMD5"_s, &AppState::UseMd5Login, false),
-        setting(u"CONTYPE"_s, &AppState::UseWinHttp, false),
-        scrambled(gamePasswordName, &AppState::Password,
-                  [](const AppState &s) { return s.SavePassword; }),
-        setting(u"GLVUSERNAME"_s, &AppState::UserName, QString()),
-        setting(u"GLVPROXIADDR"_s, &AppState::ProxyAddress, QString()),
-        scrambled(u"PROXYPAWW"_s, &AppState::ProxyPassword),
-        setting(u"PROXYPORT"_s, &AppState::ProxyPort, 1080),
-        setting(u"PROXYUSER"_s, &AppState::ProxyUser, QString()),
-        setting(u"PROXYREQ"_s, &AppState::ProxyNeedsAuth, false),
-        setting(u"USEPROXY"_s, &AppState::UseProxy, false),
-        setting(u"BROWSPROXY"_s, &AppState::UseBrowserProxy, false),
-        setting(u"SAVEPASS"_s, &AppState::SavePassword, false),
-        setting(u"MAPUP"_s, &AppState::MapUpdateStamp, 0.0f),
-        setting(u"SHOWFLAB"_s, &AppState::ShowFleetNumbers, false),
-        setting(u"SHOWSLAB"_s, &AppState::StarLabelMode, 0),
+        setting(u"USEMD5"_s, 1, 1, &ClientSettings::UseMd5Login, false),
+        setting(u"CONTYPE"_s, 2, 2, &ClientSettings::UseWinHttp, false),
+        scrambled(gamePasswordName, 3, 3, &ClientSettings::Password,
+                  [](const ClientSettings &s) { return s.SavePassword; }),
+        setting(u"GLVUSERNAME"_s, 4, 4, &ClientSettings::UserName, QString()),
+        setting(u"GLVPROXIADDR"_s, 5, 5, &ClientSettings::ProxyAddress, QString()),
+        scrambled(u"PROXYPAWW"_s, 6, 6, &ClientSettings::ProxyPassword),
+        setting(u"PROXYPORT"_s, 7, 7, &ClientSettings::ProxyPort, 1080),
+        setting(u"PROXYUSER"_s, 8, 8, &ClientSettings::ProxyUser, QString()),
+        setting(u"PROXYREQ"_s, 9, 9, &ClientSettings::ProxyNeedsAuth, false),
+        setting(u"USEPROXY"_s, 10, 10, &ClientSettings::UseProxy, false),
+        setting(u"BROWSPROXY"_s, 11, 11, &ClientSettings::UseBrowserProxy, false),
+        setting(u"SAVEPASS"_s, 12, 12, &ClientSettings::SavePassword, false),
+        setting(u"MAPUP"_s, 16, 13, &ClientSettings::MapUpdateStamp, 0.0f),
+        setting(u"SHOWFLAB"_s, 13, 14, &ClientSettings::ShowFleetNumbers, false),
+        setting(u"SHOWSLAB"_s, 14, 15, &ClientSettings::StarLabelMode, 0),
         // A Windows drive path means nothing here: the pictures lie in the data folder.
-        derivedText(u"PACSPATH"_s, &AppState::PicturesPath,
-                    [](const AppState &s) -> QString { return s.DataFolder + u"pictures/"_s; }),
-        setting(u"MAPX"_s, &AppState::MapX, 0),
-        setting(u"MAPY"_s, &AppState::MapY, 0),
-        setting(u"MAPZ"_s, &AppState::MapZoom, 300),
-        setting(u"LABELTOP"_s, &AppState::LabelTop, 200.0f),
-        setting(u"MESSNEW"_s, &AppState::LastDayMessageNumber, 0),
-        setting(u"POPUP"_s, &AppState::CheckDayMessage, true),
-        setting(u"TRAY"_s, &AppState::UseTray, true),
-        setting(u"MINIMIZ"_s, &AppState::HideWhenMinimized, false),
-        setting(u"AUTOLOAD"_s, &AppState::AutoConnect, false),
-        setting(u"TRWIN"_s, &AppState::TransparentWindow, false),
-        setting(u"TRWINV"_s, &AppState::Transparency, 255),
-        setting(u"NOSAVEMAP"_s, &AppState::NoSaveMap, false),
-        setting(u"NOUPDATEMAP"_s, &AppState::NoDailyMapUpdate, false),
-        setting(u"NOUPDATEMAPINFO"_s, &AppState::NoStarInfoUpdate, false),
+        derivedText(
+            u"PACSPATH"_s, 15, 16, &ClientSettings::PicturesPath,
+            [](const ClientSettings &s) -> QString { return s.DataFolder + u"pictures/"_s; }),
+        setting(u"MAPX"_s, 17, 17, &ClientSettings::MapX, 0),
+        setting(u"MAPY"_s, 18, 18, &ClientSettings::MapY, 0),
+        setting(u"MAPZ"_s, 19, 19, &ClientSettings::MapZoom, 300),
+        setting(u"LABELTOP"_s, 22, 20, &ClientSettings::LabelTop, 200.0f),
+        setting(u"MESSNEW"_s, 20, 21, &ClientSettings::LastDayMessageNumber, 0),
+        setting(u"POPUP"_s, 21, 22, &ClientSettings::CheckDayMessage, true),
+        setting(u"TRAY"_s, 23, 23, &ClientSettings::UseTray, true),
+        setting(u"MINIMIZ"_s, 25, 24, &ClientSettings::HideWhenMinimized, false),
+        setting(u"AUTOLOAD"_s, 24, 25, &ClientSettings::AutoConnect, false),
+        setting(u"TRWIN"_s, 26, 26, &ClientSettings::TransparentWindow, false),
+        setting(u"TRWINV"_s, 27, 27, &ClientSettings::Transparency, 255),
+        setting(u"NOSAVEMAP"_s, 28, 28, &ClientSettings::NoSaveMap, false),
+        setting(u"NOUPDATEMAP"_s, 29, 29, &ClientSettings::NoDailyMapUpdate, false),
+        setting(u"NOUPDATEMAPINFO"_s, 30, 30, &ClientSettings::NoStarInfoUpdate, false),
         // Read after "GLVUSERNAME": the chat nick defaults to the login name.
-        derivedText(u"CHATNICK"_s, &AppState::ChatNick,
-                    [](const AppState &s) { return s.UserName; }),
-        scrambled(u"CHATPASS"_s, &AppState::ChatPassword),
-        setting(u"LOGINHOST"_s, &AppState::LoginHost, u"www.galvor.example"_s),
-        setting(u"GAMEDOMAIN"_s, &AppState::GameDomain, u"galvor.example"_s),
-        setting(u"SITEURL"_s, &AppState::SiteUrl, u"http://client.galvor.example"_s),
-        setting(u"IRCSERVER"_s, &AppState::IrcServer, u"irc.galvor.example"_s),
+        derivedText(u"CHATNICK"_s, 31, 31, &ClientSettings::ChatNick,
+                    [](const ClientSettings &s) { return s.UserName; }),
+        scrambled(u"CHATPASS"_s, 32, 32, &ClientSettings::ChatPassword),
+        setting(u"LOGINHOST"_s, 33, 33, &ClientSettings::LoginHost, u"www.galvor.example"_s),
+        setting(u"GAMEDOMAIN"_s, 34, 34, &ClientSettings::GameDomain, u"galvor.example"_s),
+        setting(u"SITEURL"_s, 35, 35, &ClientSettings::SiteUrl, u"http://client.galvor.example"_s),
+        setting(u"IRCSERVER"_s, 36, 36, &ClientSettings::IrcServer, u"irc.galvor.example"_s),
         // A timeout below one second would fail every request.
-        setting(u"REQUESTTIMEOUT"_s, &AppState::RequestTimeout, 30,
+        setting(u"REQUESTTIMEOUT"_s, 37, 37, &ClientSettings::RequestTimeout, 30,
                 [](qint32 seconds) { return seconds >= 1; }),
         // A whole request's deadline in seconds and the largest answer in MiB; below 1 no
         // request could succeed.
-        setting(u"REQUESTDEADLINE"_s, &AppState::RequestDeadline, 180,
+        setting(u"REQUESTDEADLINE"_s, 38, 38, &ClientSettings::RequestDeadline, 180,
                 [](qint32 seconds) { return seconds >= 1; }),
-        setting(u"MAXANSWERMB"_s, &AppState::MaxAnswerMB, 64,
+        setting(u"MAXANSWERMB"_s, 39, 39, &ClientSettings::MaxAnswerMB, 64,
                 [](qint32 mib) { return mib >= 1 && mib <= 4096; }),
-        setting(u"ALERTFLEETS"_s, &AppState::AlertFleets, true),
-        setting(u"ALERTQUEUES"_s, &AppState::AlertQueues, true),
-        setting(u"ALERTMESSAGES"_s, &AppState::AlertMessages, true),
-        setting(u"ALERTCHAT"_s, &AppState::AlertChat, true),
-        setting(u"ALERTSOUND"_s, &AppState::AlertSound, false),
+        setting(u"ALERTFLEETS"_s, 40, 40, &ClientSettings::AlertFleets, true),
+        setting(u"ALERTQUEUES"_s, 41, 41, &ClientSettings::AlertQueues, true),
+        setting(u"ALERTMESSAGES"_s, 42, 42, &ClientSettings::AlertMessages, true),
+        setting(u"ALERTCHAT"_s, 43, 43, &ClientSettings::AlertChat, true),
+        setting(u"ALERTSOUND"_s, 44, 44, &ClientSettings::AlertSound, false),
     };
     return table;
 }
 
-// Loading and saving go in two different orders of the same keys; the table holds each key
-// once.
-constexpr const char16_t *loadOrder[] = {
-    u"USEMD5",         u"CONTYPE",
-    u"GLVPASS",        u"GLVUSERNAME",
-    u"GLVPROXIADDR",   u"PROXYPAWW",
-    u"PROXYPORT",      u"PROXYUSER",
-    u"PROXYREQ",       u"USEPROXY",
-    u"BROWSPROXY",     u"SAVEPASS",
-    u"SHOWFLAB",       u"SHOWSLAB",
-    u"PACSPATH",       u"MAPUP",
-    u"MAPX",           u"MAPY",
-    u"MAPZ",           u"MESSNEW",
-    u"POPUP",          u"LABELTOP",
-    u"TRAY",           u"AUTOLOAD",
-    u"MINIMIZ",        u"TRWIN",
-    u"TRWINV",         u"NOSAVEMAP",
-    u"NOUPDATEMAP",    u"NOUPDATEMAPINFO",
-    u"CHATNICK",       u"CHATPASS",
-    u"LOGINHOST",      u"GAMEDOMAIN",
-    u"SITEURL",        u"IRCSERVER",
-    u"REQUESTTIMEOUT", u"REQUESTDEADLINE",
-    u"MAXANSWERMB",    u"ALERTFLEETS",
-    u"ALERTQUEUES",    u"ALERTMESSAGES",
-    u"ALERTCHAT",      u"ALERTSOUND",
-};
-
-constexpr const char16_t *saveOrder[] = {
-    u"USEMD5",         u"CONTYPE",
-    u"GLVPASS",        u"GLVUSERNAME",
-    u"GLVPROXIADDR",   u"PROXYPAWW",
-    u"PROXYPORT",      u"PROXYUSER",
-    u"PROXYREQ",       u"USEPROXY",
-    u"BROWSPROXY",     u"SAVEPASS",
-    u"MAPUP",          u"SHOWFLAB",
-    u"SHOWSLAB",       u"PACSPATH",
-    u"MAPX",           u"MAPY",
-    u"MAPZ",           u"LABELTOP",
-    u"MESSNEW",        u"POPUP",
-    u"TRAY",           u"MINIMIZ",
-    u"AUTOLOAD",       u"TRWIN",
-    u"TRWINV",         u"NOSAVEMAP",
-    u"NOUPDATEMAP",    u"NOUPDATEMAPINFO",
-    u"CHATNICK",       u"CHATPASS",
-    u"LOGINHOST",      u"GAMEDOMAIN",
-    u"SITEURL",        u"IRCSERVER",
-    u"REQUESTTIMEOUT", u"REQUESTDEADLINE",
-    u"MAXANSWERMB",    u"ALERTFLEETS",
-    u"ALERTQUEUES",    u"ALERTMESSAGES",
-    u"ALERTCHAT",      u"ALERTSOUND",
-};
-
-const SettingDef &definition(const char16_t *key) {
-    const QString k = QString::fromUtf16(key);
-    for (const SettingDef &d : settingsTable()) {
-        if (d.Key == k)
-            return d;
-    }
-    Q_UNREACHABLE();
+// The table in the order of one of its position columns.
+std::vector<const SettingDef *> inOrder(int SettingDef::*position) {
+    std::vector<const SettingDef *> order;
+    for (const SettingDef &d : settingsTable())
+        order.push_back(&d);
+    std::sort(order.begin(), order.end(), [position](const SettingDef *a, const SettingDef *b) {
+        return a->*position < b->*position;
+    });
+    return order;
 }
 
-QString effectiveKey(const AppState &state) {
-    return IsValidScrambleKey(state.ScrambleKey) ? state.ScrambleKey : BuiltInScrambleKey;
+QString effectiveKey(const ClientSettings &settings) {
+    return IsValidScrambleKey(settings.ScrambleKey) ? settings.ScrambleKey : BuiltInScrambleKey;
 }
 
 // The Windows-1251 code of one character, as the original's character codes are.
@@ -315,29 +274,30 @@ QChar charOf(int code) {
     return s.size() == 1 ? s[0] : QChar(u'?');
 }
 
-void loadSecret(AppState &state, const SettingDef &def, const QString &key) {
-    SettingsStore *store = state.Store;
+void loadSecret(ClientSettings &settings, SettingsStore *store, const SettingDef &def,
+                const QString &key) {
     const std::optional<QString> stored = store ? store->Read(def.Key) : std::nullopt;
     PasswordKeyring *keyring = store ? store->Keyring() : nullptr;
     if (keyring) {
         if (std::optional<QString> secret = keyring->ReadSecret(def.Key)) {
-            state.*def.Secret = *secret;
+            settings.*def.Secret = *secret;
             return;
         }
     }
     if (!stored) {
-        state.*def.Secret = QString();
+        settings.*def.Secret = QString();
         return;
     }
     if (const std::optional<QString> plain = UnscramblePassword(*stored, key))
-        state.*def.Secret = *plain;
+        settings.*def.Secret = *plain;
 }
 
 // Returns true when the keyring holds the secret (the store then holds an empty text).
-bool saveSecret(AppState &state, SettingsStore &store, const SettingDef &def, const QString &key) {
-    const QString &secret = state.*def.Secret;
+bool saveSecret(const ClientSettings &settings, SettingsStore &store, const SettingDef &def,
+                const QString &key) {
+    const QString &secret = settings.*def.Secret;
     PasswordKeyring *keyring = store.Keyring();
-    const bool keep = !def.KeepSecret || def.KeepSecret(state);
+    const bool keep = !def.KeepSecret || def.KeepSecret(settings);
     if (!keep || secret.isEmpty()) {
         if (keyring)
             keyring->RemoveSecret(def.Key);
@@ -391,53 +351,57 @@ std::optional<QString> UnscramblePassword(QStringView text, QStringView key) {
     return out;
 }
 
-void LoadSettings(AppState &state) {
-    SettingsStore *store = state.Store;
+std::vector<SettingPlace> SettingsTablePlaces() {
+    std::vector<SettingPlace> places;
+    for (const SettingDef &d : settingsTable())
+        places.push_back({d.Key, d.LoadPosition, d.SavePosition});
+    return places;
+}
+
+void LoadSettings(ClientSettings &settings, SettingsStore *store) {
     // The key comes first: the passwords are unscrambled with it. A stored key that is not
     // 64 printable characters would scramble wrongly, so the built-in one stands in.
     const std::optional<QString> storedKey = store ? store->Read(scrambleKeyName) : std::nullopt;
-    state.ScrambleKey = storedKey && IsValidScrambleKey(*storedKey) ? *storedKey : QString();
-    const QString key = effectiveKey(state);
+    settings.ScrambleKey = storedKey && IsValidScrambleKey(*storedKey) ? *storedKey : QString();
+    const QString key = effectiveKey(settings);
 
-    for (const char16_t *name : loadOrder) {
-        const SettingDef &def = definition(name);
-        if (def.Secret) {
-            loadSecret(state, def, key);
+    for (const SettingDef *def : inOrder(&SettingDef::LoadPosition)) {
+        if (def->Secret) {
+            loadSecret(settings, store, *def, key);
             continue;
         }
-        const std::optional<QString> text = store ? store->Read(def.Key) : std::nullopt;
+        const std::optional<QString> text = store ? store->Read(def->Key) : std::nullopt;
         if (text)
-            def.FromText(state, *text);
+            def->FromText(settings, *text);
         else
-            def.ApplyDefault(state);
+            def->ApplyDefault(settings);
     }
 }
 
-void SaveSettings(AppState &state) {
-    const QString key = effectiveKey(state);
+void SaveSettings(const ClientSettings &settings, SettingsStore *store, const Services &services) {
+    const QString key = effectiveKey(settings);
     bool passwordInKeyring = false;
-    if (SettingsStore *store = state.Store) {
-        for (const char16_t *name : saveOrder) {
-            const SettingDef &def = definition(name);
-            if (def.Secret) {
-                const bool inKeyring = saveSecret(state, *store, def, key);
-                if (def.Key == gamePasswordName)
+    if (store) {
+        for (const SettingDef *def : inOrder(&SettingDef::SavePosition)) {
+            if (def->Secret) {
+                const bool inKeyring = saveSecret(settings, *store, *def, key);
+                if (def->Key == gamePasswordName)
                     passwordInKeyring = inKeyring;
                 continue;
             }
-            store->Write(def.Key, def.ToText(state));
+            store->Write(def->Key, def->ToText(settings));
         }
         // The built-in key is never written: a store without one keeps following the client.
-        if (!state.ScrambleKey.isEmpty() && IsValidScrambleKey(state.ScrambleKey))
-            store->Write(scrambleKeyName, state.ScrambleKey);
+        if (!settings.ScrambleKey.isEmpty() && IsValidScrambleKey(settings.ScrambleKey))
+            store->Write(scrambleKeyName, settings.ScrambleKey);
         store->Flush();
     }
 
     // The keyring keeps any text; the scrambler only what fits its key and code page.
     if (passwordInKeyring)
         return;
-    const std::optional<QString> s = ScramblePassword(state.Password, key);
+    const std::optional<QString> s = ScramblePassword(settings.Password, key);
     const std::optional<QString> back = s ? UnscramblePassword(*s, key) : std::nullopt;
-    if (!back || *back != state.Password)
-        ShowErrorReport(state, ReportKind::PasswordScrambler, RuntimeError::None, QString());
+    if (!back || *back != settings.Password)
+        ShowErrorReport(services, ReportKind::PasswordScrambler, RuntimeError::None, QString());
 }

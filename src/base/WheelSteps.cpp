@@ -1,4 +1,4 @@
-#include "app/WheelSteps.h"
+#include "base/WheelSteps.h"
 
 int WheelNotches::Add(int delta) {
     if (delta == 0)

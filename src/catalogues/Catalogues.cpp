@@ -1,9 +1,9 @@
-#include "production/Catalogues.h"
+#include "catalogues/Catalogues.h"
 
 #include "app/AppState.h"
-#include "app/Cp1251.h"
-#include "app/DataFile.h"
-#include "app/Numbers.h"
+#include "base/Cp1251.h"
+#include "base/DataFile.h"
+#include "base/Numbers.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/Session.h"
 
@@ -27,7 +27,7 @@ CatalogueInfo Lookup(AppState &state, CatalogueTable &table, const QString &key,
     // A slot is trusted only when it names its own number: a hand-edited or shifted file
     // must not put one item's name on another.
     if (entry.isEmpty() || ReadNumber(SplitField(entry, 1, u"#"_s, false)) != double(number)) {
-        entry = GetField(GameRequest(state, key + u'=' + QString::number(number)), key);
+        entry = GetField(GameRequest(state.Channel, key + u'=' + QString::number(number)), key);
         table.SetEntry(number, entry);
     }
     return {SplitField(entry, 2, u"#"_s, false), SplitField(entry, 3, u"#"_s, false)};

@@ -1,4 +1,4 @@
-#include "app/RuntimeErrors.h"
+#include "base/RuntimeErrors.h"
 
 namespace {
 

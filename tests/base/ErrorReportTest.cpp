@@ -1,6 +1,6 @@
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 #include "app/AppState.h"
-#include "app/MainFormApi.h"
+#include "base/MainFormApi.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompts.h"
 

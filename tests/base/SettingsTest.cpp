@@ -1,7 +1,7 @@
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "app/AppState.h"
-#include "app/Cp1251.h"
-#include "app/SettingsStore.h"
+#include "base/Cp1251.h"
+#include "base/SettingsStore.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompts.h"
 
@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -80,7 +81,7 @@ protected:
         auto next = std::make_unique<AppState>(clock, prompts);
         next->Store = state.Store;
         next->DataFolder = state.DataFolder;
-        LoadSettings(*next);
+        LoadSettings(*next, next->Store);
         return next;
     }
 
@@ -93,7 +94,7 @@ protected:
 };
 
 // A setting's value as a test compares it.
-template <typename T> std::function<QString(const AppState &)> shown(T AppState::*field) {
+template <typename T> std::function<QString(const AppState &)> shown(T ClientSettings::*field) {
     return [field](const AppState &s) {
         if constexpr (std::is_same_v<T, bool>)
             return s.*field ? u"True"_s : u"False"_s;
@@ -200,7 +201,7 @@ void expectSameSettings(const AppState &a, const AppState &b) {
 } // namespace
 
 TEST_F(SettingsTest, empty_store_gives_the_defaults) {
-    LoadSettings(state);
+    LoadSettings(state, state.Store);
     EXPECT_FALSE(state.UseMd5Login);
     EXPECT_FALSE(state.UseWinHttp);
     EXPECT_EQ(state.Password, QString());
@@ -232,29 +233,47 @@ TEST_F(SettingsTest, empty_store_gives_the_defaults) {
 
 TEST_F(SettingsTest, chat_nick_defaults_to_the_user_name_just_read) {
     store.Values[u"GLVUSERNAME"_s] = u"Torvek"_s;
-    LoadSettings(state);
+    LoadSettings(state, state.Store);
     EXPECT_EQ(state.ChatNick, u"Torvek"_s);
 
     store.Values[u"CHATNICK"_s] = QString();
-    LoadSettings(state);
+    LoadSettings(state, state.Store);
     EXPECT_EQ(state.ChatNick, QString()) << "a stored empty nick is a value, not a missing one";
 }
 
 TEST_F(SettingsTest, keys_are_read_and_written_in_the_client_order) {
-    LoadSettings(state);
+    LoadSettings(state, state.Store);
     const QStringList loaded = QStringList{u"SCRAMBLEKEY"_s} + clientLoadOrder + extraKeys;
     EXPECT_EQ(QStringList(store.ReadKeys.begin(), store.ReadKeys.end()), loaded);
 
-    SaveSettings(state);
+    SaveSettings(state, state.Store, state);
     EXPECT_EQ(QStringList(store.WrittenKeys.begin(), store.WrittenKeys.end()),
               clientSaveOrder + extraKeys)
         << "the built-in scrambler key is never written";
     EXPECT_EQ(store.Flushes, 1);
 }
 
+TEST(SettingsTable, names_each_key_once_with_one_place_in_each_order) {
+    const std::vector<SettingPlace> places = SettingsTablePlaces();
+    const int n = int(places.size());
+    std::set<QString> keys;
+    std::set<int> loads;
+    std::set<int> saves;
+    for (const SettingPlace &p : places) {
+        EXPECT_TRUE(keys.insert(p.Key).second) << "key twice: " << qPrintable(p.Key);
+        EXPECT_TRUE(p.LoadPosition >= 1 && p.LoadPosition <= n &&
+                    loads.insert(p.LoadPosition).second)
+            << qPrintable(p.Key) << " load place " << p.LoadPosition;
+        EXPECT_TRUE(p.SavePosition >= 1 && p.SavePosition <= n &&
+                    saves.insert(p.SavePosition).second)
+            << qPrintable(p.Key) << " save place " << p.SavePosition;
+    }
+    EXPECT_EQ(n, clientLoadOrder.size() + extraKeys.size());
+}
+
 TEST_F(SettingsTest, every_key_survives_a_save_and_a_load) {
     fillEverySetting(state);
-    SaveSettings(state);
+    SaveSettings(state, state.Store, state);
     EXPECT_TRUE(prompts.Reports.empty());
 
     EXPECT_EQ(store.Values[u"USEMD5"_s], u"True"_s);
@@ -314,7 +333,7 @@ TEST_F(SettingsTest, stored_texts_convert_like_the_original_runtime) {
         one.Values[c.Key] = c.Text;
         AppState fresh(clock, prompts);
         fresh.Store = &one;
-        LoadSettings(fresh);
+        LoadSettings(fresh, fresh.Store);
         EXPECT_EQ(c.Field(fresh), c.Expected) << qPrintable(c.Key) << "=" << qPrintable(c.Text);
     }
 }
@@ -325,7 +344,7 @@ TEST_F(SettingsTest, without_save_pass_the_game_password_is_stored_empty) {
     state.ChatPassword = u"chat"_s;
     state.ProxyPassword = u"proxy"_s;
     state.SavePassword = false;
-    SaveSettings(state);
+    SaveSettings(state, state.Store, state);
     EXPECT_EQ(store.Values[u"GLVPASS"_s], QString());
     EXPECT_EQ(store.Values[u"CHATPASS"_s], scrambled(u"chat"_s));
     EXPECT_EQ(store.Values[u"PROXYPAWW"_s], scrambled(u"proxy"_s));
@@ -369,13 +388,13 @@ TEST(Scrambler, takes_at_most_64_characters) {
 TEST_F(SettingsTest, a_password_of_64_characters_is_stored_one_of_65_is_reported) {
     state.SavePassword = true;
     state.Password = QString(64, u'p');
-    SaveSettings(state);
+    SaveSettings(state, state.Store, state);
     EXPECT_TRUE(prompts.Reports.empty());
     EXPECT_EQ(reload()->Password, QString(64, u'p'));
     const QString stored64 = store.Values[u"GLVPASS"_s];
 
     state.Password = QString(65, u'q');
-    SaveSettings(state);
+    SaveSettings(state, state.Store, state);
     EXPECT_EQ(store.Values[u"GLVPASS"_s], stored64) << "the previous text stays";
     ASSERT_EQ(prompts.Reports.size(), 1u);
     EXPECT_EQ(prompts.Reports[0].TitleLine, passwordReportTitle);
@@ -385,7 +404,7 @@ TEST_F(SettingsTest, a_password_of_64_characters_is_stored_one_of_65_is_reported
 TEST_F(SettingsTest, a_password_outside_the_code_page_is_reported) {
     state.SavePassword = true;
     state.Password = u"星"_s;
-    SaveSettings(state);
+    SaveSettings(state, state.Store, state);
     ASSERT_EQ(prompts.Reports.size(), 1u);
     EXPECT_EQ(prompts.Reports[0].TitleLine, passwordReportTitle);
 }
@@ -393,14 +412,14 @@ TEST_F(SettingsTest, a_password_outside_the_code_page_is_reported) {
 TEST_F(SettingsTest, a_stored_scramble_key_is_used_and_kept) {
     store.Values[u"SCRAMBLEKEY"_s] = keyStartingWithD;
     store.Values[u"GLVPASS"_s] = ScramblePassword(u"mine"_s, keyStartingWithD).value();
-    LoadSettings(state);
+    LoadSettings(state, state.Store);
     EXPECT_EQ(state.ScrambleKey, keyStartingWithD);
     EXPECT_EQ(state.Password, u"mine"_s);
 
     state.SavePassword = true;
     state.Password = u"next"_s;
     store.Values.clear();
-    SaveSettings(state);
+    SaveSettings(state, state.Store, state);
     EXPECT_EQ(store.Values[u"SCRAMBLEKEY"_s], keyStartingWithD);
     EXPECT_EQ(store.Values[u"GLVPASS"_s], ScramblePassword(u"next"_s, keyStartingWithD).value());
 }
@@ -411,7 +430,7 @@ TEST_F(SettingsTest, a_malformed_scramble_key_is_ignored) {
     for (const QString &key : bad) {
         store.Values[u"SCRAMBLEKEY"_s] = key;
         store.Values[u"GLVPASS"_s] = scrambled(u"mine"_s);
-        LoadSettings(state);
+        LoadSettings(state, state.Store);
         EXPECT_EQ(state.ScrambleKey, QString());
         EXPECT_EQ(state.Password, u"mine"_s) << "the built-in key stands in";
     }
@@ -422,10 +441,10 @@ TEST_F(SettingsTest, an_older_store_is_read) {
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(u"settings.ini"_s);
     ASSERT_TRUE(QFile::copy(
-        QStringLiteral(GALVOR_SOURCE_DIR "/tests/app/fixtures/older-settings.ini"), file));
+        QStringLiteral(GALVOR_SOURCE_DIR "/tests/base/fixtures/older-settings.ini"), file));
     IniSettingsStore ini(file);
     state.Store = &ini;
-    LoadSettings(state);
+    LoadSettings(state, state.Store);
 
     AppState expected(clock, prompts);
     fillEverySetting(expected);
@@ -458,7 +477,7 @@ TEST_F(SettingsTest, keyring_holds_the_passwords_and_the_store_empty_texts) {
     FakeKeyring &k = *keyring;
     store.SetKeyring(std::move(keyring));
     fillEverySetting(state);
-    SaveSettings(state);
+    SaveSettings(state, state.Store, state);
 
     EXPECT_EQ(k.Secrets[u"GLVPASS"_s], u"Orion-7 пароль"_s);
     EXPECT_EQ(k.Secrets[u"PROXYPAWW"_s], u"pr0xy"_s);
@@ -474,7 +493,7 @@ TEST_F(SettingsTest, keyring_value_wins_over_the_store_and_the_store_fills_in) {
     store.SetKeyring(std::move(keyring));
     store.Values[u"GLVPASS"_s] = scrambled(u"from store"_s);
     store.Values[u"CHATPASS"_s] = scrambled(u"chat from store"_s);
-    LoadSettings(state);
+    LoadSettings(state, state.Store);
     EXPECT_EQ(state.Password, u"from keyring"_s);
     EXPECT_EQ(state.ChatPassword, u"chat from store"_s);
 }
@@ -485,7 +504,7 @@ TEST_F(SettingsTest, keyring_that_does_not_answer_leaves_the_scrambled_store) {
     store.SetKeyring(std::move(keyring));
     state.SavePassword = true;
     state.Password = u"secret"_s;
-    SaveSettings(state);
+    SaveSettings(state, state.Store, state);
     EXPECT_EQ(store.Values[u"GLVPASS"_s], scrambled(u"secret"_s));
     EXPECT_EQ(reload()->Password, u"secret"_s);
 }
@@ -498,7 +517,7 @@ TEST_F(SettingsTest, keyring_forgets_the_game_password_without_save_pass) {
     state.SavePassword = false;
     state.Password = u"secret"_s;
     state.ChatPassword = u"chat"_s;
-    SaveSettings(state);
+    SaveSettings(state, state.Store, state);
     EXPECT_EQ(k.Secrets.count(u"GLVPASS"_s), 0u);
     EXPECT_EQ(store.Values[u"GLVPASS"_s], QString());
     EXPECT_EQ(k.Secrets[u"CHATPASS"_s], u"chat"_s);
@@ -509,7 +528,7 @@ TEST_F(SettingsTest, keyring_keeps_a_password_the_scrambler_cannot_take) {
     store.SetKeyring(std::make_unique<FakeKeyring>());
     state.SavePassword = true;
     state.Password = QString(65, u'q');
-    SaveSettings(state);
+    SaveSettings(state, state.Store, state);
     EXPECT_TRUE(prompts.Reports.empty());
     EXPECT_EQ(reload()->Password, QString(65, u'q'));
 }
@@ -542,7 +561,7 @@ TEST_F(SettingsFileTest, file_in_galvor_home_holds_every_key_for_its_owner_only)
         auto store = OpenSettingsStore(false);
         state.Store = store.get();
         fillEverySetting(state);
-        SaveSettings(state);
+        SaveSettings(state, state.Store, state);
         state.Store = nullptr;
     }
     ASSERT_TRUE(QFile::exists(file));
@@ -561,7 +580,7 @@ TEST_F(SettingsFileTest, file_in_galvor_home_holds_every_key_for_its_owner_only)
     auto store = OpenSettingsStore(false);
     AppState next(clock, prompts);
     next.Store = store.get();
-    LoadSettings(next);
+    LoadSettings(next, next.Store);
     expectSameSettings(next, state);
 }
 

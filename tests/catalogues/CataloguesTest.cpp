@@ -1,6 +1,6 @@
-#include "production/Catalogues.h"
+#include "catalogues/Catalogues.h"
 #include "app/AppState.h"
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
 #include "support/ScriptedPrompts.h"
