@@ -40,6 +40,18 @@ public:
     // services it needs.
     RequestChannel Channel;
 
+    // Each subsystem's part, by name, for the composition root to hand out.
+    const Services &services() const { return *this; }
+    ComponentSet &components() { return *this; }
+    ClientSettings &settings() { return *this; }
+    SessionState &session() { return *this; }
+    ShellState &shell() { return *this; }
+    PlayerState &player() { return *this; }
+    CataloguesState &catalogues() { return *this; }
+    StarMapState &starMap() { return *this; }
+    FleetsState &fleets() { return *this; }
+    MessagesState &messages() { return *this; }
+
     // The transport that UseWinHttp chooses (may be null).
     TransportComponent *ActiveTransport() const { return Transport(UseWinHttp); }
 };
