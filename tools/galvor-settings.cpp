@@ -4,9 +4,9 @@
 // the client's own save, so they are scrambled or kept in the keyring exactly as the client
 // would keep them. The store is $GALVOR_HOME/settings.ini when GALVOR_HOME is set.
 
-#include "base/AppInfo.h"
-#include "base/AppFolder.h"
 #include "app/AppState.h"
+#include "base/AppFolder.h"
+#include "base/AppInfo.h"
 #include "base/Clock.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"

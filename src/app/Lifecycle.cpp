@@ -1,26 +1,25 @@
 #include "app/Lifecycle.h"
 
 #include "app/AppState.h"
+#include "app/c_BackClass.h"
 #include "base/MainFormApi.h"
 #include "base/Numbers.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
 #include "base/UserPrompts.h"
-#include "app/c_BackClass.h"
+#include "catalogues/Catalogues.h"
 #include "components/DrawingSurface.h"
 #include "components/PluginHost.h"
 #include "components/Transport.h"
 #include "components/WindowFace.h"
 #include "messages/MessageList.h"
-#include "catalogues/Catalogues.h"
+#include "shell/FormGeometry.h"
 #include "starmap/LoadSaveProgress.h"
 #include "starmap/StarCatalogue.h"
 #include "starmap/StarInfo.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-
-#include <cmath>
 
 void ClientLifecycle::RegisterComponents(AppState &state) {
     ::RegisterComponents(state);
@@ -129,15 +128,6 @@ void CreateComponents(AppState &state, ClientLifecycle &lifecycle) {
     }
 }
 
-namespace {
-
-void storeNumber(AppState &state, const QString &key, int value) {
-    if (state.Store)
-        state.Store->Write(key, QString::number(value));
-}
-
-} // namespace
-
 bool QueryUnload(AppState &state, ClientLifecycle &lifecycle, const FormGeometry &geometry) {
     if (state.sCancelTrue()) {
         state.prompts.Beep();
@@ -150,51 +140,10 @@ bool QueryUnload(AppState &state, ClientLifecycle &lifecycle, const FormGeometry
         lifecycle.SaveStarInfoList(state);
     }
     lifecycle.SaveMessageList(state);
-    if (geometry.State == FormState::Normal) {
-        storeNumber(state, QStringLiteral("FORMWIDTH"), geometry.Twips.width());
-        storeNumber(state, QStringLiteral("FORMHEIGHT"), geometry.Twips.height());
-        storeNumber(state, QStringLiteral("FORMTOP"), geometry.Twips.top());
-        storeNumber(state, QStringLiteral("FORMLEFT"), geometry.Twips.left());
-    }
-    storeNumber(state, QStringLiteral("FORMSTATE"), int(geometry.State));
+    StoreGeometry(state.Store, geometry);
     if (state.Store)
         state.Store->Flush();
     if (state.PluginHost)
         state.PluginHost->ClientClosing();
     return true;
-}
-
-FormGeometry StoredGeometry(AppState &state) {
-    FormGeometry g;
-    int width = 8000, height = 6000, top = 1000, left = 1000, formState = 0;
-    auto read = [&state](const QString &key, int &into) {
-        if (!state.Store)
-            return;
-        const std::optional<QString> text = state.Store->Read(key);
-        if (!text)
-            return;
-        // A malformed stored value leaves the designed value.
-        bool ok = false;
-        const double v = text->trimmed().toDouble(&ok);
-        if (!ok)
-            return;
-        if (const auto i = ToInt32(v))
-            into = *i;
-    };
-    read(QStringLiteral("FORMWIDTH"), width);
-    read(QStringLiteral("FORMHEIGHT"), height);
-    read(QStringLiteral("FORMTOP"), top);
-    read(QStringLiteral("FORMLEFT"), left);
-    read(QStringLiteral("FORMSTATE"), formState);
-    g.Twips = QRect(left, top, width, height);
-    g.State = (formState == 1 || formState == 2) ? FormState(formState) : FormState::Normal;
-    return g;
-}
-
-int PixelsToTwips(int pixels, qreal dpi) {
-    return int(std::lround(pixels * 1440.0 / (dpi > 0 ? dpi : 96.0)));
-}
-
-int TwipsToPixels(int twips, qreal dpi) {
-    return int(std::lround(twips * (dpi > 0 ? dpi : 96.0) / 1440.0));
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QRect>
 #include <QStringList>
 
 class AppState;
 class MainFormApi;
+struct FormGeometry;
 
 // The steps of start-up and shutdown. Each data Part fills its loading and saving step; until
 // it does, the step does nothing. The desktop build adds the steps that need windows; tests
@@ -44,24 +44,7 @@ QStringList RegisterComponents(AppState &state);
 // Creates and wires the components; each step ignores its own failure.
 void CreateComponents(AppState &state, ClientLifecycle &lifecycle);
 
-// Window states as stored in "FORMSTATE".
-enum class FormState { Normal = 0, Minimized = 1, Maximized = 2 };
-
-// What the close handler needs of the main window.
-struct FormGeometry {
-    FormState State = FormState::Normal;
-    QRect Twips; // left, top, width, height of the window in twips
-};
-
 // The main window's close: refused (with a beep) while a request runs; otherwise saves the
 // settings, the catalogues, the map files (unless NoSaveMap), the messages, the geometry and
 // tells the plug-in host. Returns false when the close is refused.
 bool QueryUnload(AppState &state, ClientLifecycle &lifecycle, const FormGeometry &geometry);
-
-// The stored geometry, or the defaults (8000 × 6000 twips at 1000, 1000, normal). A value
-// that does not read as a number keeps the default.
-FormGeometry StoredGeometry(AppState &state);
-
-// Pixels ↔ twips at the screen's logical resolution.
-int PixelsToTwips(int pixels, qreal dpi);
-int TwipsToPixels(int twips, qreal dpi);

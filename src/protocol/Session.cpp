@@ -1,6 +1,6 @@
 #include "protocol/Session.h"
-#include "base/AppInfo.h"
 
+#include "base/AppInfo.h"
 #include "base/MainFormApi.h"
 #include "base/Numbers.h"
 #include "base/Services.h"

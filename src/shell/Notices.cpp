@@ -1,9 +1,10 @@
-#include "base/AppInfo.h"
 #include "shell/Notices.h"
 
-#include "app/AppState.h"
+#include "base/AppInfo.h"
 #include "base/MainFormApi.h"
 #include "base/Numbers.h"
+#include "base/Services.h"
+#include "base/Settings.h"
 #include "base/UserPrompts.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/RequestChannel.h"
@@ -20,19 +21,19 @@ const QString LineBreak = u"\r\n"_s;
 constexpr qsizetype MaxVersionShown = 64;
 constexpr qsizetype MaxMessageShown = 256 * 1024;
 
-QString noticeUrl(const AppState &state, const QString &name) {
-    QString site = state.SiteUrl;
+QString noticeUrl(const ClientSettings &settings, const QString &name) {
+    QString site = settings.SiteUrl;
     while (site.endsWith(u'/'))
         site.chop(1);
     return site + u"/client/"_s + name;
 }
 
-std::optional<NoticeFile> fetchNotice(AppState &state, const QString &name) {
-    return ReadNoticeFile(FetchUrl(state.Channel, noticeUrl(state, name)));
+std::optional<NoticeFile> fetchNotice(RequestChannel &channel, const QString &name) {
+    return ReadNoticeFile(FetchUrl(channel, noticeUrl(channel.settings, name)));
 }
 
-void newsServerDown(AppState &state) {
-    state.prompts.Message(u"Сервер новостей недоступен!"_s, AppTitle, PromptIcon::Error);
+void newsServerDown(const Services &services) {
+    services.prompts.Message(u"Сервер новостей недоступен!"_s, AppTitle, PromptIcon::Error);
 }
 
 } // namespace
@@ -74,35 +75,37 @@ QString DayMessageText(QStringView thirdLine) {
     return text;
 }
 
-void ShowDayMessage(AppState &state, bool force) {
-    const std::optional<NoticeFile> brief = fetchNotice(state, u"newsn.txt"_s);
+void ShowDayMessage(RequestChannel &channel, qint32 &lastDayMessageNumber, bool force) {
+    const Services &services = channel.services;
+    const std::optional<NoticeFile> brief = fetchNotice(channel, u"newsn.txt"_s);
     if (!brief) {
-        newsServerDown(state);
+        newsServerDown(services);
         return;
     }
-    if (brief->Number <= state.LastDayMessageNumber && !force)
+    if (brief->Number <= lastDayMessageNumber && !force)
         return;
-    const std::optional<NoticeFile> message = fetchNotice(state, u"news.txt"_s);
+    const std::optional<NoticeFile> message = fetchNotice(channel, u"news.txt"_s);
     if (!message) {
-        newsServerDown(state);
+        newsServerDown(services);
         return;
     }
-    state.LastDayMessageNumber = message->Number;
-    if (state.MainForm)
-        state.MainForm->ShowDayMessageWindow(DayMessageText(message->ThirdLine));
+    lastDayMessageNumber = message->Number;
+    if (services.MainForm)
+        services.MainForm->ShowDayMessageWindow(DayMessageText(message->ThirdLine));
 }
 
-void CheckForUpdate(AppState &state) {
-    const std::optional<NoticeFile> brief = fetchNotice(state, u"newsn.txt"_s);
+void CheckForUpdate(RequestChannel &channel) {
+    const Services &services = channel.services;
+    const std::optional<NoticeFile> brief = fetchNotice(channel, u"newsn.txt"_s);
     if (!brief) {
-        newsServerDown(state);
+        newsServerDown(services);
         return;
     }
     const QString published = brief->ThirdLine.left(MaxVersionShown);
     if (VersionNumber(AppVersion) < VersionNumber(published))
-        state.prompts.Message(u"Появилась новая версия клиента: "_s + published, AppTitle,
-                              PromptIcon::Information);
+        services.prompts.Message(u"Появилась новая версия клиента: "_s + published, AppTitle,
+                                 PromptIcon::Information);
     else
-        state.prompts.Message(u"Обновлений нет. Доступная версия для загрузки: "_s + published,
-                              AppTitle, PromptIcon::Information);
+        services.prompts.Message(u"Обновлений нет. Доступная версия для загрузки: "_s + published,
+                                 AppTitle, PromptIcon::Information);
 }

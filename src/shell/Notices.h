@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class AppState;
+struct RequestChannel;
 
 // A notice file of the client's web site ("newsn.txt" or "news.txt"): the marker
 // "[RADEVIDOZO]", the number of the message of the day, and a third line (the newest version,
@@ -26,8 +26,9 @@ qint64 VersionNumber(QStringView version);
 QString DayMessageText(QStringView thirdLine);
 
 // Fetches the short notice and, when its number is new or `force` is set, the message, which
-// the main window then shows; "Сервер новостей недоступен!" when a notice cannot be had.
-void ShowDayMessage(AppState &state, bool force);
+// the main window then shows; "Сервер новостей недоступен!" when a notice cannot be had. The
+// number of the message shown last is kept in lastDayMessageNumber.
+void ShowDayMessage(RequestChannel &channel, qint32 &lastDayMessageNumber, bool force);
 
 // Compares the published version with the client's own and says which is newer.
-void CheckForUpdate(AppState &state);
+void CheckForUpdate(RequestChannel &channel);

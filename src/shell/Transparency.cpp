@@ -1,6 +1,6 @@
 #include "shell/Transparency.h"
 
-#include "app/AppState.h"
+#include "base/Settings.h"
 
 quint8 TransparencyAlpha(bool transparentWindow, quint8 transparency, qint32 alpha, bool force) {
     if (transparentWindow && alpha == -1)
@@ -12,6 +12,6 @@ quint8 TransparencyAlpha(bool transparentWindow, quint8 transparency, qint32 alp
     return 255;
 }
 
-quint8 TransparencyAlpha(const AppState &state, qint32 alpha, bool force) {
-    return TransparencyAlpha(state.TransparentWindow, state.Transparency, alpha, force);
+quint8 TransparencyAlpha(const ClientSettings &settings, qint32 alpha, bool force) {
+    return TransparencyAlpha(settings.TransparentWindow, settings.Transparency, alpha, force);
 }

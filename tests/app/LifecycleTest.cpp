@@ -1,4 +1,5 @@
 #include "app/Lifecycle.h"
+#include "shell/FormGeometry.h"
 #include "app/AppState.h"
 #include "base/MainFormApi.h"
 #include "base/SettingsStore.h"
@@ -191,19 +192,19 @@ TEST_F(LifecycleTest, closing_maximized_or_minimized_keeps_the_stored_size) {
         EXPECT_EQ(store.Read(u"FORMLEFT"_s), u"10"_s);
         EXPECT_EQ(store.Read(u"FORMSTATE"_s), QString::number(int(s)));
     }
-    const FormGeometry g = StoredGeometry(state);
+    const FormGeometry g = StoredGeometry(state.Store);
     EXPECT_EQ(g.State, FormState::Minimized);
     EXPECT_EQ(g.Twips, QRect(10, 20, 8100, 6100));
 }
 
 TEST_F(LifecycleTest, stored_geometry_defaults_and_ignores_malformed_values) {
-    FormGeometry g = StoredGeometry(state);
+    FormGeometry g = StoredGeometry(state.Store);
     EXPECT_EQ(g.Twips, QRect(1000, 1000, 8000, 6000));
     EXPECT_EQ(g.State, FormState::Normal);
     store.Write(u"FORMWIDTH"_s, u"wide"_s);
     store.Write(u"FORMHEIGHT"_s, u"7200"_s);
     store.Write(u"FORMSTATE"_s, u"9"_s);
-    g = StoredGeometry(state);
+    g = StoredGeometry(state.Store);
     EXPECT_EQ(g.Twips, QRect(1000, 1000, 8000, 7200));
     EXPECT_EQ(g.State, FormState::Normal);
 }

@@ -10,8 +10,8 @@
 #include "protocol/AnswerFields.h"
 #include "protocol/CodeTables.h"
 #include "protocol/Session.h"
-#include "shell/ClientOperations.h"
-#include "shell/Sections.h"
+#include "app/ClientActions.h"
+#include "app/Sections.h"
 #include "support/FakeClock.h"
 #include "support/RecordingSurface.h"
 #include "support/ScriptedPrompts.h"
@@ -47,7 +47,7 @@ protected:
     ScriptedPrompts prompts;
     QTemporaryDir folder;
     AppState state;
-    ClientOperations ops;
+    ClientActions ops{state};
     RecordingSurface *recording = nullptr;
     WindowCanvas window;
     FleetTable table{state, &window};

@@ -9,8 +9,8 @@
 #include "fleets/FleetData.h"
 #include "player/PlayerSummary.h"
 #include "protocol/AnswerFields.h"
-#include "shell/ClientOperations.h"
-#include "shell/Sections.h"
+#include "app/ClientActions.h"
+#include "app/Sections.h"
 #include "starmap/GalaxyMap.h"
 #include "starmap/MapSection.h"
 #include "starmap/StarInfo.h"
@@ -106,7 +106,7 @@ protected:
     ScriptedPrompts prompts;
     QTemporaryDir folder;
     AppState state;
-    ClientOperations ops;
+    ClientActions ops{state};
     WindowCanvas mapWindow;
     WindowCanvas listWindow;
     GalaxyMap map{state, &mapWindow};

@@ -6,8 +6,9 @@
 #include "messages/MessageSection.h"
 #include "messages/MessageStore.h"
 #include "protocol/Session.h"
-#include "shell/ClientOperations.h"
-#include "shell/Sections.h"
+#include "app/ClientActions.h"
+#include "shell/FormGeometry.h"
+#include "app/Sections.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompts.h"
 
@@ -46,7 +47,10 @@ protected:
     }
 
     // Enters the message section as the main window does.
-    void EnterMessages() { EnterSection(*state, ops, 4); }
+    void EnterMessages() {
+        ClientActions ops(*state);
+        EnterSection(*state, ops, 4);
+    }
 
     qint32 PositionOf(qint32 number) const {
         for (qint32 i = 1; i <= state->MessageStore.Count(); ++i) {
@@ -60,7 +64,6 @@ protected:
     QTemporaryDir folder;
     FakeClock clock;
     ScriptedPrompts prompts;
-    ClientOperations ops;
     std::unique_ptr<AppState> state;
 };
 

@@ -9,8 +9,8 @@
 #include "fleets/FleetData.h"
 #include "player/PlayerSummary.h"
 #include "protocol/RequestChannel.h"
-#include "shell/ClientOperations.h"
-#include "shell/Sections.h"
+#include "app/ClientActions.h"
+#include "app/Sections.h"
 #include "starmap/MapRefresh.h"
 #include "starmap/StarCatalogue.h"
 
@@ -200,7 +200,7 @@ TEST_F(HostileServerTest, a_malformed_star_list_leaves_the_map_and_its_file_as_t
     const StarCatalogue loaded = state.StarList;
     ASSERT_EQ(loaded.Count(), 2000);
 
-    ClientOperations ops;
+    ClientActions ops{state};
     state.MapUpdateStamp = 1;              // long ago: the daily refresh is due
     state.FleetLoadTime = clock.Now() - 1; // the fleets are fresh
     const QByteArray malformed[] = {"er=0&pl=0:1:a:1-1;;", "er=0&pl=1000:5:Vega:1-2;1000:6:Bad;",
@@ -232,7 +232,7 @@ TEST_F(HostileServerTest, garbled_fleet_answers_give_one_report_each_and_nothing
     Serve(u"o4=1"_s, "fl=1#x#0&fl=2#0#0#1:1&garbage");
     Serve(u"o5=1"_s, "fl=5#0#1#57:3:Vega:1:2#1:2:B:3:4#1#2#N#0");
     Serve(u"o6=1"_s, "d5:1:2:3:N:4:5");
-    ClientOperations ops;
+    ClientActions ops{state};
     int requestsDuringReports = 0;
     prompts.DuringReport = [&] {
         const qsizetype before = server.Heads().size();

@@ -1,8 +1,8 @@
-#include "base/AppInfo.h"
 #include "support/FakeFace.h"
 #include "support/FakeTransport.h"
 
 #include "app/AppState.h"
+#include "base/AppInfo.h"
 #include "components/Md5.h"
 #include "protocol/Session.h"
 #include "support/FakeClock.h"

@@ -58,11 +58,11 @@ TEST_F(NoticesTest, versions_compare_by_their_three_parts) {
 TEST_F(NoticesTest, a_message_number_seen_before_shows_only_when_forced) {
     Publish(5, u"2.0.56"_s, u"Привет<br>мир"_s);
     state.LastDayMessageNumber = 5;
-    ShowDayMessage(state, false);
+    ShowDayMessage(state.Channel, state.LastDayMessageNumber, false);
     EXPECT_EQ(server.Calls.size(), 1u);
     EXPECT_TRUE(form.Shown.isEmpty());
 
-    ShowDayMessage(state, true);
+    ShowDayMessage(state.Channel, state.LastDayMessageNumber, true);
     EXPECT_EQ(server.Urls().last(), u"http://site.test/client/news.txt"_s);
     EXPECT_EQ(form.Shown, QStringList{u"Привет\r\nмир"_s});
     EXPECT_EQ(state.LastDayMessageNumber, 5);
@@ -70,17 +70,17 @@ TEST_F(NoticesTest, a_message_number_seen_before_shows_only_when_forced) {
 
     server.Reset();
     Publish(6, u"2.0.56"_s, u"<b>не разметка</b>"_s);
-    ShowDayMessage(state, false);
+    ShowDayMessage(state.Channel, state.LastDayMessageNumber, false);
     EXPECT_EQ(form.Shown.last(), u"<b>не разметка</b>"_s);
     EXPECT_EQ(state.LastDayMessageNumber, 6);
 }
 
 TEST_F(NoticesTest, a_site_that_is_down_or_answers_garbage_is_said_once_per_try) {
-    ShowDayMessage(state, true);
-    CheckForUpdate(state);
+    ShowDayMessage(state.Channel, state.LastDayMessageNumber, true);
+    CheckForUpdate(state.Channel);
     server.Route(u"/client/newsn\\.txt$"_s, notice(9, u"2.0.56"_s));
     server.Route(u"/client/news\\.txt$"_s, u"<html>Not found</html>"_s);
-    ShowDayMessage(state, false);
+    ShowDayMessage(state.Channel, state.LastDayMessageNumber, false);
     EXPECT_EQ(prompts.Texts(), (QStringList{Down, Down, Down}));
     EXPECT_EQ(prompts.Boxes[0].Icon, PromptIcon::Error);
     EXPECT_TRUE(form.Shown.isEmpty());
@@ -97,7 +97,7 @@ TEST_F(NoticesTest, the_update_check_names_the_published_version) {
         server.Reset();
         prompts.Boxes.clear();
         Publish(1, published, QString());
-        CheckForUpdate(state);
+        CheckForUpdate(state.Channel);
         ASSERT_EQ(prompts.Boxes.size(), 1u);
         EXPECT_EQ(prompts.Boxes[0].Text, text);
         EXPECT_EQ(prompts.Boxes[0].Icon, PromptIcon::Information);

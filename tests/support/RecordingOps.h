@@ -1,40 +1,42 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "app/ClientActions.h"
 #include "base/Clock.h"
-#include "shell/ClientOperations.h"
 
 #include <QStringList>
 
-// Records the operations the main window starts, in order, instead of running them. A load
-// marks its refresh time as done now; with ForwardSummary the player summary really runs.
-class RecordingOps : public ClientOperations {
+// Records the refreshes the main window starts, in order, instead of running them; what the
+// window leaves to the client besides (entering a section, the schedule, the close) runs as
+// in the client. A load marks its refresh time as done now; with ForwardSummary the player
+// summary really runs.
+class RecordingOps : public ClientActions {
 public:
+    explicit RecordingOps(AppState &state) : ClientActions(state) {}
+
     QStringList Calls;
     bool ForwardSummary = false;
     bool MapHandedOn = true;
 
-    void LoadPlayerSummary(AppState &s) override {
+    void LoadPlayerSummary() override {
         Calls << QStringLiteral("summary");
         if (ForwardSummary)
-            ClientOperations::LoadPlayerSummary(s);
+            ClientActions::LoadPlayerSummary();
         else
-            s.SummaryLoadTime = s.clock.Now();
+            State().SummaryLoadTime = State().clock.Now();
     }
-    void LoadFleets(AppState &s) override {
+    void LoadFleets() override {
         Calls << QStringLiteral("fleets");
-        s.FleetLoadTime = s.clock.Now();
+        State().FleetLoadTime = State().clock.Now();
     }
-    bool RefreshStarMap(AppState &) override {
+    bool RefreshStarMap() override {
         Calls << QStringLiteral("map");
         return MapHandedOn;
     }
-    void MarkOwnStars(AppState &) override { Calls << QStringLiteral("marks"); }
-    void RequestNewMessages(AppState &, int count, bool force) override {
+    void MarkOwnStars() override { Calls << QStringLiteral("marks"); }
+    void RequestNewMessages(int count, bool force) override {
         Calls << QStringLiteral("messages %1 %2").arg(count).arg(force);
     }
-    void ShowDayMessage(AppState &, bool force) override {
-        Calls << QStringLiteral("day %1").arg(force);
-    }
-    void CheckForUpdate(AppState &) override { Calls << QStringLiteral("update"); }
+    void ShowDayMessage(bool force) override { Calls << QStringLiteral("day %1").arg(force); }
+    void CheckForUpdate() override { Calls << QStringLiteral("update"); }
 };

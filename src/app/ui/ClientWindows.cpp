@@ -90,7 +90,9 @@ void addWindows(AppState &state, frmMain &window) {
     window.AddWindow(u"frmAbout"_s, [](QWidget *owner) { return new frmAbout(owner); });
     window.AddWindow(u"frmDayMessage"_s, [](QWidget *owner) { return new frmDayMessage(owner); });
     window.AddWindow(u"frmSettings"_s, [&state, main](QWidget *) -> QWidget * {
-        return main ? new frmSettings(state, main) : nullptr;
+        return main ? new frmSettings(state.settings(), state.Store, state.services(),
+                                      state.PluginHost.get(), main)
+                    : nullptr;
     });
     auto *history = new HistoryHolder(state, &window);
     window.AddWindow(

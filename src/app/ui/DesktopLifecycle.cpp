@@ -1,21 +1,22 @@
 #include "app/ui/DesktopLifecycle.h"
 
 #include "app/AppState.h"
+#include "app/ClientActions.h"
 #include "app/ui/ClientWindows.h"
+#include "app/ui/PlanetViews.h"
 #include "components/HttpTransport.h"
 #include "components/Md5.h"
 #include "components/PluginHost.h"
 #include "components/QImageSurface.h"
 #include "components/ui/FaceComponent.h"
-#include "shell/ClientOperations.h"
 #include "shell/ui/frmMain.h"
 #include "starmap/ui/frmLoadSave.h"
 
 #include <QTimer>
 
-DesktopLifecycle::DesktopLifecycle() : DesktopLifecycle(std::make_unique<ClientOperations>()) {}
+DesktopLifecycle::DesktopLifecycle() = default;
 
-DesktopLifecycle::DesktopLifecycle(std::unique_ptr<ClientOperations> ops) : m_ops(std::move(ops)) {}
+DesktopLifecycle::DesktopLifecycle(std::unique_ptr<ClientActions> ops) : m_ops(std::move(ops)) {}
 
 DesktopLifecycle::~DesktopLifecycle() {
     // The state outlives the windows it points to.
@@ -27,7 +28,20 @@ DesktopLifecycle::~DesktopLifecycle() {
 
 MainFormApi *DesktopLifecycle::CreateMainForm(AppState &state) {
     m_state = &state;
-    m_main = std::make_unique<frmMain>(state, *this, *m_ops);
+    if (!m_ops)
+        m_ops = std::make_unique<ClientActions>(state);
+    m_ops->SetLifecycle(this);
+    m_main =
+        std::make_unique<frmMain>(MainFormParts{state.shell(), state.settings(), state.session(),
+                                                state.components(), state.services(), state.Store},
+                                  *m_ops);
+    m_planetViews = std::make_unique<PlanetViews>(state, *m_main);
+    m_ops->PlanetViews = [views = m_planetViews.get()] {
+        views->Refresh();
+    };
+    m_ops->OwnStarFocus = [views = m_planetViews.get()] {
+        views->FocusOwnStar();
+    };
     BuildClientWindows(state, *m_main);
     state.frmLoadSave = new frmLoadSave(m_main.get());
     return m_main.get();

@@ -4,7 +4,8 @@
 
 #include <memory>
 
-class ClientOperations;
+class ClientActions;
+class PlanetViews;
 class frmMain;
 
 // Start-up and shutdown with real windows.
@@ -12,7 +13,7 @@ class DesktopLifecycle : public ClientLifecycle {
 public:
     DesktopLifecycle();
     // The operations the main window starts; the client's own unless a test gives others.
-    explicit DesktopLifecycle(std::unique_ptr<ClientOperations> ops);
+    explicit DesktopLifecycle(std::unique_ptr<ClientActions> ops);
     ~DesktopLifecycle() override;
 
     MainFormApi *CreateMainForm(AppState &state) override;
@@ -25,8 +26,9 @@ public:
 
 private:
     AppState *m_state = nullptr;
-    std::unique_ptr<ClientOperations> m_ops;
+    std::unique_ptr<ClientActions> m_ops;
     std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<PlanetViews> m_planetViews;
     bool m_shown = false;
 };
 

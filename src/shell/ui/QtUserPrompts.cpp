@@ -1,7 +1,6 @@
-#include "base/AppInfo.h"
 #include "shell/ui/QtUserPrompts.h"
 
-#include "app/AppState.h"
+#include "base/AppInfo.h"
 #include "shell/ui/frmShowError.h"
 
 #include <QApplication>

@@ -4,10 +4,10 @@
 
 #include <QWidget>
 
-void SetTransparency(const AppState &state, QWidget *window, qint32 alpha, bool force) {
+void SetTransparency(const ClientSettings &settings, QWidget *window, qint32 alpha, bool force) {
     if (!window)
         return;
     // Qt windows need no layered style first: setWindowOpacity is enough on every platform
     // that can show translucent windows, and is ignored where it cannot.
-    window->setWindowOpacity(TransparencyAlpha(state, alpha, force) / 255.0);
+    window->setWindowOpacity(TransparencyAlpha(settings, alpha, force) / 255.0);
 }

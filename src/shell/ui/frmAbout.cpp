@@ -1,7 +1,6 @@
-#include "base/AppInfo.h"
 #include "shell/ui/frmAbout.h"
 
-#include "app/AppState.h"
+#include "base/AppInfo.h"
 #include "shell/ui/GameLook.h"
 
 #include <QLabel>

@@ -1,20 +1,21 @@
 #include "shell/ui/frmMain.h"
 
-#include "app/AppState.h"
-#include "base/UserPrompts.h"
+#include "base/Services.h"
+#include "base/Settings.h"
+#include "components/ComponentSet.h"
 #include "components/PluginHost.h"
 #include "components/Transport.h"
 #include "components/WindowFace.h"
 #include "components/ui/CanvasWidget.h"
-#include "player/OverviewTexts.h"
-#include "player/PlanetDetails.h"
-#include "production/BuildOptions.h"
+#include "protocol/SessionState.h"
 #include "shell/ClientOperations.h"
-#include "shell/Sections.h"
+#include "shell/ShellState.h"
+#include "shell/ui/FormPlacement.h"
 #include "shell/ui/GameLook.h"
+#include "shell/ui/MainMenus.h"
+#include "shell/ui/MainTray.h"
 #include "shell/ui/WindowEffects.h"
 #include "shell/ui/cSysTray.h"
-#include "starmap/StarCatalogue.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,8 +23,6 @@
 #include <QMenuBar>
 #include <QMetaMethod>
 #include <QPainter>
-#include <QScreen>
-#include <QSystemTrayIcon>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,8 +42,9 @@ int sectionOf(const QObject *control) {
     return ok ? n : -1;
 }
 
-// Whether the object offers an invokable method of that name (any arguments).
-bool hasMethod(const QObject *object, const char *name) {
+} // namespace
+
+bool frmMain::HasMethod(const QObject *object, const char *name) {
     const QMetaObject *meta = object->metaObject();
     for (int i = 0; i < meta->methodCount(); ++i) {
         if (meta->method(i).name() == name)
@@ -53,10 +53,7 @@ bool hasMethod(const QObject *object, const char *name) {
     return false;
 }
 
-} // namespace
-
-frmMain::frmMain(AppState &state, ClientLifecycle &lifecycle, ClientOperations &ops)
-    : m_state(state), m_lifecycle(lifecycle), m_ops(ops) {
+frmMain::frmMain(const MainFormParts &parts, ClientOperations &ops) : m_parts(parts), m_ops(ops) {
     setObjectName(u"frmMain"_s);
     setWindowTitle(u"Torveks Galvor Client"_s);
     setWindowIcon(QIcon(GameEmblem(32)));
@@ -69,20 +66,20 @@ frmMain::frmMain(AppState &state, ClientLifecycle &lifecycle, ClientOperations &
     FormCanvas->setObjectName(u"FormCanvas"_s);
     setCentralWidget(FormCanvas);
     FormCanvas->BeforePaint = [this] {
-        if (m_state.WindowFace)
-            m_state.WindowFace->RepaintFace();
+        if (m_parts.components.WindowFace)
+            m_parts.components.WindowFace->RepaintFace();
     };
     connect(FormCanvas, &CanvasWidget::mouseMoved, this, [this](float x, float y) {
-        if (m_state.WindowFace)
-            m_state.WindowFace->FaceMouseMove(x, y);
+        if (m_parts.components.WindowFace)
+            m_parts.components.WindowFace->FaceMouseMove(x, y);
     });
     connect(FormCanvas, &CanvasWidget::mousePressed, this, [this](float x, float y) {
-        if (m_state.WindowFace)
-            m_state.WindowFace->FaceMouseDown(x, y);
+        if (m_parts.components.WindowFace)
+            m_parts.components.WindowFace->FaceMouseDown(x, y);
     });
     connect(FormCanvas, &CanvasWidget::mouseReleased, this, [this](float x, float y) {
-        if (m_state.WindowFace)
-            m_state.WindowFace->FaceMouseUp(x, y);
+        if (m_parts.components.WindowFace)
+            m_parts.components.WindowFace->FaceMouseUp(x, y);
     });
 
     connect(FormCanvas, &CanvasWidget::resized, this, [this] { LayoutFace(); });
@@ -99,25 +96,17 @@ frmMain::frmMain(AppState &state, ClientLifecycle &lifecycle, ClientOperations &
     fTabBott = new CanvasWidget(FormCanvas);
     fTabBott->setObjectName(u"fTabBott"_s);
 
-    cSysTray1 = new cSysTray(this);
-    cSysTray1->setObjectName(u"cSysTray1"_s);
-    cSysTray1->SetTrayIcon(windowIcon());
-    cSysTray1->SetTrayTip(windowTitle());
-    connect(cSysTray1, &cSysTray::MouseDblClick, this, [this] { RestoreFromTray(); });
-    // Trays of the newer protocol report a single activation and never a double click.
-    connect(cSysTray1, &cSysTray::MouseUp, this, [this](qint16 button) {
-        if (button == cSysTray::LeftButton && (isHidden() || isMinimized()))
-            RestoreFromTray();
-    });
+    m_tray = new MainTray(*this, m_parts.settings);
+    cSysTray1 = m_tray->Icon();
 
     connect(cmbPlanetList, qOverload<int>(&QComboBox::activated), this, [this] {
         if (cmbPlanetList->isEnabled())
-            RefreshPlanetViews();
-        if (m_state.WindowFace)
-            m_state.WindowFace->RepaintFace();
+            m_ops.RefreshPlanetViews();
+        if (m_parts.components.WindowFace)
+            m_parts.components.WindowFace->RepaintFace();
     });
 
-    BuildMenus();
+    m_menus = new MainMenus(*this, m_parts, m_ops);
 
     sTimer.setInterval(1000);
     connect(&sTimer, &QTimer::timeout, this, &frmMain::TimerTick);
@@ -127,33 +116,14 @@ frmMain::frmMain(AppState &state, ClientLifecycle &lifecycle, ClientOperations &
 frmMain::~frmMain() {
     // The face outlives the window; its last look at the window's parts must come before they
     // are torn down, not while they are.
-    if (m_state.WindowFace)
-        m_state.WindowFace->SetMainForm(nullptr);
-}
-
-qreal frmMain::Dpi() const {
-    const QScreen *s = screen();
-    return s ? s->logicalDotsPerInchX() : 96.0;
+    if (m_parts.components.WindowFace)
+        m_parts.components.WindowFace->SetMainForm(nullptr);
 }
 
 void frmMain::FormLoad() {
-    const FormGeometry g = StoredGeometry(m_state);
-    const qreal dpi = Dpi();
-    resize(qMax(TwipsToPixels(g.Twips.width(), dpi), 200),
-           qMax(TwipsToPixels(g.Twips.height(), dpi), 150));
-    move(TwipsToPixels(g.Twips.left(), dpi), TwipsToPixels(g.Twips.top(), dpi));
-    switch (g.State) {
-    case FormState::Minimized:
-        setWindowState(Qt::WindowMinimized);
-        break;
-    case FormState::Maximized:
-        setWindowState(Qt::WindowMaximized);
-        break;
-    case FormState::Normal:
-        break;
-    }
+    FormPlacement::Restore(*this, m_parts.store);
     FormResize();
-    SetTransparency(m_state, this, -1, false);
+    SetTransparency(m_parts.settings, this, -1, false);
 }
 
 void frmMain::AddSection(int number, QWidget *control) {
@@ -193,17 +163,17 @@ void frmMain::ShowSection(int number) {
 void frmMain::SendEvent(int section) {
     ShowSection(section);
     FormCanvas->update(); // the face shows the chosen section
-    EnterSection(m_state, m_ops, section);
-    m_state.CurrentSection = quint8(qBound(0, section, 255));
+    m_ops.EnterSection(section);
+    m_parts.shell.CurrentSection = quint8(qBound(0, section, 255));
     if (section == 2) {
-        AfterMapEntered(m_state, m_ops);
+        m_ops.AfterMapEntered();
         CallSection(2, "sSetAllStars");
     }
 }
 
 bool frmMain::CallSection(int number, const char *method) {
     QWidget *section = SectionControl(number);
-    return section && hasMethod(section, method) &&
+    return section && HasMethod(section, method) &&
            QMetaObject::invokeMethod(section, method, Qt::DirectConnection);
 }
 
@@ -236,44 +206,34 @@ bool frmMain::TimerEnabled() const {
 
 void frmMain::TimerTick() {
     qint32 kb = 0;
-    if (TransportComponent *t = m_state.ActiveTransport())
+    if (TransportComponent *t = m_parts.components.Transport(m_parts.settings.UseWinHttp))
         kb = t->ReceivedKB();
-    if (m_state.sCancelTrue()) {
-        if (m_state.WindowFace)
-            m_state.WindowFace->SetStatusText(u"Клиент занят. Загрузка данных... ("_s +
-                                              QString::number(kb) + u" KB)"_s);
+    if (m_parts.session.sCancelTrue()) {
+        if (m_parts.components.WindowFace)
+            m_parts.components.WindowFace->SetStatusText(u"Клиент занят. Загрузка данных... ("_s +
+                                                         QString::number(kb) + u" KB)"_s);
         return;
     }
-    if (m_state.WindowFace)
-        m_state.WindowFace->SetStatusText(u"Клиент в режиме ожидания... ("_s + QString::number(kb) +
-                                          u" KB)"_s);
-    if (m_state.PluginHost)
-        m_state.PluginHost->PluginTick();
-    if (m_state.WindowFace)
-        m_state.WindowFace->FaceTick();
-    if (m_state.CurrentSection == 0)
-        m_state.CurrentSection = 1;
-    CallSection(m_state.CurrentSection, "sRePaintByTimer");
-    RunRefreshSchedule(m_state, m_ops);
+    if (m_parts.components.WindowFace)
+        m_parts.components.WindowFace->SetStatusText(u"Клиент в режиме ожидания... ("_s +
+                                                     QString::number(kb) + u" KB)"_s);
+    if (PluginHostComponent *host = m_parts.components.PluginHost.get())
+        host->PluginTick();
+    if (m_parts.components.WindowFace)
+        m_parts.components.WindowFace->FaceTick();
+    quint8 &current = m_parts.shell.CurrentSection;
+    if (current == 0)
+        current = 1;
+    CallSection(current, "sRePaintByTimer");
+    m_ops.RunRefreshSchedule();
 }
 
 FormGeometry frmMain::CurrentGeometry() const {
-    FormGeometry g;
-    const Qt::WindowStates s = windowState();
-    g.State = s.testFlag(Qt::WindowMinimized)   ? FormState::Minimized
-              : s.testFlag(Qt::WindowMaximized) ? FormState::Maximized
-                                                : FormState::Normal;
-    const qreal dpi = Dpi();
-    // The start restores the size of the inside and the position of the frame (resize, move):
-    // the same two are stored, or the window creeps by its frame on every restart.
-    const QRect r(pos(), size());
-    g.Twips = QRect(PixelsToTwips(r.left(), dpi), PixelsToTwips(r.top(), dpi),
-                    PixelsToTwips(r.width(), dpi), PixelsToTwips(r.height(), dpi));
-    return g;
+    return FormPlacement::Current(*this);
 }
 
 void frmMain::closeEvent(QCloseEvent *event) {
-    if (!QueryUnload(m_state, m_lifecycle, CurrentGeometry())) {
+    if (!m_ops.QueryUnload(CurrentGeometry())) {
         event->ignore();
         return;
     }
@@ -286,21 +246,15 @@ void frmMain::LayoutFace() {
     if (fTabBott && FormCanvas)
         fTabBott->setGeometry(0, FormCanvas->height() - BottomStripHeight, FormCanvas->width(),
                               BottomStripHeight);
-    if (m_state.WindowFace)
-        m_state.WindowFace->ResizeFace();
+    if (m_parts.components.WindowFace)
+        m_parts.components.WindowFace->ResizeFace();
     StretchVisibleSections();
 }
 
 void frmMain::FormResize() {
     LayoutFace();
-    if (isMinimized()) {
-        // Without a tray to bring it back from, a hidden window would be lost.
-        if (m_state.HideWhenMinimized && m_state.UseTray &&
-            QSystemTrayIcon::isSystemTrayAvailable())
-            hide();
-    } else {
-        LastWindowState = windowState();
-    }
+    if (m_tray)
+        m_tray->WindowStateChanged();
 }
 
 void frmMain::resizeEvent(QResizeEvent *event) {
@@ -315,140 +269,11 @@ void frmMain::changeEvent(QEvent *event) {
 }
 
 void frmMain::SetTrayVisible(bool visible) {
-    if (cSysTray1)
-        cSysTray1->SetInTray(visible);
-}
-
-void frmMain::RestoreFromTray() {
-    setWindowState(LastWindowState & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    m_tray->SetVisible(visible);
 }
 
 QAction *frmMain::MenuAction(const QString &objectName) const {
     return findChild<QAction *>(objectName);
-}
-
-void frmMain::BuildMenus() {
-    QMenuBar *bar = menuBar();
-    auto add = [this](QMenu *menu, const QString &name, const QString &caption, auto slot) {
-        QAction *a = menu->addAction(caption);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-
-    QMenu *service = bar->addMenu(u"&Сервис"_s);
-    add(service, u"mnuSettings"_s, u"&Настройки"_s, [this] { OpenSettingsDialog(); });
-    add(service, u"mnuHistory"_s, u"&История"_s, [this] { OpenWindow(u"frmHistory"_s); });
-
-    QMenu *server = bar->addMenu(u"Се&рвер"_s);
-    add(server, u"mnuRefreshMain"_s, u"Обновить &информацию о планетах"_s,
-        [this] { m_ops.LoadPlayerSummary(m_state); });
-    add(server, u"mnuRefreshMap"_s, u"Обновить &карту"_s, [this] {
-        // A refresh that succeeded handed the new catalogue on itself; after a failed one the
-        // map takes the catalogue it kept, as after every refresh from the menu.
-        if (!m_ops.RefreshStarMap(m_state))
-            CallSection(2, "sSetAllStars");
-    });
-    add(server, u"mnuRefreshFlote"_s, u"Обновить &флот"_s, [this] { m_ops.LoadFleets(m_state); });
-    server->addSeparator();
-    add(server, u"mnuLoadMessages"_s, u"Загрузить сообщения"_s, [this] { LoadMessagesFromMenu(); });
-
-    QMenu *map = bar->addMenu(u"&Карта"_s);
-    add(map, u"mnuSetOwnStar"_s, u"Обновить &свои планеты на карте"_s, [this] {
-        m_ops.MarkOwnStars(m_state);
-        CallSection(2, "sSetAllStars");
-    });
-    QAction *spy = add(map, u"mnuSelSendSpyer"_s, u"&Отправить зонд на выделенную планету"_s,
-                       [this] { CallSection(2, "sSendCurSpyer"); });
-    spy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    add(map, u"mnuSelRefresh"_s, u"&Обновить инфу о выделенгой планете"_s,
-        [this] { CallSection(2, "sRefreshInfoAboutStar"); });
-    map->addSeparator();
-    add(map, u"mnuSerachMenu"_s, u"&Найти..."_s, [this] { OpenSearchWindow(); });
-    map->addSeparator();
-    add(map, u"mnuSetOwnStarFocus"_s, u"&Взять фокус на свою планету"_s,
-        [this] { FocusOwnStar(); });
-    add(map, u"mnuSetParamView"_s, u"&Установить параметры обзора"_s,
-        [this] { OpenViewParameters(); });
-    map->addSeparator();
-    add(map, u"mnuOPenImport"_s, u"Импорт-Экспорт карты"_s, [this] { OpenImportExport(); });
-
-    QMenu *browser = bar->addMenu(u"&Браузер"_s);
-    add(browser, u"mnuInterLink"_s, u"&Ввести адрес"_s, [this] { OpenAddressFromMenu(); });
-    add(browser, u"mnuAutoLogin"_s, u"&Автоматический логин"_s, [this] {
-        const QString url = AutoLoginUrl(m_state);
-        if (!url.isEmpty())
-            OpenInBrowser(url);
-    });
-    browser->addSeparator();
-    add(browser, u"mnuBrowsForum"_s, u"&Форум клиента"_s,
-        [this] { OpenInBrowser(m_state.SiteUrl + u"/forum/"_s); });
-    add(browser, u"mnuBrowsCite"_s, u"&Сайт клиента"_s,
-        [this] { OpenInBrowser(m_state.SiteUrl + u"/client/"_s); });
-    add(browser, u"mnuBrowsMain"_s, u"&Главная станица игры Галвор"_s,
-        [this] { OpenInBrowser(u"http://"_s + m_state.LoginHost + u"/"_s); });
-
-    QMenu *chat = bar->addMenu(u"&Гипер связь"_s);
-    add(chat, u"mnuChatAtcive"_s, u"По&дключить Гипер Связь"_s, [this] {
-        QWidget *section = SectionControl(11);
-        if (section && hasMethod(section, "sRunConnect"))
-            QMetaObject::invokeMethod(
-                section, "sRunConnect", Qt::DirectConnection, Q_ARG(QString, m_state.ChatServer),
-                Q_ARG(QString, m_state.ChatChannel), Q_ARG(QString, m_state.ChatNick),
-                Q_ARG(QString, m_state.ChatPassword));
-    });
-
-    m_pluginMenu = bar->addMenu(u"Пла&гины"_s);
-    m_pluginMenu->setObjectName(u"mnuPlugins"_s);
-    add(m_pluginMenu, u"mnuPluginItem"_s, QString(), [this] {
-        if (m_state.PluginHost)
-            m_state.PluginHost->PluginMenuClicked(0);
-    });
-    m_pluginMenu->menuAction()->setVisible(false);
-
-    QMenu *help = bar->addMenu(u"С&правка"_s);
-    add(help, u"mnuDayMessage"_s, u"Информация &дня"_s,
-        [this] { m_ops.ShowDayMessage(m_state, true); });
-    help->addSeparator();
-    add(help, u"mnuShowUpdate"_s, u"&Проверить обновления"_s,
-        [this] { m_ops.CheckForUpdate(m_state); });
-    help->addSeparator();
-    add(help, u"mnuAbout"_s, u"&О программе..."_s, [this] { OpenWindow(u"frmAbout"_s); });
-}
-
-void frmMain::OpenInBrowser(const QString &url) {
-    SendEvent(5);
-    QWidget *section = SectionControl(5);
-    if (section && hasMethod(section, "OpenBrows"))
-        QMetaObject::invokeMethod(section, "OpenBrows", Qt::DirectConnection, Q_ARG(QString, url));
-}
-
-void frmMain::LoadMessagesFromMenu() {
-    const std::optional<QString> answer = m_state.prompts.Input(
-        u"Введите число последних сообщений которые будут добавленны к уже загруженным "
-        u"сообщениям. (Не меньше 1-го)"_s,
-        u"Загрузка сообщений"_s, u"10"_s);
-    if (!answer)
-        return;
-    if (const int count = MessageCountAnswer(*answer))
-        m_ops.RequestNewMessages(m_state, count, true);
-}
-
-void frmMain::OpenAddressFromMenu() {
-    const std::optional<QString> answer =
-        m_state.prompts.Input(u"Введите адрес страницы"_s, u"WEB страница"_s, QString());
-    if (answer && !answer->isEmpty())
-        OpenInBrowser(*answer);
-}
-
-void frmMain::FocusOwnStar() {
-    const qint32 star = SelectedPlanetStar(m_state, cmbPlanetList->currentIndex());
-    const qint32 index = FindStarByNumber(m_state.StarList, star);
-    if (QWidget *map = SectionControl(2); map && index > 0)
-        map->setProperty("MapIndex", index);
 }
 
 void frmMain::AddWindow(const QString &name, WindowMaker make) {
@@ -479,7 +304,7 @@ void frmMain::OpenSettingsDialog() {
 }
 
 void frmMain::ShowDayMessageWindow(const QString &text) {
-    if (QWidget *window = OpenWindow(u"frmDayMessage"_s); window && hasMethod(window, "SetText"))
+    if (QWidget *window = OpenWindow(u"frmDayMessage"_s); window && HasMethod(window, "SetText"))
         QMetaObject::invokeMethod(window, "SetText", Qt::DirectConnection, Q_ARG(QString, text));
 }
 
@@ -496,60 +321,9 @@ void frmMain::OpenImportExport() {
 }
 
 void frmMain::RefreshPlanetViews() {
-    FillPlanetSelector();
-    ShowSelectedPlanet();
+    m_ops.RefreshPlanetViews();
 }
 
 void frmMain::sSetAllStars() {
     CallSection(2, "sSetAllStars");
-}
-
-void frmMain::FillPlanetSelector() {
-    const int remembered = cmbPlanetList->currentIndex();
-    cmbPlanetList->setEnabled(false);
-    cmbPlanetList->clear();
-    cmbPlanetList->addItems(PlanetSelectorEntries(m_state.PlanetListText));
-    if (remembered >= 0)
-        cmbPlanetList->setCurrentIndex(remembered < cmbPlanetList->count() ? remembered : -1);
-    else
-        cmbPlanetList->setCurrentIndex(cmbPlanetList->count() > 0 ? 0 : -1);
-    cmbPlanetList->setEnabled(true);
-}
-
-void frmMain::ShowSelectedPlanet() {
-    const int index = cmbPlanetList->currentIndex();
-    m_state.SelectedPlanet = index + 1; // 0: nothing selected
-    if (index < 0)
-        return;
-    const PlanetRecord planet = LoadPlanetDetails(m_state, m_state.SelectedPlanet, false);
-    if (planet.StarNumber == 0) {
-        // The screen keeps the planet shown before; the selector goes back to it, so it never
-        // names one planet while the values are another's.
-        const int shown =
-            m_shownPlanet.isEmpty() ? -1 : cmbPlanetList->findText(m_shownPlanet, Qt::MatchExactly);
-        cmbPlanetList->setEnabled(false);
-        cmbPlanetList->setCurrentIndex(shown);
-        cmbPlanetList->setEnabled(true);
-        m_state.SelectedPlanet = shown + 1;
-        return;
-    }
-    m_shownPlanet = cmbPlanetList->itemText(index);
-    if (WindowFaceComponent *face = m_state.WindowFace.get()) {
-        face->SetFaceValue1(planet.Detail5);
-        face->SetFaceValue8(m_state.PlayerCr);
-        face->SetFaceValue7(m_state.PlayerIc);
-        face->SetFaceValue6(planet.Detail10);
-        face->SetFaceValue5(planet.Detail9);
-        face->SetFaceValue2(planet.Detail7);
-        face->SetFaceValue4(planet.Detail12);
-        face->SetFaceValue3(planet.Detail11);
-        face->SetNewMessageCount(m_state.NewMessageCount);
-        face->RepaintFace();
-    }
-    if (QWidget *overview = SectionControl(1); overview && hasMethod(overview, "sShowPlanet"))
-        QMetaObject::invokeMethod(overview, "sShowPlanet", Qt::DirectConnection,
-                                  Q_ARG(QString, OwnStarInfoText(m_state, planet)),
-                                  Q_ARG(QString, PlanetPictureName(planet)),
-                                  Q_ARG(QString, StorageTableText(m_state, planet)));
-    LoadBuildOptions(m_state, m_state.SelectedPlanet);
 }

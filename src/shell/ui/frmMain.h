@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Lifecycle.h"
 #include "base/MainFormApi.h"
+#include "shell/FormGeometry.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -10,20 +10,40 @@
 #include <functional>
 #include <map>
 
-class AppState;
 class CanvasWidget;
 class ClientOperations;
+class MainMenus;
+class MainTray;
 class QAction;
-class QMenu;
 class QComboBox;
+class SettingsStore;
 class cSysTray;
+struct ClientSettings;
+struct ComponentSet;
+struct Services;
+struct SessionState;
+struct ShellState;
 
-// The client's only main window. It holds the stacked sections, the planet selector, the tray
-// icon and the one-second timer; the window face paints its frame, menu and status line.
+// What the main window reads and uses of the client: its own state, the settings, the
+// session's busy flag and chat address, the components (face, plug-in host, transports), the
+// services and the store its geometry is kept in.
+struct MainFormParts {
+    ShellState &shell;
+    const ClientSettings &settings;
+    const SessionState &session;
+    ComponentSet &components;
+    const Services &services;
+    const SettingsStore *store = nullptr;
+};
+
+// The client's only main window. It holds the stacked sections, the planet selector and the
+// one-second timer; the window face paints its frame, menu and status line. Its menus, its
+// tray icon and its placement are classes of their own beside it; what a section or a menu
+// entry does is the client's (ClientOperations).
 class frmMain : public QMainWindow, public MainFormApi {
     Q_OBJECT
 public:
-    frmMain(AppState &state, ClientLifecycle &lifecycle, ClientOperations &ops);
+    frmMain(const MainFormParts &parts, ClientOperations &ops);
     ~frmMain() override;
 
     // Shows a section by number and runs what entering it needs.
@@ -48,6 +68,8 @@ public:
 
     // Calls a public method of a section control by name; a section without it is skipped.
     bool CallSection(int number, const char *method);
+    // Whether the object offers an invokable method of that name (any arguments).
+    static bool HasMethod(const QObject *object, const char *name);
 
     // A window the menu opens, made by the client's composition on the first call; while it
     // is open a second call brings it to the front instead of making another.
@@ -71,7 +93,6 @@ public:
     CanvasWidget *fTabBott = nullptr;
     QComboBox *cmbPlanetList = nullptr;
     cSysTray *cSysTray1 = nullptr;
-    Qt::WindowStates LastWindowState = Qt::WindowNoState;
 
 public Q_SLOTS:
     void TimerTick();
@@ -83,24 +104,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void BuildMenus();
-    void OpenInBrowser(const QString &url);
-    void LoadMessagesFromMenu();
-    void OpenAddressFromMenu();
-    void FocusOwnStar();
     void FormResize();
     void LayoutFace();
-    void FillPlanetSelector();
-    void ShowSelectedPlanet();
     void StretchVisibleSections();
-    void RestoreFromTray();
-    qreal Dpi() const;
 
-    AppState &m_state;
-    ClientLifecycle &m_lifecycle;
+    MainFormParts m_parts;
     ClientOperations &m_ops;
-    QMenu *m_pluginMenu = nullptr;
-    QString m_shownPlanet; // the selector entry of the planet whose values are shown
+    MainTray *m_tray = nullptr;
+    MainMenus *m_menus = nullptr;
     std::map<QString, WindowMaker> m_windowMakers;
     std::map<QString, QPointer<QWidget>> m_windows;
 };

@@ -1,7 +1,7 @@
 #include "shell/ui/frmPupUpWnd.h"
 
-#include "app/AppState.h"
 #include "base/MainFormApi.h"
+#include "base/Services.h"
 #include "base/ShellHelpers.h"
 #include "components/DrawingSurface.h"
 #include "components/QImageSurface.h"
@@ -169,8 +169,9 @@ frmPupUpWnd *ShowPopup(DrawingSurfaceComponent *surface, QWidget *owner, const Q
     return window;
 }
 
-frmPupUpWnd *ShowPopup(AppState &state, const QString &text) {
+frmPupUpWnd *ShowPopup(const Services &services, DrawingSurfaceComponent *surface,
+                       const QString &text) {
     QWidget *owner =
-        state.MainForm ? qobject_cast<QWidget *>(state.MainForm->FormObject()) : nullptr;
-    return ShowPopup(state.DrawingSurface.get(), owner, text);
+        services.MainForm ? qobject_cast<QWidget *>(services.MainForm->FormObject()) : nullptr;
+    return ShowPopup(surface, owner, text);
 }

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
-class AppState;
+struct Services;
 class DrawingSurfaceComponent;
 class QPlainTextEdit;
 
@@ -59,5 +59,6 @@ private:
 
 // Shows text in the pop-up window at the mouse cursor, over the main window; an empty text
 // shows nothing. The window is reused while it is open. Returns the window, or null.
-frmPupUpWnd *ShowPopup(AppState &state, const QString &text);
+frmPupUpWnd *ShowPopup(const Services &services, DrawingSurfaceComponent *surface,
+                       const QString &text);
 frmPupUpWnd *ShowPopup(DrawingSurfaceComponent *surface, QWidget *owner, const QString &text);

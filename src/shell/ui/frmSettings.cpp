@@ -1,6 +1,5 @@
 #include "shell/ui/frmSettings.h"
 
-#include "app/AppState.h"
 #include "base/Settings.h"
 #include "components/PluginHost.h"
 #include "shell/SettingsChecks.h"
@@ -80,10 +79,12 @@ void showMessage(QLabel *message, const FieldCheck &check) {
 
 } // namespace
 
-frmSettings::frmSettings(AppState &state, frmMain *main)
+frmSettings::frmSettings(ClientSettings &settings, SettingsStore *store, const Services &services,
+                         PluginHostComponent *pluginHost, frmMain *main)
     : QDialog(main, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_state(state), m_main(main) {
+      m_settings(settings), m_store(store), m_services(services), m_pluginHost(pluginHost),
+      m_main(main) {
     setObjectName(u"frmSettings"_s);
     setWindowTitle(u"Настройки клиента"_s);
     setModal(false);
@@ -130,8 +131,8 @@ frmSettings::frmSettings(AppState &state, frmMain *main)
 
     LoadFromState();
     ShowPage(0);
-    if (m_state.PluginHost)
-        m_state.PluginHost->SettingsDialogOpened(this);
+    if (m_pluginHost)
+        m_pluginHost->SettingsDialogOpened(this);
 }
 
 QLineEdit *frmSettings::CheckedField(const QString &name, QLabel *&message) {
@@ -353,8 +354,8 @@ QWidget *frmSettings::BuildPluginsPage() {
         item->setData(Qt::UserRole, data);
     }
     connect(lPlugins, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        if (m_state.PluginHost)
-            m_state.PluginHost->PluginListClicked(qint16(lPlugins->row(item) + 1));
+        if (m_pluginHost)
+            m_pluginHost->PluginListClicked(qint16(lPlugins->row(item) + 1));
     });
 
     QGroupBox *about = BoldFrame(QString(), page);
@@ -441,7 +442,7 @@ void frmSettings::ShowPage(int n) {
 }
 
 void frmSettings::LoadFromState() {
-    const AppState &s = m_state;
+    const ClientSettings &s = m_settings;
     txtUserName->setText(s.UserName);
     txtPassword->setText(s.Password);
     chMD5Login->setChecked(s.UseMd5Login);
@@ -510,7 +511,7 @@ void frmSettings::RunEnablingRules() {
 
 void frmSettings::PreviewTransparency() {
     if (m_main)
-        SetTransparency(m_state, m_main, TranspScroll->value(), chTrans->isChecked());
+        SetTransparency(m_settings, m_main, TranspScroll->value(), chTrans->isChecked());
 }
 
 void frmSettings::RestoreOpacity() {
@@ -550,7 +551,7 @@ bool frmSettings::CheckFields() {
 }
 
 void frmSettings::TakeIntoState() {
-    AppState &s = m_state;
+    ClientSettings &s = m_settings;
     s.UseMd5Login = chMD5Login->isChecked();
     s.UseWinHttp = chConnecttype[1]->isChecked();
     s.Password = txtPassword->text();
@@ -597,10 +598,10 @@ void frmSettings::OkClicked() {
         return;
     TakeIntoState();
     if (m_main)
-        m_main->SetTrayVisible(m_state.UseTray);
-    if (m_state.PluginHost)
-        m_state.PluginHost->SettingsAccepted();
-    SaveSettings(m_state, m_state.Store, m_state);
+        m_main->SetTrayVisible(m_settings.UseTray);
+    if (m_pluginHost)
+        m_pluginHost->SettingsAccepted();
+    SaveSettings(m_settings, m_store, m_services);
     accept();
 }
 

@@ -3,7 +3,10 @@
 #include <QDialog>
 #include <QPointer>
 
-class AppState;
+class PluginHostComponent;
+class SettingsStore;
+struct ClientSettings;
+struct Services;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -24,7 +27,8 @@ class frmMain;
 class frmSettings : public QDialog {
     Q_OBJECT
 public:
-    frmSettings(AppState &state, frmMain *main);
+    frmSettings(ClientSettings &settings, SettingsStore *store, const Services &services,
+                PluginHostComponent *pluginHost, frmMain *main);
 
     // Shows page n (0-based) of the list.
     void ShowPage(int n);
@@ -106,7 +110,10 @@ private:
     bool CheckFields();
     void TakeIntoState();
 
-    AppState &m_state;
+    ClientSettings &m_settings;
+    SettingsStore *m_store;
+    const Services &m_services;
+    PluginHostComponent *m_pluginHost;
     QPointer<frmMain> m_main;
     qreal m_openingOpacity = 1.0;
     QLabel *m_proxyPortMessage = nullptr;

@@ -40,7 +40,7 @@ us_MapMenu::us_MapMenu(AppState &state, QWidget *parent) : QWidget(parent), m_st
         return StarInfoText(m_state, index, slot);
     };
     m_section->Popup = [this](const QString &text) {
-        ShowPopup(m_state, text);
+        ShowPopup(m_state, m_state.DrawingSurface.get(), text);
     };
     m_section->PlanetSelectorIndex = [this] {
         const auto *selector = window()->findChild<QComboBox *>(u"cmbPlanetList"_s);

@@ -156,7 +156,7 @@ TEST(ChatSectionTest, the_chat_menu_entry_connects_section_11_with_the_login_and
     AppState state(clock, prompts);
     state.Store = &store;
     state.DataFolder = folder.path() + u"/"_s;
-    DesktopLifecycle lifecycle(std::make_unique<RecordingOps>());
+    DesktopLifecycle lifecycle(std::make_unique<RecordingOps>(state));
     Main(state, lifecycle);
     frmMain *window = lifecycle.MainWindow();
     ASSERT_NE(window, nullptr);

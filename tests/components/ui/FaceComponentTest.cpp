@@ -1,9 +1,10 @@
-#include "base/AppInfo.h"
 #include "components/ui/FaceComponent.h"
 #include "app/AppState.h"
 #include "components/QImageSurface.h"
 #include "components/ui/CanvasWidget.h"
 #include "support/RecordingSurface.h"
+
+#include "base/AppInfo.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -44,8 +44,8 @@ protected:
         return out;
     }
 
-    std::unique_ptr<ClientOperations> makeOps() {
-        auto ops = std::make_unique<RecordingOps>();
+    std::unique_ptr<ClientActions> makeOps() {
+        auto ops = std::make_unique<RecordingOps>(state);
         ops->ForwardSummary = true;
         ops->MapHandedOn = false;
         m_ops = ops.get();

@@ -1,6 +1,7 @@
-#include "shell/Sections.h"
+#include "app/Sections.h"
+
 #include "app/AppState.h"
-#include "shell/ClientOperations.h"
+#include "app/ClientActions.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
 #include "support/RecordingOps.h"
@@ -18,7 +19,7 @@ protected:
     FakeClock clock;
     ScriptedPrompts prompts;
     AppState state;
-    RecordingOps ops;
+    RecordingOps ops{state};
 };
 
 } // namespace
@@ -34,7 +35,7 @@ TEST_F(SectionsTest, entering_each_section_fetches_what_it_needs) {
                                                  {7, {}},
                                                  {11, {}}};
     for (const auto &[section, expected] : cases) {
-        RecordingOps fresh;
+        RecordingOps fresh(state);
         state.SummaryLoadTime = state.FleetLoadTime = state.MapUpdateStamp = 0;
         EnterSection(state, fresh, section);
         EXPECT_EQ(fresh.Calls, expected) << section;
@@ -110,26 +111,6 @@ TEST_F(SectionsTest, day_message_waits_for_its_setting) {
     EXPECT_FLOAT_EQ(state.DayMessageCheckTime, 0);
 }
 
-TEST(MessageCountAnswer, accepts_one_to_one_hundred_ninety_nine) {
-    const std::pair<QString, int> cases[] = {{u"1"_s, 1},       {u"10"_s, 10},   {u"199"_s, 199},
-                                             {u"200"_s, 0},     {u"0"_s, 0},     {u"-3"_s, 0},
-                                             {u"abc"_s, 0},     {u" 1 5"_s, 15}, {u"2.5"_s, 2},
-                                             {u"198.5"_s, 198}, {u"199.5"_s, 0}};
-    for (const auto &[text, count] : cases)
-        EXPECT_EQ(MessageCountAnswer(text), count) << text.toStdString();
-}
-
-TEST_F(SectionsTest, auto_login_needs_name_and_password_and_encodes_both) {
-    state.LoginHost = u"game.example:8080"_s;
-    state.UserName = u"Пилот"_s;
-    EXPECT_TRUE(AutoLoginUrl(state).isEmpty());
-    state.Password = u"a&b#c"_s;
-    EXPECT_EQ(AutoLoginUrl(state),
-              u"http://game.example:8080/i/Gl=1&l=1&Log=%CF%E8%EB%EE%F2&Pas=a%26b%23c"_s);
-    state.UserName.clear();
-    EXPECT_TRUE(AutoLoginUrl(state).isEmpty());
-}
-
 TEST_F(SectionsTest, selected_planet_star_comes_from_the_planet_list) {
     state.PlanetListText = u"1205:3:Terra;77:1:Вега;"_s;
     EXPECT_EQ(SelectedPlanetStar(state, 0), 1205);
@@ -173,7 +154,7 @@ TEST_F(SectionsTest, an_open_box_holds_the_schedule_so_no_second_one_stacks) {
 TEST_F(SectionsTest, failed_refreshes_back_off_and_start_afresh_after_a_success) {
     FakeTransport &server = InstallFakeTransport(state);
     server.Failure = u"сервер не принимает соединение"_s;
-    ClientOperations real;
+    ClientActions real(state);
     const float start = clock.Seconds;
     std::vector<int> summaryAt, fleetsAt;
     for (int t = 0; t <= 1600; ++t) {
@@ -202,7 +183,7 @@ TEST_F(SectionsTest, a_damaged_fleet_answer_waits_the_whole_refresh_time_for_its
     FakeTransport &server = InstallFakeTransport(state);
     server.Route(u"o4=1"_s, u"garbage"_s);
     server.Route(u"o1=1"_s, u"er=0&pm=57:1:Home;"_s);
-    ClientOperations real;
+    ClientActions real(state);
     const float start = clock.Seconds;
     std::vector<size_t> reportsAt;
     for (int t = 0; t <= 700; ++t) {

@@ -1,11 +1,10 @@
-#include "shell/Sections.h"
+#include "app/Sections.h"
 
 #include "app/AppState.h"
 #include "base/Clock.h"
 #include "base/Numbers.h"
 #include "base/UserPrompts.h"
 #include "protocol/AnswerFields.h"
-#include "protocol/UrlEncode.h"
 #include "shell/ClientOperations.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,24 +33,24 @@ void EnterSection(AppState &state, ClientOperations &ops, int section) {
     case 6:
     case 8:
         if (IsStale(state.SummaryLoadTime, now))
-            ops.LoadPlayerSummary(state);
+            ops.LoadPlayerSummary();
         break;
     case 2:
         if (state.NoDailyMapUpdate)
             break;
         if (IsStale(state.FleetLoadTime, now))
-            ops.LoadFleets(state);
+            ops.LoadFleets();
         // Only a refresh that replaced the map counts as the day's: after a failed one the
         // next entry to the map tries again.
-        if (DailyMapDue(state) && ops.RefreshStarMap(state))
+        if (DailyMapDue(state) && ops.RefreshStarMap())
             MarkDailyMapDone(state);
         break;
     case 3:
         if (IsStale(state.FleetLoadTime, now))
-            ops.LoadFleets(state);
+            ops.LoadFleets();
         break;
     case 4:
-        ops.RequestNewMessages(state, 1, true);
+        ops.RequestNewMessages(1, true);
         break;
     default:
         break;
@@ -60,7 +59,7 @@ void EnterSection(AppState &state, ClientOperations &ops, int section) {
 
 void AfterMapEntered(AppState &state, ClientOperations &ops) {
     if (DailyMapDue(state)) {
-        ops.LoadFleets(state);
+        ops.LoadFleets();
         MarkDailyMapDone(state);
     }
 }
@@ -71,28 +70,14 @@ void RunRefreshSchedule(AppState &state, ClientOperations &ops) {
     if (state.SessionKey.isEmpty() || state.prompts.OpenBoxes() > 0)
         return;
     if (state.FleetBackoff.Due(IsStale(state.FleetLoadTime, state.clock.Now()), state.clock.Now()))
-        ops.LoadFleets(state);
+        ops.LoadFleets();
     if (state.SummaryBackoff.Due(IsStale(state.SummaryLoadTime, state.clock.Now()),
                                  state.clock.Now()))
-        ops.LoadPlayerSummary(state);
+        ops.LoadPlayerSummary();
     if (IsStale(state.DayMessageCheckTime, state.clock.Now()) && state.CheckDayMessage) {
-        ops.ShowDayMessage(state, false);
+        ops.ShowDayMessage(false);
         state.DayMessageCheckTime = state.clock.Now();
     }
-}
-
-int MessageCountAnswer(const QString &answer) {
-    const std::optional<qint32> n = ToInt32(ReadNumber(answer));
-    if (!n || *n < 1 || *n > 199)
-        return 0;
-    return *n;
-}
-
-QString AutoLoginUrl(const AppState &state) {
-    if (state.UserName.isEmpty() || state.Password.isEmpty())
-        return {};
-    return u"http://"_s + state.LoginHost + u"/i/Gl=1&l=1&Log="_s +
-           UrlEncode(state.UserName, false) + u"&Pas="_s + UrlEncode(state.Password, false);
 }
 
 qint32 SelectedPlanetStar(const AppState &state, int selectorIndex) {

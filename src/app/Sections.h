@@ -21,13 +21,6 @@ void AfterMapEntered(AppState &state, ClientOperations &ops);
 // The timer's refresh schedule; runs only after a login.
 void RunRefreshSchedule(AppState &state, ClientOperations &ops);
 
-// The count typed into "Загрузить сообщения": 1 to 199, otherwise nothing is loaded (0).
-int MessageCountAnswer(const QString &answer);
-
-// The game's web login page for the player, or an empty text when the user name or the
-// password is missing. Both are percent-encoded so that any character reaches the page.
-QString AutoLoginUrl(const AppState &state);
-
 // The star number of the planet chosen in the selector (0-based index), from PlanetListText;
 // 0 when there is none.
 qint32 SelectedPlanetStar(const AppState &state, int selectorIndex);

@@ -1,0 +1,65 @@
+#include "app/ClientActions.h"
+
+#include "app/AppState.h"
+#include "app/Lifecycle.h"
+#include "app/Sections.h"
+#include "fleets/FleetData.h"
+#include "messages/MessageStore.h"
+#include "player/PlayerSummary.h"
+#include "shell/Notices.h"
+#include "starmap/MapRefresh.h"
+
+void ClientActions::LoadPlayerSummary() {
+    ::LoadPlayerSummary(m_state);
+}
+
+void ClientActions::LoadFleets() {
+    ::LoadFleets(m_state);
+}
+
+bool ClientActions::RefreshStarMap() {
+    return ::RefreshStarMap(m_state) == MapRefreshResult::Refreshed;
+}
+
+void ClientActions::MarkOwnStars() {
+    ::MarkOwnStars(m_state);
+}
+
+void ClientActions::RequestNewMessages(int count, bool force) {
+    ::RequestNewMessages(m_state, count, force);
+}
+
+void ClientActions::ShowDayMessage(bool force) {
+    ::ShowDayMessage(m_state.Channel, m_state.LastDayMessageNumber, force);
+}
+
+void ClientActions::CheckForUpdate() {
+    ::CheckForUpdate(m_state.Channel);
+}
+
+void ClientActions::EnterSection(int section) {
+    ::EnterSection(m_state, *this, section);
+}
+
+void ClientActions::AfterMapEntered() {
+    ::AfterMapEntered(m_state, *this);
+}
+
+void ClientActions::RunRefreshSchedule() {
+    ::RunRefreshSchedule(m_state, *this);
+}
+
+bool ClientActions::QueryUnload(const FormGeometry &geometry) {
+    ClientLifecycle none;
+    return ::QueryUnload(m_state, m_lifecycle ? *m_lifecycle : none, geometry);
+}
+
+void ClientActions::RefreshPlanetViews() {
+    if (PlanetViews)
+        PlanetViews();
+}
+
+void ClientActions::FocusOwnStar() {
+    if (OwnStarFocus)
+        OwnStarFocus();
+}

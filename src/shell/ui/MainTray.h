@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+class QMainWindow;
+class cSysTray;
+struct ClientSettings;
+
+// The main window's tray icon: it brings the window back from the tray, and a minimized
+// window hides into it when the player asked for that.
+class MainTray : public QObject {
+    Q_OBJECT
+public:
+    MainTray(QMainWindow &window, const ClientSettings &settings);
+
+    cSysTray *Icon() const { return m_icon; }
+    void SetVisible(bool visible);
+    // Called on every resize and state change: remembers the last state that was not
+    // minimized and hides a minimized window when the settings say so.
+    void WindowStateChanged();
+    void RestoreWindow();
+
+private:
+    QMainWindow &m_window;
+    const ClientSettings &m_settings;
+    cSysTray *m_icon = nullptr;
+    Qt::WindowStates m_lastState = Qt::WindowNoState;
+};
