@@ -115,6 +115,7 @@ void CreateComponents(AppState &state, ClientLifecycle &lifecycle) {
     if (state.WindowFace) {
         state.WindowFace->SetMainForm(state.MainForm ? state.MainForm->FormObject() : nullptr);
         state.WindowFace->SetSurfaceComponent(state.DrawingSurface.get());
+        state.WindowFace->SetClock(&state.clock);
     }
 
     state.WinInetTransport = state.Factory.CreateAs<TransportComponent>(ProgId::WinInet);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class Clock;
 class QObject;
 class DrawingSurfaceComponent;
 
@@ -39,4 +40,6 @@ public:
     // status text itself is overwritten every second.
     virtual void SetConnectionStatus(const ConnectionStatus &) {}
     virtual void ShowNotice(const QString &) {}
+    // The clock the status strip shows and times its notices by; without one, the system's.
+    virtual void SetClock(const Clock *) {}
 };

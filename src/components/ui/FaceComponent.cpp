@@ -1,13 +1,13 @@
 #include "components/ui/FaceComponent.h"
 
 #include "base/AppInfo.h"
+#include "base/Clock.h"
 #include "components/ui/CanvasWidget.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QMetaObject>
-#include <QTime>
 #include <QToolTip>
 #include <QWidget>
 
@@ -346,7 +346,7 @@ void FaceComponent::RepaintStatus() {
     const float textTop = (float(size.height()) - 15.0f) / 2.0f;
     const float bottom = float(size.height());
     // Right to left: the clock, the connection indicator, a recent notice, the status text.
-    const QString time = QTime::currentTime().toString(u"HH:mm:ss"_s);
+    const QString time = Now().time().toString(u"HH:mm:ss"_s);
     const float timeWidth = m_surface->MeasureText(time, FontName, 12, true);
     const float timeLeft = width - timeWidth - 10;
     DrawCaption(s, time, timeLeft, textTop, 12, Running);
@@ -365,8 +365,8 @@ void FaceComponent::RepaintStatus() {
         m_surface->DrawLine(s, connectionLeft - 10, 4, connectionLeft - 10, bottom - 4, Lines, 1);
         statusRight = connectionLeft - 16;
     }
-    const bool noticeShown = !m_notice.isEmpty() && m_noticeAt.isValid() &&
-                             m_noticeAt.secsTo(QDateTime::currentDateTime()) < NoticeSeconds;
+    const bool noticeShown =
+        !m_notice.isEmpty() && m_noticeAt.isValid() && m_noticeAt.secsTo(Now()) < NoticeSeconds;
     if (noticeShown) {
         // The notice gets at most half of what is left, so the status text stays readable.
         const float room = (statusRight - 10) / 2;
@@ -400,8 +400,12 @@ void FaceComponent::SetConnectionStatus(const ConnectionStatus &status) {
 
 void FaceComponent::ShowNotice(const QString &text) {
     m_notice = text;
-    m_noticeAt = QDateTime::currentDateTime();
+    m_noticeAt = Now();
     RepaintStatus();
+}
+
+QDateTime FaceComponent::Now() const {
+    return m_clock ? m_clock->LocalDateTime() : QDateTime::currentDateTime();
 }
 
 QString FaceComponent::ConnectionText() const {
@@ -455,8 +459,7 @@ bool FaceComponent::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_statusStrip && event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         if (m_connectionRect.contains(help->pos()))
-            QToolTip::showText(help->globalPos(), ConnectionTip(QDateTime::currentDateTime()),
-                               m_statusStrip);
+            QToolTip::showText(help->globalPos(), ConnectionTip(Now()), m_statusStrip);
         else
             QToolTip::hideText();
         return true;

@@ -54,11 +54,14 @@ public:
     void SetStatusText(const QString &text) override;
     void SetConnectionStatus(const ConnectionStatus &status) override;
     void ShowNotice(const QString &text) override;
+    void SetClock(const Clock *clock) override { m_clock = clock; }
 
     // How long a notice stays in the status line.
     static constexpr int NoticeSeconds = 60;
     // The connection indicator's text and its tooltip at the moment `now`.
     QString ConnectionText() const;
+    // The local time of the clock given, or of the system.
+    QDateTime Now() const;
     QString ConnectionTip(const QDateTime &now) const;
     // Where the indicator lies in the bottom strip, as last drawn.
     QRectF ConnectionRect() const { return m_connectionRect; }
@@ -120,6 +123,7 @@ private:
     QRectF m_connectionRect;
     QString m_notice;
     QDateTime m_noticeAt;
+    const Clock *m_clock = nullptr;
     int m_hovered = 0;
     int m_pressed = 0;
     int m_selected = 1; // the overview is the section shown at start

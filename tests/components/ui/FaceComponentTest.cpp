@@ -2,6 +2,7 @@
 #include "app/AppState.h"
 #include "components/QImageSurface.h"
 #include "components/ui/CanvasWidget.h"
+#include "support/FakeClock.h"
 #include "support/RecordingSurface.h"
 
 #include "base/AppInfo.h"
@@ -257,6 +258,29 @@ TEST_F(FaceTest, the_connection_indicator_beside_the_clock_tells_of_the_last_fai
     status.Connected = true;
     face.SetConnectionStatus(status);
     EXPECT_TRUE(stripTexts().contains(u"\u25CF на связи"_s));
+}
+
+TEST_F(FaceTest, the_strip_shows_the_clocks_time_and_a_notice_for_its_while) {
+    FakeClock clock;
+    clock.Seconds = 21 * 3600 + 3 * 60 + 15;
+    face.SetClock(&clock);
+    face.SetSurfaceComponent(&recorder);
+    auto stripTexts = [&] {
+        const std::vector<SurfaceHandle> strip = recorder.SurfacesFor(&form.bottom->Canvas);
+        return strip.empty() ? QStringList() : recorder.TextStrings(strip.back());
+    };
+    const QString notice = u"Запрос не выполнен: сервер не принимает соединение"_s;
+    face.ShowNotice(notice);
+    EXPECT_TRUE(stripTexts().contains(u"21:03:15"_s)) << stripTexts().join(u'|').toStdString();
+    EXPECT_TRUE(stripTexts().contains(notice));
+
+    clock.Advance(FaceComponent::NoticeSeconds - 1);
+    face.FaceTick();
+    EXPECT_TRUE(stripTexts().contains(notice)) << "still within its while";
+    clock.Advance(1);
+    face.FaceTick();
+    EXPECT_FALSE(stripTexts().contains(notice)) << "gone once its while is over";
+    EXPECT_TRUE(stripTexts().contains(clock.LocalDateTime().time().toString(u"HH:mm:ss"_s)));
 }
 
 TEST_F(FaceTest, the_entry_under_the_mouse_is_highlighted) {
