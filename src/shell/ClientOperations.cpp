@@ -24,7 +24,7 @@ void ClientOperations::MarkOwnStars(AppState &state) {
 }
 
 void ClientOperations::RequestNewMessages(AppState &state, int count, bool force) {
-    ::RequestNewMessages(state, count, force);
+    ::RequestNewMessages(state.messages(), state.Channel, state.NewMessageCount, count, force);
 }
 
 void ClientOperations::ShowDayMessage(AppState &state, bool force) {
