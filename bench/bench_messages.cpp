@@ -42,7 +42,7 @@ struct TableFixture : DrawingBench {
         window.Resize(800, 600);
         table.Resize(800, 600);
     }
-    MessageTable table{state, &window};
+    MessageTable table{state, surface, &window};
 };
 
 void BM_MessageTable_Redraw(benchmark::State &state) {

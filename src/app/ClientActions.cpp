@@ -26,7 +26,8 @@ void ClientActions::MarkOwnStars() {
 }
 
 void ClientActions::RequestNewMessages(int count, bool force) {
-    ::RequestNewMessages(m_state, count, force);
+    ::RequestNewMessages(m_state.messages(), m_state.Channel, m_state.NewMessageCount, count,
+                         force);
 }
 
 void ClientActions::ShowDayMessage(bool force) {

@@ -59,11 +59,11 @@ void ClientLifecycle::SaveStarInfoList(AppState &state) {
 }
 
 void ClientLifecycle::LoadMessageList(AppState &state) {
-    ::LoadMessageList(state);
+    ::LoadMessageList(state.messages(), state.settings());
 }
 
 void ClientLifecycle::SaveMessageList(AppState &state) {
-    ::SaveMessageList(state);
+    ::SaveMessageList(state.messages(), state.settings());
 }
 
 void ClientLifecycle::ProcessPendingEvents() {

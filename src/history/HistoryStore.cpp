@@ -1,8 +1,10 @@
 #include "history/HistoryStore.h"
 
-#include "app/AppState.h"
 #include "base/Clock.h"
+#include "base/Services.h"
+#include "components/ComponentSet.h"
 #include "components/WindowFace.h"
+#include "player/PlayerState.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -268,22 +270,22 @@ QList<HistoryPlanet> HistoryStore::Planets() {
     return planets;
 }
 
-HistorySnapshot SnapshotOf(const AppState &state) {
+HistorySnapshot SnapshotOf(const PlayerState &player, const Services &services) {
     HistorySnapshot s;
-    s.Taken = state.clock.LocalDateTime().toSecsSinceEpoch();
-    s.Cr = state.PlayerCr;
-    s.Ic = state.PlayerIc;
-    s.Rating = state.PlayerRating;
-    s.BattleRating = state.BattleRating;
-    s.PlanetCount = state.Planets.Count();
-    for (qint32 i = 1; i <= state.Planets.Count(); ++i) {
-        const PlanetRecord &p = state.Planets[i];
+    s.Taken = services.clock.LocalDateTime().toSecsSinceEpoch();
+    s.Cr = player.PlayerCr;
+    s.Ic = player.PlayerIc;
+    s.Rating = player.PlayerRating;
+    s.BattleRating = player.BattleRating;
+    s.PlanetCount = player.Planets.Count();
+    for (qint32 i = 1; i <= player.Planets.Count(); ++i) {
+        const PlanetRecord &p = player.Planets[i];
         if (p.StarNumber == 0)
             continue;
         PlanetSnapshot ps;
         ps.Star = p.StarNumber;
         ps.Number = p.PlanetNumber;
-        const QString entry = state.PlanetListText.section(u';', i - 1, i - 1);
+        const QString entry = player.PlanetListText.section(u';', i - 1, i - 1);
         ps.Name = entry.section(u':', 2, 2);
         // The face's order: values 1 to 6.
         ps.Values = {p.Detail5, p.Detail7, p.Detail11, p.Detail12, p.Detail9, p.Detail10};
@@ -293,7 +295,7 @@ HistorySnapshot SnapshotOf(const AppState &state) {
 }
 
 void HistoryKeeper::SummaryLoaded() {
-    const HistorySnapshot now = SnapshotOf(m_state);
+    const HistorySnapshot now = SnapshotOf(m_player, m_services);
     if (SeedDays > 0 && !m_store.LastTaken() && m_store.Problem().isEmpty())
         m_store.StoreMany(PastSnapshots(now, SeedDays));
     const HistoryStore::Outcome outcome = m_store.Store(now);
@@ -302,8 +304,8 @@ void HistoryKeeper::SummaryLoaded() {
     if (outcome != HistoryStore::Outcome::Failed || m_reported)
         return;
     m_reported = true;
-    if (m_state.WindowFace)
-        m_state.WindowFace->ShowNotice(u"История не сохраняется: "_s + m_store.Problem());
+    if (m_components.WindowFace)
+        m_components.WindowFace->ShowNotice(u"История не сохраняется: "_s + m_store.Problem());
 }
 
 QList<HistorySnapshot> PastSnapshots(const HistorySnapshot &last, int days, quint32 seed) {

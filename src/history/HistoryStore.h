@@ -8,7 +8,9 @@
 #include <array>
 #include <optional>
 
-class AppState;
+struct ComponentSet;
+struct PlayerState;
+struct Services;
 
 // One planet's values at a snapshot: the six the window face shows, in its order.
 struct PlanetSnapshot {
@@ -86,22 +88,28 @@ private:
     QString m_problem;
 };
 
-// The snapshot of the state now: the player's figures and every planet whose details the
-// client holds.
-HistorySnapshot SnapshotOf(const AppState &state);
+// The snapshot of the player now (the time from the services' clock): the player's figures and
+// every planet whose details the client holds.
+HistorySnapshot SnapshotOf(const PlayerState &player, const Services &services);
 
-// Stores the state's snapshot after a player summary. A failing database is reported once
-// in the status line (until a snapshot is stored again) and the client goes on.
+// Stores the player's snapshot after a player summary. A failing database is reported once
+// in the status line of the window face (until a snapshot is stored again) and the client goes
+// on.
 class HistoryKeeper {
 public:
-    HistoryKeeper(AppState &state, HistoryStore &store) : m_state(state), m_store(store) {}
+    HistoryKeeper(const PlayerState &player, const Services &services,
+                  const ComponentSet &components, HistoryStore &store)
+        : m_player(player), m_services(services), m_components(components), m_store(store) {}
     void SummaryLoaded();
     // With a fresh database, the first snapshot is preceded by this many days of made-up past
     // ones leading to it (for a demonstration); 0: none.
     int SeedDays = 0;
 
 private:
-    AppState &m_state;
+    const PlayerState &m_player;
+    const Services &m_services;
+    // The face is read at each report: it is made after the windows that make the keeper.
+    const ComponentSet &m_components;
     HistoryStore &m_store;
     bool m_reported = false;
 };

@@ -1,9 +1,10 @@
 #include "messages/MessageList.h"
 
-#include "app/AppState.h"
 #include "base/Cp1251.h"
 #include "base/DataFile.h"
 #include "base/Numbers.h"
+#include "base/Settings.h"
+#include "messages/MessagesState.h"
 
 #include <QFileInfo>
 #include <QStringView>
@@ -83,23 +84,24 @@ c_MessageCollection ParseMessageList(QByteArrayView bytes) {
     return messages;
 }
 
-void LoadMessageList(AppState &state) {
-    state.MessageStore = c_MessageCollection();
-    state.MessageListUnreadable = false;
-    const QString path = state.DataFolder + MessageListFileName;
+void LoadMessageList(MessagesState &messages, const ClientSettings &settings) {
+    messages.MessageStore = c_MessageCollection();
+    messages.MessageListUnreadable = false;
+    const QString path = settings.DataFolder + MessageListFileName;
     const QFileInfo info(path);
     if (!info.exists())
         return;
     QByteArray bytes;
     if (info.size() > MaximumFileSize || ReadDataFile(path, bytes) != 0) {
-        state.MessageListUnreadable = true;
+        messages.MessageListUnreadable = true;
         return;
     }
-    state.MessageStore = ParseMessageList(bytes);
+    messages.MessageStore = ParseMessageList(bytes);
 }
 
-void SaveMessageList(AppState &state) {
-    if (state.MessageListUnreadable)
+void SaveMessageList(const MessagesState &messages, const ClientSettings &settings) {
+    if (messages.MessageListUnreadable)
         return;
-    ReplaceDataFile(state.DataFolder + MessageListFileName, MessageListBytes(state.MessageStore));
+    ReplaceDataFile(settings.DataFolder + MessageListFileName,
+                    MessageListBytes(messages.MessageStore));
 }

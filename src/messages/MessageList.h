@@ -6,7 +6,8 @@
 #include <QByteArrayView>
 #include <QString>
 
-class AppState;
+struct ClientSettings;
+struct MessagesState;
 
 // "MessageList.txt": the store in store order, Windows-1251, one record per message ended by
 // CR LF, five fields separated by NUL: body, date, number in decimal, sender, subject.
@@ -24,7 +25,7 @@ c_MessageCollection ParseMessageList(QByteArrayView bytes);
 
 // Fills MessageStore from the file at start; a missing, empty or unreadable file leaves it
 // empty. An unreadable file is then left alone at close, so its messages are not lost.
-void LoadMessageList(AppState &state);
+void LoadMessageList(MessagesState &messages, const ClientSettings &settings);
 
 // Writes MessageStore to the file at close, replacing it whole; failures are silent.
-void SaveMessageList(AppState &state);
+void SaveMessageList(const MessagesState &messages, const ClientSettings &settings);

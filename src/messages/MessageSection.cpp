@@ -1,9 +1,11 @@
 #include "messages/MessageSection.h"
 
 #include "base/AppInfo.h"
-#include "app/AppState.h"
+#include "base/Services.h"
 #include "base/UserPrompts.h"
 #include "messages/MessageStore.h"
+#include "messages/MessagesState.h"
+#include "protocol/RequestChannel.h"
 #include "protocol/UrlEncode.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,22 +23,23 @@ QString DeleteQuestionText() {
            u"Если вы не хотите удалять сообщение нажмите ОТМЕНА."_s;
 }
 
-bool DeleteMessageAt(AppState &state, qint32 index) {
-    if (!state.MessageStore.Contains(index))
+bool DeleteMessageAt(MessagesState &messages, RequestChannel &channel, qint32 index) {
+    c_MessageCollection &store = messages.MessageStore;
+    if (!store.Contains(index))
         return false;
-    const c_MessageIndexs chosen = state.MessageStore.Item(index);
-    const PromptAnswer answer = state.prompts.Ask(DeleteQuestionText(), AppTitle,
-                                                  PromptButtons::YesNoCancel, PromptIcon::Question);
+    const c_MessageIndexs chosen = store.Item(index);
+    const PromptAnswer answer = channel.services.prompts.Ask(
+        DeleteQuestionText(), AppTitle, PromptButtons::YesNoCancel, PromptIcon::Question);
     if (answer == PromptAnswer::Yes)
-        DeleteServerMessage(state, chosen.tMessageNumber);
+        DeleteServerMessage(channel, chosen.tMessageNumber);
     else if (answer != PromptAnswer::No)
         return false;
     // The question and the request let the window run, and a fetch may have rebuilt the
     // store meanwhile: the record removed is the one that was chosen, wherever it is now.
-    if (!state.MessageStore.Contains(index) || !(state.MessageStore.Item(index) == chosen)) {
+    if (!store.Contains(index) || !(store.Item(index) == chosen)) {
         index = 0;
-        for (qint32 i = 1; i <= state.MessageStore.Count(); ++i) {
-            if (state.MessageStore.Item(i) == chosen) {
+        for (qint32 i = 1; i <= store.Count(); ++i) {
+            if (store.Item(i) == chosen) {
                 index = i;
                 break;
             }
@@ -44,7 +47,7 @@ bool DeleteMessageAt(AppState &state, qint32 index) {
         if (index == 0)
             return false;
     }
-    state.MessageStore.Remove(index);
+    store.Remove(index);
     return true;
 }
 
@@ -55,17 +58,18 @@ QString SendMessagePayload(const QString &recipient, const QString &subject, con
            UrlEncode(text, false) + u"<:>"_s;
 }
 
-bool SendMessageFromFrame(AppState &state, const QString &recipient, const QString &subject,
+bool SendMessageFromFrame(RequestChannel &channel, const QString &recipient, const QString &subject,
                           QString &text) {
+    UserPrompts &prompts = channel.services.prompts;
     if (recipient.isEmpty() || text.isEmpty()) {
-        state.prompts.Message(u"Не введен ник или сообщение"_s, AppTitle, PromptIcon::Error);
+        prompts.Message(u"Не введен ник или сообщение"_s, AppTitle, PromptIcon::Error);
         return false;
     }
     text.remove(u"<:>"_s);
-    if (SendGameMessage(state, SendMessagePayload(recipient, subject, text))) {
-        state.prompts.Message(u"Сообщение отправленно"_s, AppTitle, PromptIcon::Information);
+    if (SendGameMessage(channel, SendMessagePayload(recipient, subject, text))) {
+        prompts.Message(u"Сообщение отправленно"_s, AppTitle, PromptIcon::Information);
         return true;
     }
-    state.prompts.Message(u"Сообщение НЕ отправленно"_s, AppTitle, PromptIcon::Error);
+    prompts.Message(u"Сообщение НЕ отправленно"_s, AppTitle, PromptIcon::Error);
     return false;
 }

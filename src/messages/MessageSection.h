@@ -3,7 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
-class AppState;
+struct MessagesState;
+struct RequestChannel;
 
 // What the message section does with its buttons, without its widgets.
 
@@ -16,12 +17,12 @@ QString DeleteQuestionText();
 
 // "Удалить" on the message at the 1-based position: asks whether to delete it on the server
 // as well (Yes), only here (No) or not at all (Cancel). True when the store changed.
-bool DeleteMessageAt(AppState &state, qint32 index);
+bool DeleteMessageAt(MessagesState &messages, RequestChannel &channel, qint32 index);
 
 // The send frame's "Отправить": checks the recipient and the text, takes every "<:>" out of
 // the text (the caller shows the cleaned text), sends, and reports the outcome in a box.
 // True when the message was sent.
-bool SendMessageFromFrame(AppState &state, const QString &recipient, const QString &subject,
+bool SendMessageFromFrame(RequestChannel &channel, const QString &recipient, const QString &subject,
                           QString &text);
 
 // The "nm=" payload: the encoded recipient, ":", the encoded subject, "<:>", the encoded text,

@@ -1,12 +1,15 @@
 #include "messages/MessageStore.h"
 
-#include "app/AppState.h"
 #include "base/Clock.h"
 #include "base/Numbers.h"
+#include "base/Services.h"
 #include "base/UserPrompts.h"
+#include "components/ComponentSet.h"
 #include "components/WindowFace.h"
+#include "messages/MessagesState.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/MarkupToText.h"
+#include "protocol/RequestChannel.h"
 #include "protocol/Session.h"
 
 #include <QSet>
@@ -76,32 +79,33 @@ bool IsMessageKnown(qint32 number, const c_MessageCollection *messages) {
     return false;
 }
 
-void RequestNewMessages(AppState &state, qint32 count, bool force) {
-    const float now = state.clock.Now();
-    const float last = state.MessagesCheckTime;
+void RequestNewMessages(MessagesState &messages, RequestChannel &channel, qint32 &newMessageCount,
+                        qint32 count, bool force) {
+    const float now = channel.services.clock.Now();
+    const float last = messages.MessagesCheckTime;
     if (last != 0.0f && count <= 1 && now - last < RequestInterval && now > last && !force)
         return;
-    const QString list = GetField(GameRequest(state.Channel, u"o7="_s + QString::number(count)), u"nl"_s);
+    const QString list = GetField(GameRequest(channel, u"o7="_s + QString::number(count)), u"nl"_s);
     // The player has now seen the list: the count the summary brought is spent as well, so a
     // planet change does not bring it back to the face.
-    state.NewMessageCount = 0;
-    if (state.WindowFace)
-        state.WindowFace->SetNewMessageCount(0);
-    state.MessagesCheckTime = now;
+    newMessageCount = 0;
+    if (channel.components.WindowFace)
+        channel.components.WindowFace->SetNewMessageCount(0);
+    messages.MessagesCheckTime = now;
     if (!list.isEmpty())
-        FetchMessages(state, list);
+        FetchMessages(messages, channel, list);
 }
 
-void FetchMessages(AppState &state, const QString &numbers) {
+void FetchMessages(MessagesState &messages, RequestChannel &channel, const QString &numbers) {
     if (numbers.isEmpty())
         return;
-    state.prompts.Beep();
-    const QString answer = GameRequest(state.Channel, u"m="_s + numbers);
+    channel.services.prompts.Beep();
+    const QString answer = GameRequest(channel, u"m="_s + numbers);
     if (answer.isEmpty())
         return;
     // Read the store only now: the request let the window run, and the player may have
     // removed messages meanwhile.
-    c_MessageCollection old = std::move(state.MessageStore);
+    c_MessageCollection old = std::move(messages.MessageStore);
     const c_MessageCollection fetched = ParseMessagesAnswer(answer);
     // Numbers are looked up among the old messages only, so one number twice in an answer
     // gives two records. A set gives IsMessageKnown's answer without a scan per record.
@@ -117,16 +121,16 @@ void FetchMessages(AppState &state, const QString &numbers) {
     }
     for (const c_MessageIndexs &m : old)
         merged.Add(m);
-    state.MessageStore = std::move(merged);
-    if (state.MenRefresh)
-        state.MenRefresh();
+    messages.MessageStore = std::move(merged);
+    if (messages.MenRefresh)
+        messages.MenRefresh();
 }
 
-bool SendGameMessage(AppState &state, const QString &payload) {
-    const QString answer = GameRequest(state.Channel, u"nm="_s + payload);
+bool SendGameMessage(RequestChannel &channel, const QString &payload) {
+    const QString answer = GameRequest(channel, u"nm="_s + payload);
     return ReadNumber(GetField(answer, u"nm"_s)) == 1.0;
 }
 
-void DeleteServerMessage(AppState &state, qint32 number) {
-    GameRequest(state.Channel, u"dm="_s + QString::number(number));
+void DeleteServerMessage(RequestChannel &channel, qint32 number) {
+    GameRequest(channel, u"dm="_s + QString::number(number));
 }

@@ -1,9 +1,9 @@
 #include "messages/MessageTable.h"
 
-#include "app/AppState.h"
 #include "base/Numbers.h"
 #include "base/WheelSteps.h"
 #include "components/WindowCanvas.h"
+#include "messages/MessagesState.h"
 
 #include <cmath>
 
@@ -45,8 +45,9 @@ QString WrapMessageBody(const QString &body, int n) {
     return out;
 }
 
-MessageTable::MessageTable(AppState &state, WindowCanvas *window)
-    : m_state(state), m_window(window) {}
+MessageTable::MessageTable(const MessagesState &messages, DrawingSurfaceComponent *surface,
+                           WindowCanvas *window)
+    : m_messages(messages), m_surface(surface), m_window(window) {}
 
 void MessageTable::Resize(int width, int height) {
     m_width = qMax(width, 0);
@@ -55,14 +56,13 @@ void MessageTable::Resize(int width, int height) {
 }
 
 int MessageTable::LineLength() const {
-    DrawingSurfaceComponent *surface = m_state.DrawingSurface.get();
     return MessageLineLength(float(m_width),
-                             surface->MeasureText(u"O"_s, FontName, MeasureFontSize, true));
+                             m_surface->MeasureText(u"O"_s, FontName, MeasureFontSize, true));
 }
 
 qint32 MessageTable::DrawMessages(qint32 first, float y) {
-    DrawingSurfaceComponent *surface = m_state.DrawingSurface.get();
-    const c_MessageCollection &store = m_state.MessageStore;
+    DrawingSurfaceComponent *surface = m_surface;
+    const c_MessageCollection &store = m_messages.MessageStore;
     qint32 hit = 0;
     qint32 firstHandle = 0, secondHandle = 0;
     const SurfaceHandle s = surface && m_window

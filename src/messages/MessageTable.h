@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class AppState;
+struct MessagesState;
 class WindowCanvas;
 
 // The list's vertical bar: its value is the 1-based position in MessageStore of the first
@@ -49,7 +49,9 @@ public:
     static constexpr qint16 DeleteButton = 1;
     static constexpr qint16 ReplyButton = 2;
 
-    MessageTable(AppState &state, WindowCanvas *window);
+    // surface may be null: nothing is drawn.
+    MessageTable(const MessagesState &messages, DrawingSurfaceComponent *surface,
+                 WindowCanvas *window);
     MessageTable(const MessageTable &) = delete;
     MessageTable &operator=(const MessageTable &) = delete;
 
@@ -79,7 +81,8 @@ private:
     int LineLength() const;
     void SetValue(qint32 value);
 
-    AppState &m_state;
+    const MessagesState &m_messages;
+    DrawingSurfaceComponent *m_surface;
     WindowCanvas *m_window;
     MessageTableScroll m_scroll;
     int m_width = 0;

@@ -127,7 +127,7 @@ TEST_F(HistoryStoreTest, at_most_one_snapshot_in_five_minutes) {
 
 TEST_F(HistoryStoreTest, the_keeper_stores_the_loaded_planets_of_the_summary) {
     HistoryStore store(File());
-    HistoryKeeper keeper(state, store);
+    HistoryKeeper keeper(state.player(), state.services(), state.components(), store);
     keeper.SummaryLoaded();
     const QList<HistoryPlanet> planets = store.Planets();
     ASSERT_EQ(planets.size(), 1); // Mars's details were not loaded
@@ -166,7 +166,7 @@ TEST_F(HistoryStoreTest, a_damaged_or_foreign_file_is_reported_once_and_kept) {
         auto *face = static_cast<StatusOnlyFace *>(state.WindowFace.get());
         face->Notices.clear();
         HistoryStore store(File());
-        HistoryKeeper keeper(state, store);
+        HistoryKeeper keeper(state.player(), state.services(), state.components(), store);
         Summaries(keeper, 3);
         ASSERT_EQ(face->Notices.size(), 1);
         EXPECT_TRUE(face->Notices[0].startsWith(u"История не сохраняется: "_s));
@@ -178,7 +178,7 @@ TEST_F(HistoryStoreTest, a_damaged_or_foreign_file_is_reported_once_and_kept) {
 TEST_F(HistoryStoreTest, a_locked_database_fails_at_once_and_works_again_when_free) {
     HistoryStore store(File());
     ASSERT_EQ(store.Store(Snapshot(1000, 1)), HistoryStore::Outcome::Stored);
-    HistoryKeeper keeper(state, store);
+    HistoryKeeper keeper(state.player(), state.services(), state.components(), store);
     {
         OtherProgram other(File());
         ASSERT_TRUE(other.Exec(u"BEGIN EXCLUSIVE"_s));
@@ -193,7 +193,7 @@ TEST_F(HistoryStoreTest, a_locked_database_fails_at_once_and_works_again_when_fr
 
 TEST_F(HistoryStoreTest, a_seeded_past_leads_into_the_first_snapshot) {
     HistoryStore store(File());
-    HistoryKeeper keeper(state, store);
+    HistoryKeeper keeper(state.player(), state.services(), state.components(), store);
     keeper.SeedDays = 2;
     keeper.SummaryLoaded();
     const QList<QPointF> cr = store.Series(Figure(u"Cr"_s), 0);

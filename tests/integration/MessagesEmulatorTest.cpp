@@ -74,7 +74,7 @@ TEST_F(MessagesEmulatorTest, a_message_sent_to_the_player_arrives_on_the_next_fe
     EXPECT_EQ(prompts.Beeps, 1);
 
     QString text = u"Строка<:> один\nи два"_s;
-    ASSERT_TRUE(SendMessageFromFrame(*state, u"demo"_s, u"Отчёт: флот & база"_s, text));
+    ASSERT_TRUE(SendMessageFromFrame(state->Channel, u"demo"_s, u"Отчёт: флот & база"_s, text));
     EXPECT_EQ(prompts.Texts().last(), u"Сообщение отправленно"_s);
 
     EnterMessages();
@@ -87,7 +87,7 @@ TEST_F(MessagesEmulatorTest, a_message_sent_to_the_player_arrives_on_the_next_fe
 }
 
 TEST_F(MessagesEmulatorTest, a_reply_goes_to_the_sender_of_a_message) {
-    RequestNewMessages(*state, 199, true);
+    RequestNewMessages(*state, state->Channel, state->NewMessageCount, 199, true);
     qint32 index = 0;
     for (qint32 i = 1; i <= state->MessageStore.Count() && index == 0; ++i) {
         if (state->MessageStore.Item(i).tMessageSender != u"Система"_s &&
@@ -97,34 +97,35 @@ TEST_F(MessagesEmulatorTest, a_reply_goes_to_the_sender_of_a_message) {
     ASSERT_GT(index, 0);
     const c_MessageIndexs m = state->MessageStore.Item(index);
     QString text = u"Согласен"_s;
-    EXPECT_TRUE(SendMessageFromFrame(*state, m.tMessageSender, ReplySubject(m.tMessageSub), text))
+    EXPECT_TRUE(
+        SendMessageFromFrame(state->Channel, m.tMessageSender, ReplySubject(m.tMessageSub), text))
         << m.tMessageSender.toStdString();
     QString unknown = u"x"_s;
-    EXPECT_FALSE(SendMessageFromFrame(*state, u"НетТакого"_s, u"s"_s, unknown));
+    EXPECT_FALSE(SendMessageFromFrame(state->Channel, u"НетТакого"_s, u"s"_s, unknown));
     EXPECT_EQ(prompts.Texts().last(), u"Сообщение НЕ отправленно"_s);
 }
 
 TEST_F(MessagesEmulatorTest, delete_with_yes_removes_the_message_on_the_server_too) {
-    RequestNewMessages(*state, 199, true);
+    RequestNewMessages(*state, state->Channel, state->NewMessageCount, 199, true);
     ASSERT_GE(state->MessageStore.Count(), 3);
     const qint32 gone = state->MessageStore.Item(2).tMessageNumber;
     const qint32 kept = state->MessageStore.Item(3).tMessageNumber;
 
     prompts.Answers = {PromptAnswer::Yes};
-    ASSERT_TRUE(DeleteMessageAt(*state, 2));
+    ASSERT_TRUE(DeleteMessageAt(*state, state->Channel, 2));
     EXPECT_EQ(PositionOf(gone), 0);
 
     prompts.Answers = {PromptAnswer::No};
-    ASSERT_TRUE(DeleteMessageAt(*state, PositionOf(kept)));
+    ASSERT_TRUE(DeleteMessageAt(*state, state->Channel, PositionOf(kept)));
 
     // Fetching both again: only the one deleted here alone comes back.
-    FetchMessages(*state, QString::number(gone) + u',' + QString::number(kept));
+    FetchMessages(*state, state->Channel, QString::number(gone) + u',' + QString::number(kept));
     EXPECT_EQ(PositionOf(gone), 0);
     EXPECT_EQ(PositionOf(kept), 1);
 }
 
 TEST_F(MessagesEmulatorTest, the_archive_written_at_close_is_read_at_the_next_start) {
-    RequestNewMessages(*state, 199, true);
+    RequestNewMessages(*state, state->Channel, state->NewMessageCount, 199, true);
     ASSERT_GT(state->MessageStore.Count(), 10);
     const c_MessageCollection shown = state->MessageStore;
 

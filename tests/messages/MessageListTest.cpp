@@ -90,18 +90,18 @@ TEST_F(MessageListFileTest, the_archive_saved_at_close_is_read_at_start) {
     state.MessageStore.Add({2, u"Ann"_s, u"d"_s, u"s"_s, u"b"_s});
     state.MessageStore.Add({1, u"Bob"_s, u"e"_s, u"t"_s, u"c"_s});
     const c_MessageCollection saved = state.MessageStore;
-    SaveMessageList(state);
+    SaveMessageList(state, state.settings());
     state.MessageStore = c_MessageCollection();
-    LoadMessageList(state);
+    LoadMessageList(state, state.settings());
     EXPECT_EQ(state.MessageStore, saved);
     EXPECT_TRUE(prompts.Boxes.empty() && prompts.Reports.empty());
 }
 
 TEST_F(MessageListFileTest, a_missing_file_gives_an_empty_store) {
     state.MessageStore.Add({1, {}, {}, {}, {}});
-    LoadMessageList(state);
+    LoadMessageList(state, state.settings());
     EXPECT_EQ(state.MessageStore.Count(), 0);
-    SaveMessageList(state);
+    SaveMessageList(state, state.settings());
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().isEmpty());
@@ -114,10 +114,10 @@ TEST_F(MessageListFileTest, an_archive_too_big_to_read_is_not_overwritten_at_clo
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(size)); // sparse: no disk is spent on it
     }
-    LoadMessageList(state);
+    LoadMessageList(state, state.settings());
     EXPECT_EQ(state.MessageStore.Count(), 0);
     state.MessageStore.Add({1, u"a"_s, u"d"_s, u"s"_s, u"b"_s});
-    SaveMessageList(state);
+    SaveMessageList(state, state.settings());
     EXPECT_EQ(QFile(path()).size(), size);
 }
 

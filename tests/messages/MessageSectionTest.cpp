@@ -63,7 +63,7 @@ TEST_F(MessageSectionTest, delete_asks_and_acts_on_the_answer) {
         transport.Reset();
         prompts.Boxes.clear();
         prompts.Answers = {c.answer};
-        EXPECT_EQ(DeleteMessageAt(state, 2), c.answer != PromptAnswer::Cancel);
+        EXPECT_EQ(DeleteMessageAt(state, state.Channel, 2), c.answer != PromptAnswer::Cancel);
         EXPECT_EQ(transport.GameParameters(), c.requests);
         EXPECT_EQ(numbers(), c.left);
         ASSERT_EQ(prompts.Boxes.size(), 1u);
@@ -84,14 +84,14 @@ TEST_F(MessageSectionTest, delete_removes_the_chosen_message_after_a_fetch_moved
         return u"er=0&dm=1"_s;
     });
     prompts.Answers = {PromptAnswer::Yes};
-    EXPECT_TRUE(DeleteMessageAt(state, 2));
+    EXPECT_TRUE(DeleteMessageAt(state, state.Channel, 2));
     EXPECT_EQ(numbers(), (QList<qint32>{99, 10, 12}));
 }
 
 TEST_F(MessageSectionTest, sending_encodes_the_texts_and_reports_the_outcome) {
     transport.Route(u"&nm="_s, u"er=0&nm=1"_s);
     QString text = u"Привет<:> всем<:>"_s;
-    EXPECT_TRUE(SendMessageFromFrame(state, u"Вася"_s, u"Re: a-b"_s, text));
+    EXPECT_TRUE(SendMessageFromFrame(state.Channel, u"Вася"_s, u"Re: a-b"_s, text));
     EXPECT_EQ(text, u"Привет всем"_s);
     EXPECT_EQ(
         transport.GameParameters(),
@@ -103,7 +103,7 @@ TEST_F(MessageSectionTest, sending_encodes_the_texts_and_reports_the_outcome) {
     prompts.Boxes.clear();
     transport.Route(u"&nm="_s, u"er=0&nm=0"_s);
     text = u"x"_s;
-    EXPECT_FALSE(SendMessageFromFrame(state, u"Bob"_s, QString(), text));
+    EXPECT_FALSE(SendMessageFromFrame(state.Channel, u"Bob"_s, QString(), text));
     EXPECT_EQ(prompts.Texts(), QStringList{u"Сообщение НЕ отправленно"_s});
     EXPECT_EQ(prompts.Boxes[0].Icon, PromptIcon::Error);
 }
@@ -117,7 +117,7 @@ TEST_F(MessageSectionTest, sending_without_recipient_or_text_asks_for_them) {
     for (const auto &[nick, body] : cases) {
         prompts.Boxes.clear();
         QString text = body;
-        EXPECT_FALSE(SendMessageFromFrame(state, nick, u"s"_s, text));
+        EXPECT_FALSE(SendMessageFromFrame(state.Channel, nick, u"s"_s, text));
         EXPECT_EQ(prompts.Texts(), QStringList{u"Не введен ник или сообщение"_s});
         EXPECT_EQ(prompts.Boxes[0].Title, AppTitle);
     }

@@ -80,7 +80,7 @@ TEST(MessagesAnswerTest, reads_headers_and_bodies) {
 TEST_F(MessageStoreTest, new_records_go_in_front_with_the_last_of_the_answer_on_top) {
     transport.Route(u"&m="_s,
                     u"er=0&ms=5#a#d#s<#>five<#>&ms=6#b#d#s<#>six<#>&ms=7#c#d#s<#>seven<#>"_s);
-    FetchMessages(state, u"5,6,7"_s);
+    FetchMessages(state, state.Channel, u"5,6,7"_s);
     EXPECT_EQ(numbers(state.MessageStore), (QList<qint32>{7, 6, 5}));
     EXPECT_EQ(state.MessageStore.Item(1).tMassegaBody, u"seven"_s);
     EXPECT_EQ(prompts.Beeps, 1);
@@ -91,19 +91,19 @@ TEST_F(MessageStoreTest, new_records_go_in_front_with_the_last_of_the_answer_on_
     transport.Reset();
     transport.Route(u"&m="_s,
                     u"er=0&ms=9#x#d#s<#>nine<#>&ms=6#b#d#s<#>changed<#>&ms=9#x#d#s<#>nine<#>"_s);
-    FetchMessages(state, u"9,6"_s);
+    FetchMessages(state, state.Channel, u"9,6"_s);
     EXPECT_EQ(numbers(state.MessageStore), (QList<qint32>{9, 9, 7, 6, 5}));
     EXPECT_EQ(state.MessageStore.Item(4).tMassegaBody, u"six"_s);
 }
 
 TEST_F(MessageStoreTest, a_failed_fetch_leaves_the_store_and_still_beeps) {
     state.MessageStore.Add(message(1, u"a"_s, u"d"_s, u"s"_s, u"b"_s));
-    FetchMessages(state, u"2"_s);
+    FetchMessages(state, state.Channel, u"2"_s);
     EXPECT_EQ(numbers(state.MessageStore), QList<qint32>{1});
     EXPECT_EQ(prompts.Beeps, 1);
     EXPECT_EQ(redraws, 0);
 
-    FetchMessages(state, QString());
+    FetchMessages(state, state.Channel, QString());
     EXPECT_TRUE(transport.Calls.size() == 1 && prompts.Beeps == 1);
 }
 
@@ -127,7 +127,7 @@ TEST_F(MessageStoreTest, an_unforced_single_request_waits_600_seconds_except_aft
     for (const Step &s : steps) {
         SCOPED_TRACE(s.now);
         clock.Seconds = s.now;
-        RequestNewMessages(state, s.count, s.force);
+        RequestNewMessages(state, state.Channel, state.NewMessageCount, s.count, s.force);
         if (s.sent) {
             ++calls;
             EXPECT_EQ(state.MessagesCheckTime, s.now);
@@ -141,7 +141,7 @@ TEST_F(MessageStoreTest, a_request_clears_the_new_message_count_and_fetches_the_
     state.NewMessageCount = 4;
     transport.Route(u"&o7="_s, u"er=0&nl=12;13;&x=1"_s);
     transport.Route(u"&m="_s, u"er=0&ms=12#a#d#s<#>b<#>"_s);
-    RequestNewMessages(state, 3, true);
+    RequestNewMessages(state, state.Channel, state.NewMessageCount, 3, true);
     EXPECT_EQ(transport.GameParameters(), (QStringList{u"o7=3"_s, u"m=12;13;"_s}));
     EXPECT_EQ(face->Counts, QList<qint32>{0});
     EXPECT_EQ(state.NewMessageCount, 0);
@@ -150,7 +150,7 @@ TEST_F(MessageStoreTest, a_request_clears_the_new_message_count_and_fetches_the_
     // A failed request still counts as seen and as made.
     transport.Reset();
     clock.Advance(5);
-    RequestNewMessages(state, 1, true);
+    RequestNewMessages(state, state.Channel, state.NewMessageCount, 1, true);
     EXPECT_EQ(face->Counts, (QList<qint32>{0, 0}));
     EXPECT_EQ(state.MessagesCheckTime, clock.Seconds);
     EXPECT_EQ(transport.Calls.size(), 1u);
@@ -168,14 +168,14 @@ TEST_F(MessageStoreTest, sending_succeeds_only_on_exactly_one) {
         SCOPED_TRACE(c.answer.toStdString());
         transport.Reset();
         transport.Route(u"&nm="_s, c.answer);
-        EXPECT_EQ(SendGameMessage(state, u"Bob:s<:>t<:>"_s), c.sent);
+        EXPECT_EQ(SendGameMessage(state.Channel, u"Bob:s<:>t<:>"_s), c.sent);
         EXPECT_EQ(transport.GameParameters(), QStringList{u"nm=Bob:s<:>t<:>"_s});
     }
 }
 
 TEST_F(MessageStoreTest, deleting_asks_the_server_and_keeps_the_store) {
     state.MessageStore.Add(message(42, u"a"_s, u"d"_s, u"s"_s, u"b"_s));
-    DeleteServerMessage(state, 42);
+    DeleteServerMessage(state.Channel, 42);
     EXPECT_EQ(transport.GameParameters(), QStringList{u"dm=42"_s});
     EXPECT_EQ(state.MessageStore.Count(), 1);
 }

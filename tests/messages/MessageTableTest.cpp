@@ -58,7 +58,7 @@ class MessageTableTest : public ::testing::Test {
 protected:
     void Make(int height, int width = 280) {
         Window.Resize(width, height);
-        Table = std::make_unique<MessageTable>(State, &Window);
+        Table = std::make_unique<MessageTable>(State, State.DrawingSurface.get(), &Window);
         Table->MessClick = [this](qint32 index, qint16 button) {
             Clicks.push_back({index, button});
         };

@@ -32,7 +32,7 @@ class HistoryHolder : public QObject {
 public:
     HistoryHolder(AppState &state, QObject *parent)
         : QObject(parent), m_state(state), Store(state.DataFolder + u"history.sqlite"_s),
-          Keeper(state, Store) {
+          Keeper(state.player(), state.services(), state.components(), Store) {
         // Only the demonstration script sets it: a fresh database starts with a made-up past.
         Keeper.SeedDays = qBound(0, qEnvironmentVariableIntValue("GALVOR_SEED_HISTORY_DAYS"), 3660);
         // Without a data folder there is no place for it (a relative path would mean the
@@ -58,7 +58,8 @@ void addSections(AppState &state, frmMain &window) {
     map->setObjectName(u"us_MapMenu"_s);
     window.AddSection(2, map);
     window.AddSection(3, new us_FloteMenu(state));
-    auto *messages = new us_MessageMenu(state);
+    auto *messages =
+        new us_MessageMenu(state.messages(), state.Channel, state.DrawingSurface.get());
     messages->setObjectName(u"us_MessageMenu"_s);
     window.AddSection(4, messages);
     // Every fetch redraws the list; the section may go before the state does.

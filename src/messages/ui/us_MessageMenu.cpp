@@ -1,8 +1,8 @@
 #include "messages/ui/us_MessageMenu.h"
 
-#include "app/AppState.h"
 #include "messages/MessageSection.h"
 #include "messages/MessageTable.h"
+#include "messages/MessagesState.h"
 #include "messages/ui/us_MessageTable.h"
 #include "messages/ui/us_SendMessageFrame.h"
 #include "shell/ui/GameLook.h"
@@ -28,7 +28,9 @@ QFrame *line(const QColor &colour, QWidget *parent) {
 
 } // namespace
 
-us_MessageMenu::us_MessageMenu(AppState &state, QWidget *parent) : QWidget(parent), m_state(state) {
+us_MessageMenu::us_MessageMenu(MessagesState &messages, RequestChannel &channel,
+                               DrawingSurfaceComponent *surface, QWidget *parent)
+    : QWidget(parent), m_messages(messages), m_channel(channel) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0, 0, 128));
@@ -62,9 +64,9 @@ us_MessageMenu::us_MessageMenu(AppState &state, QWidget *parent) : QWidget(paren
     lnLine1 = line(QColor(0, 0, 192), this);
     lnLine1->setObjectName(u"lnLine1"_s);
 
-    List = new us_MessageTable(state, this);
+    List = new us_MessageTable(messages, surface, this);
     List->setObjectName(u"us_MessageTable1"_s);
-    SendFrame = new us_SendMessageFrame(state, this);
+    SendFrame = new us_SendMessageFrame(channel, this);
     SendFrame->setObjectName(u"us_SendMessageFrame1"_s);
     SendFrame->hide();
 
@@ -90,15 +92,15 @@ void us_MessageMenu::ShowMessages() {
 }
 
 void us_MessageMenu::MessClick(qint32 Index, qint16 Button) {
-    if (!m_state.MessageStore.Contains(Index))
+    if (!m_messages.MessageStore.Contains(Index))
         return;
     if (Button == MessageTable::ReplyButton) {
-        const c_MessageIndexs &m = m_state.MessageStore.Item(Index);
+        const c_MessageIndexs &m = m_messages.MessageStore.Item(Index);
         SendFrame->setSNickname(m.tMessageSender);
         SendFrame->setSSubText(ReplySubject(m.tMessageSub));
         ShowSendFrame();
     } else if (Button == MessageTable::DeleteButton) {
-        if (DeleteMessageAt(m_state, Index))
+        if (DeleteMessageAt(m_messages, m_channel, Index))
             List->Refresh();
     }
 }

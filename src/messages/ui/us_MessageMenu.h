@@ -2,9 +2,11 @@
 
 #include <QWidget>
 
-class AppState;
+class DrawingSurfaceComponent;
 class QLabel;
 class QFrame;
+struct MessagesState;
+struct RequestChannel;
 class us_MessageTable;
 class us_SendMessageFrame;
 
@@ -14,7 +16,9 @@ class us_SendMessageFrame;
 class us_MessageMenu : public QWidget {
     Q_OBJECT
 public:
-    explicit us_MessageMenu(AppState &state, QWidget *parent = nullptr);
+    // surface may be null: the list is then not drawn.
+    us_MessageMenu(MessagesState &messages, RequestChannel &channel,
+                   DrawingSurfaceComponent *surface, QWidget *parent = nullptr);
 
     QLabel *lSendMessage = nullptr;
     QLabel *lblMessages = nullptr;
@@ -35,5 +39,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    AppState &m_state;
+    MessagesState &m_messages;
+    RequestChannel &m_channel;
 };

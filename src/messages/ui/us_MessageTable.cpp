@@ -1,13 +1,12 @@
 #include "messages/ui/us_MessageTable.h"
 
-#include "app/AppState.h"
-
 #include <QMouseEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
-us_MessageTable::us_MessageTable(AppState &state, QWidget *parent)
-    : ScrolledCanvas(parent), m_state(state), m_table(state, &Canvas) {
+us_MessageTable::us_MessageTable(const MessagesState &messages, DrawingSurfaceComponent *surface,
+                                 QWidget *parent)
+    : ScrolledCanvas(parent), m_surface(surface), m_table(messages, surface, &Canvas) {
     VScroll = AddScrollBar(Qt::Vertical, u"VScroll"_s);
     VScroll->setPageStep(1);
     TieScrollBar(VScroll, m_table);
@@ -22,7 +21,7 @@ us_MessageTable::~us_MessageTable() {
 }
 
 bool us_MessageTable::CanvasDrawn() const {
-    return m_state.DrawingSurface != nullptr;
+    return m_surface != nullptr;
 }
 
 void us_MessageTable::mouseReleaseEvent(QMouseEvent *event) {

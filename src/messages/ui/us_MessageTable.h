@@ -3,8 +3,6 @@
 #include "messages/MessageTable.h"
 #include "shell/ui/ScrolledCanvas.h"
 
-class AppState;
-
 // The message list: every message of MessageStore with its header band, its body and the
 // drawn buttons "Удалить" and "Ответить". A release over a button raises MessClick.
 //
@@ -13,7 +11,9 @@ class AppState;
 class us_MessageTable : public ScrolledCanvas {
     Q_OBJECT
 public:
-    explicit us_MessageTable(AppState &state, QWidget *parent = nullptr);
+    // surface may be null: the list is then not drawn.
+    us_MessageTable(const MessagesState &messages, DrawingSurfaceComponent *surface,
+                    QWidget *parent = nullptr);
     ~us_MessageTable() override;
 
     MessageTable &Table() { return m_table; }
@@ -35,6 +35,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    AppState &m_state;
+    DrawingSurfaceComponent *m_surface;
     MessageTable m_table;
 };

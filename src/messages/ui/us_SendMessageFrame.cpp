@@ -1,6 +1,5 @@
 #include "messages/ui/us_SendMessageFrame.h"
 
-#include "app/AppState.h"
 #include "messages/MessageSection.h"
 #include "shell/ui/GameLook.h"
 
@@ -22,8 +21,8 @@ QLabel *whiteLabel(const QString &text, QWidget *parent) {
 
 } // namespace
 
-us_SendMessageFrame::us_SendMessageFrame(AppState &state, QWidget *parent)
-    : QWidget(parent), m_state(state) {
+us_SendMessageFrame::us_SendMessageFrame(RequestChannel &channel, QWidget *parent)
+    : QWidget(parent), m_channel(channel) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
@@ -88,7 +87,7 @@ void us_SendMessageFrame::SendClicked() {
     // The text goes out with the CR LF line breaks of the game's own text boxes.
     QString text = txtMessage->toPlainText().replace(u'\n', u"\r\n"_s);
     const QString before = text;
-    const bool sent = SendMessageFromFrame(m_state, txtNick->text(), txtSub->text(), text);
+    const bool sent = SendMessageFromFrame(m_channel, txtNick->text(), txtSub->text(), text);
     if (text != before)
         txtMessage->setPlainText(QString(text).replace(u"\r\n"_s, u"\n"_s));
     if (sent)

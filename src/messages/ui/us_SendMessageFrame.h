@@ -2,11 +2,11 @@
 
 #include <QWidget>
 
-class AppState;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+struct RequestChannel;
 
 // The frame in which the player writes a new message: recipient, subject and text, and
 // "&Отправить". The boxes are never cleared here; a reply overwrites recipient and subject.
@@ -15,7 +15,7 @@ class us_SendMessageFrame : public QWidget {
     Q_PROPERTY(QString sNickname READ sNickname WRITE setSNickname)
     Q_PROPERTY(QString sSubText READ sSubText WRITE setSSubText)
 public:
-    explicit us_SendMessageFrame(AppState &state, QWidget *parent = nullptr);
+    explicit us_SendMessageFrame(RequestChannel &channel, QWidget *parent = nullptr);
 
     QString sNickname() const;
     void setSNickname(const QString &nick);
@@ -39,5 +39,5 @@ protected:
 private:
     void SendClicked();
 
-    AppState &m_state;
+    RequestChannel &m_channel;
 };

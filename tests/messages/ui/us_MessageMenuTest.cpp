@@ -40,7 +40,7 @@ protected:
         State.DrawingSurface = std::make_unique<QImageSurface>();
         State.MessageStore.Add({5, u"Ann"_s, u"d"_s, u"Fleet"_s, u"first"_s});
         State.MessageStore.Add({4, u"Bob"_s, u"d"_s, u"Re: Base"_s, u"second"_s});
-        Menu = std::make_unique<us_MessageMenu>(State);
+        Menu = std::make_unique<us_MessageMenu>(State, State.Channel, State.DrawingSurface.get());
         Menu->resize(600, 400);
         Menu->show();
     }
