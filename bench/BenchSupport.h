@@ -22,7 +22,8 @@ public:
 // Answers every question with "Ok" and shows nothing.
 class NoPrompts : public UserPrompts {
 public:
-    PromptAnswer Ask(const QString &, const QString &, PromptButtons, PromptIcon) override {
+    PromptAnswer AskBox(const QString &, const QString &, PromptButtons, PromptIcon,
+                        PromptDefault) override {
         return PromptAnswer::Ok;
     }
     std::optional<QString> Input(const QString &, const QString &, const QString &) override {

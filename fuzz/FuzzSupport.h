@@ -110,7 +110,8 @@ public:
     int Shown = 0;
     int Reports = 0;
 
-    PromptAnswer Ask(const QString &, const QString &, PromptButtons buttons, PromptIcon) override {
+    PromptAnswer AskBox(const QString &, const QString &, PromptButtons buttons, PromptIcon,
+                        PromptDefault) override {
         ++Shown;
         switch (buttons) {
         case PromptButtons::Ok:

@@ -22,7 +22,8 @@ namespace {
 
 class ConsolePrompts : public UserPrompts {
 public:
-    PromptAnswer Ask(const QString &text, const QString &, PromptButtons, PromptIcon) override {
+    PromptAnswer AskBox(const QString &text, const QString &, PromptButtons, PromptIcon,
+                        PromptDefault) override {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         return PromptAnswer::Cancel;
     }

@@ -8,14 +8,22 @@
 enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, OkSettings };
 enum class PromptIcon { None, Information, Warning, Error, Question };
 enum class PromptAnswer { Ok, Cancel, Yes, No, Retry, Settings };
+// Which button Enter presses: the first (as in the original's boxes), or "Нет" for a question
+// whose "Да" destroys data.
+enum class PromptDefault { First, No };
 
 // Every box the client shows to the user goes through here, so that tests can script the
 // answers and see what was shown. Texts are always shown as plain text.
 class UserPrompts {
 public:
     virtual ~UserPrompts() = default;
-    virtual PromptAnswer Ask(const QString &text, const QString &title, PromptButtons buttons,
-                             PromptIcon icon) = 0;
+    PromptAnswer Ask(const QString &text, const QString &title, PromptButtons buttons,
+                     PromptIcon icon, PromptDefault defaultButton = PromptDefault::First) {
+        return AskBox(text, title, buttons, icon, defaultButton);
+    }
+    // The question or message box itself.
+    virtual PromptAnswer AskBox(const QString &text, const QString &title, PromptButtons buttons,
+                                PromptIcon icon, PromptDefault defaultButton) = 0;
     // An input box; nullopt when the user cancels.
     virtual std::optional<QString> Input(const QString &prompt, const QString &title,
                                          const QString &preset) = 0;

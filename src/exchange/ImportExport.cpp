@@ -1,7 +1,7 @@
 #include "exchange/ImportExport.h"
 
-#include "base/AppInfo.h"
 #include "app/AppState.h"
+#include "base/AppInfo.h"
 #include "base/MainFormApi.h"
 #include "base/ShellHelpers.h"
 #include "base/UserPrompts.h"
@@ -269,7 +269,8 @@ std::optional<ImportSummary> PutExchangeData(AppState &state, const ExchangeRequ
     }
     if (stars->IsEmpty() && !state.StarList.IsEmpty() &&
         state.prompts.Ask(u"В источнике нет ни одной звезды. Очистить свою карту?"_s, AppTitle,
-                          PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
+                          PromptButtons::YesNo, PromptIcon::Question,
+                          PromptDefault::No) != PromptAnswer::Yes)
         return std::nullopt;
 
     ImportSummary summary;

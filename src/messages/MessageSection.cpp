@@ -28,8 +28,9 @@ bool DeleteMessageAt(MessagesState &messages, RequestChannel &channel, qint32 in
     if (!store.Contains(index))
         return false;
     const c_MessageIndexs chosen = store.Item(index);
-    const PromptAnswer answer = channel.services.prompts.Ask(
-        DeleteQuestionText(), AppTitle, PromptButtons::YesNoCancel, PromptIcon::Question);
+    const PromptAnswer answer =
+        channel.services.prompts.Ask(DeleteQuestionText(), AppTitle, PromptButtons::YesNoCancel,
+                                     PromptIcon::Question, PromptDefault::No);
     if (answer == PromptAnswer::Yes)
         DeleteServerMessage(channel, chosen.tMessageNumber);
     else if (answer != PromptAnswer::No)

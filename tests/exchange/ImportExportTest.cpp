@@ -210,6 +210,8 @@ TEST_F(ImportExportTest, an_empty_source_empties_the_own_map_only_when_the_playe
     prompts.Answers = {PromptAnswer::No};
     EXPECT_FALSE(Run(Import(Path(u"empty.mpc"_s))));
     EXPECT_EQ(state.StarList, before);
+    ASSERT_FALSE(prompts.Boxes.empty());
+    EXPECT_EQ(prompts.Boxes.back().Default, PromptDefault::No) << "Enter must keep the map";
     prompts.Answers = {PromptAnswer::Yes};
     EXPECT_TRUE(Run(Import(Path(u"empty.mpc"_s))));
     EXPECT_TRUE(state.StarList.IsEmpty());

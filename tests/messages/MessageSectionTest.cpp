@@ -1,6 +1,6 @@
 #include "messages/MessageSection.h"
-#include "base/AppInfo.h"
 #include "app/AppState.h"
+#include "base/AppInfo.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
 #include "support/ScriptedPrompts.h"
@@ -69,6 +69,7 @@ TEST_F(MessageSectionTest, delete_asks_and_acts_on_the_answer) {
         ASSERT_EQ(prompts.Boxes.size(), 1u);
         EXPECT_EQ(prompts.Boxes[0].Title, AppTitle);
         EXPECT_EQ(prompts.Boxes[0].Buttons, PromptButtons::YesNoCancel);
+        EXPECT_EQ(prompts.Boxes[0].Default, PromptDefault::No) << "Enter must not delete";
         EXPECT_EQ(prompts.Boxes[0].Text.split(u"\r\n"_s).size(), 4);
     }
 }

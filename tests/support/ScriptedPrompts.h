@@ -18,6 +18,7 @@ public:
         QString Title;
         PromptButtons Buttons;
         PromptIcon Icon;
+        PromptDefault Default = PromptDefault::First;
     };
     struct Report {
         QString TitleLine;
@@ -37,10 +38,10 @@ public:
     // Called while a message or question box is open.
     std::function<void()> DuringBox;
 
-    PromptAnswer Ask(const QString &text, const QString &title, PromptButtons buttons,
-                     PromptIcon icon) override {
+    PromptAnswer AskBox(const QString &text, const QString &title, PromptButtons buttons,
+                        PromptIcon icon, PromptDefault defaultButton) override {
         const OpenBox open(*this);
-        Boxes.push_back({text, title, buttons, icon});
+        Boxes.push_back({text, title, buttons, icon, defaultButton});
         if (DuringBox)
             DuringBox();
         if (buttons == PromptButtons::Ok)

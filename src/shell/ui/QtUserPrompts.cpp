@@ -86,12 +86,15 @@ QString captionOr(const QString &title) {
 
 } // namespace
 
-PromptAnswer QtUserPrompts::Ask(const QString &text, const QString &title, PromptButtons buttons,
-                                PromptIcon icon) {
+PromptAnswer QtUserPrompts::AskBox(const QString &text, const QString &title, PromptButtons buttons,
+                                   PromptIcon icon, PromptDefault defaultButton) {
     const OpenBox open(*this);
     QMessageBox box(boxIcon(icon), captionOr(title), text, boxButtons(buttons), m_parent);
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(firstButton(buttons));
+    const bool noByDefault =
+        defaultButton == PromptDefault::No &&
+        (buttons == PromptButtons::YesNo || buttons == PromptButtons::YesNoCancel);
+    box.setDefaultButton(noByDefault ? QMessageBox::No : firstButton(buttons));
     QPushButton *settings = nullptr;
     if (buttons == PromptButtons::OkSettings)
         settings = box.addButton(QStringLiteral("&Настройки..."), QMessageBox::ActionRole);

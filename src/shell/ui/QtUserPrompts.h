@@ -13,8 +13,8 @@ public:
     void SetParentWidget(QWidget *parent) { m_parent = parent; }
     QWidget *ParentWidget() const { return m_parent; }
 
-    PromptAnswer Ask(const QString &text, const QString &title, PromptButtons buttons,
-                     PromptIcon icon) override;
+    PromptAnswer AskBox(const QString &text, const QString &title, PromptButtons buttons,
+                        PromptIcon icon, PromptDefault defaultButton) override;
     std::optional<QString> Input(const QString &prompt, const QString &title,
                                  const QString &preset) override;
     void ErrorReport(const QString &titleLine, const QString &body) override;
