@@ -8,7 +8,7 @@
 #include "starmap/MapRefresh.h"
 
 void ClientOperations::LoadPlayerSummary(AppState &state) {
-    ::LoadPlayerSummary(state);
+    ::LoadPlayerSummary(state, state.Channel);
 }
 
 void ClientOperations::LoadFleets(AppState &state) {
