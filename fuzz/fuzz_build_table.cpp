@@ -88,9 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const qint32 first = view.value(2).toInt();
 
     WindowCanvas window;
-    DrawBuildTable(state, &window, width, height, first);
+    DrawBuildTable(state, state, state.Channel, state.DrawingSurface.get(), &window, width, height,
+                   first);
     WrapDescription(line(5), width, 7.0f);
-    ProductionMonitor monitor(state);
+    ProductionMonitor monitor(state, state, state.Channel);
     monitor.TableText();
     monitor.AllPlanets = true;
     monitor.TableText();

@@ -23,12 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     {
         fuzz::FuzzClient client({answer, answer, answer});
-        const CatalogueInfo component = LookupComponent(client.state, 12);
-        const CatalogueInfo building = LookupBuilding(client.state, 7);
+        const CatalogueInfo component = LookupComponent(client.state, client.state.Channel, 12);
+        const CatalogueInfo building = LookupBuilding(client.state, client.state.Channel, 7);
         FUZZ_CHECK(component.Name.size() + component.Description.size() <= answer.size());
         FUZZ_CHECK(building.Name.size() + building.Description.size() <= answer.size());
         // Outside the table: asked, never kept.
-        LookupComponent(client.state, CatalogueSlots + 1);
+        LookupComponent(client.state, client.state.Channel, CatalogueSlots + 1);
         FUZZ_CHECK(client.state.ComponentCatalogue.Entry(CatalogueSlots + 1).isEmpty());
     }
 
@@ -45,13 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString buildings = client.state.DataFolder + BuildingCatalogueFile;
     fuzz::WriteScratchFile(components, p[1]);
     fuzz::WriteScratchFile(buildings, p[0]);
-    LoadCatalogues(client.state);
+    LoadCatalogues(client.state, client.state);
     const CatalogueTable loadedComponents = client.state.ComponentCatalogue;
     const CatalogueTable loadedBuildings = client.state.BuildingCatalogue;
-    SaveCatalogues(client.state);
+    SaveCatalogues(client.state, client.state);
     client.state.ComponentCatalogue = CatalogueTable();
     client.state.BuildingCatalogue = CatalogueTable();
-    LoadCatalogues(client.state);
+    LoadCatalogues(client.state, client.state);
     FUZZ_CHECK(SameEntries(client.state.ComponentCatalogue, loadedComponents));
     FUZZ_CHECK(SameEntries(client.state.BuildingCatalogue, loadedBuildings));
     QFile::remove(components);

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     client.state.Planets = PlanetList(PlanetCount(list));
     for (qint32 i = 1; i <= count; ++i) {
         const int reportsBefore = client.prompts.Reports;
-        const PlanetRecord planet = LoadPlanetDetails(client.state, i, false);
+        const PlanetRecord planet = LoadPlanetDetails(client.state, client.state.Channel, i, false);
         // A failed load says so once and hands back no planet.
         FUZZ_CHECK(client.prompts.Reports <= reportsBefore + 1);
         if (client.prompts.Reports > reportsBefore)
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     // Outside the list: one report, no request.
     const int requests = client.server->Requests;
-    LoadPlanetDetails(client.state, client.state.Planets.Count() + 1, false);
+    LoadPlanetDetails(client.state, client.state.Channel, client.state.Planets.Count() + 1, false);
     FUZZ_CHECK(client.server->Requests == requests);
     return 0;
 }

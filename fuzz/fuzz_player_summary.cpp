@@ -7,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz::FuzzClient client(
         {fuzz::Answer(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)))});
     const QString before = client.state.PlanetListText;
-    LoadPlayerSummary(client.state);
+    LoadPlayerSummary(client.state, client.state.Channel);
     if (client.state.SummaryLoadTime == 0.0f) {
         // Nothing read: nothing changed.
         FUZZ_CHECK(client.state.PlanetListText == before && client.state.Planets.IsEmpty());

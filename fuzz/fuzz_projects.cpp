@@ -11,10 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(direct.Name.size() <= answer.size());
 
     fuzz::FuzzClient client({answer, answer});
-    LookupProject(client.state, 57);
+    LookupProject(client.state, client.state.Channel, 57);
     // The cache grows by one entry per lookup, however the answer looks.
     FUZZ_CHECK(client.state.ProjectList.Count() == 1);
-    LookupProject(client.state, 58);
+    LookupProject(client.state, client.state.Channel, 58);
     FUZZ_CHECK(client.state.ProjectList.Count() <= 2);
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "starmap/MapRefresh.h"
 
 void ClientActions::LoadPlayerSummary() {
-    ::LoadPlayerSummary(m_state);
+    ::LoadPlayerSummary(m_state, m_state.Channel);
 }
 
 void ClientActions::LoadFleets() {

@@ -34,7 +34,7 @@ void ClientLifecycle::CreateComponents(AppState &state) {
 }
 
 void ClientLifecycle::LoadCatalogues(AppState &state) {
-    ::LoadCatalogues(state);
+    ::LoadCatalogues(state.catalogues(), state.settings());
 }
 
 void ClientLifecycle::LoadMapList(AppState &state) {
@@ -47,7 +47,7 @@ void ClientLifecycle::LoadStarInfoList(AppState &state) {
 }
 
 void ClientLifecycle::SaveCatalogues(AppState &state) {
-    ::SaveCatalogues(state);
+    ::SaveCatalogues(state.catalogues(), state.settings());
 }
 
 void ClientLifecycle::SaveMapList(AppState &state) {

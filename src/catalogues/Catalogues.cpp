@@ -1,9 +1,10 @@
 #include "catalogues/Catalogues.h"
 
-#include "app/AppState.h"
 #include "base/Cp1251.h"
 #include "base/DataFile.h"
 #include "base/Numbers.h"
+#include "base/Settings.h"
+#include "catalogues/CataloguesState.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/Session.h"
 
@@ -20,14 +21,15 @@ bool InRange(qint32 number) {
     return number >= 1 && number <= CatalogueSlots;
 }
 
-CatalogueInfo Lookup(AppState &state, CatalogueTable &table, const QString &key, qint32 number) {
+CatalogueInfo Lookup(RequestChannel &channel, CatalogueTable &table, const QString &key,
+                     qint32 number) {
     if (number == 0)
         return {};
     QString entry = table.Entry(number);
     // A slot is trusted only when it names its own number: a hand-edited or shifted file
     // must not put one item's name on another.
     if (entry.isEmpty() || ReadNumber(SplitField(entry, 1, u"#"_s, false)) != double(number)) {
-        entry = GetField(GameRequest(state.Channel, key + u'=' + QString::number(number)), key);
+        entry = GetField(GameRequest(channel, key + u'=' + QString::number(number)), key);
         table.SetEntry(number, entry);
     }
     return {SplitField(entry, 2, u"#"_s, false), SplitField(entry, 3, u"#"_s, false)};
@@ -79,24 +81,24 @@ void CatalogueTable::SetFileText(const QString &text) {
         m_entries[size_t(k)] = k < pieces.size() ? pieces[k] : QString();
 }
 
-CatalogueInfo LookupComponent(AppState &state, qint32 number) {
-    return Lookup(state, state.ComponentCatalogue, u"ki"_s, number);
+CatalogueInfo LookupComponent(CataloguesState &catalogues, RequestChannel &channel, qint32 number) {
+    return Lookup(channel, catalogues.ComponentCatalogue, u"ki"_s, number);
 }
 
-CatalogueInfo LookupBuilding(AppState &state, qint32 number) {
-    return Lookup(state, state.BuildingCatalogue, u"si"_s, number);
+CatalogueInfo LookupBuilding(CataloguesState &catalogues, RequestChannel &channel, qint32 number) {
+    return Lookup(channel, catalogues.BuildingCatalogue, u"si"_s, number);
 }
 
-void LoadCatalogues(AppState &state) {
-    if (state.DataFolder.isEmpty())
+void LoadCatalogues(CataloguesState &catalogues, const ClientSettings &settings) {
+    if (settings.DataFolder.isEmpty())
         return;
-    LoadFile(state.DataFolder + ComponentCatalogueFile, state.ComponentCatalogue);
-    LoadFile(state.DataFolder + BuildingCatalogueFile, state.BuildingCatalogue);
+    LoadFile(settings.DataFolder + ComponentCatalogueFile, catalogues.ComponentCatalogue);
+    LoadFile(settings.DataFolder + BuildingCatalogueFile, catalogues.BuildingCatalogue);
 }
 
-void SaveCatalogues(AppState &state) {
-    if (state.DataFolder.isEmpty())
+void SaveCatalogues(const CataloguesState &catalogues, const ClientSettings &settings) {
+    if (settings.DataFolder.isEmpty())
         return;
-    SaveFile(state.DataFolder + ComponentCatalogueFile, state.ComponentCatalogue);
-    SaveFile(state.DataFolder + BuildingCatalogueFile, state.BuildingCatalogue);
+    SaveFile(settings.DataFolder + ComponentCatalogueFile, catalogues.ComponentCatalogue);
+    SaveFile(settings.DataFolder + BuildingCatalogueFile, catalogues.BuildingCatalogue);
 }

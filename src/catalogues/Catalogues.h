@@ -5,7 +5,9 @@
 
 #include <array>
 
-class AppState;
+struct CataloguesState;
+struct ClientSettings;
+struct RequestChannel;
 
 // Files of the two catalogues. The component catalogue lives in "Buildlist.txt" and the
 // building catalogue in "Cmplist.txt": the names look swapped, but files of earlier runs
@@ -43,11 +45,11 @@ private:
 // Name and description of a component (ComponentCatalogue, "ki=") or a building
 // (BuildingCatalogue, "si="). Number 0 is never asked; numbers outside 1 to 150 are asked
 // every time and not kept.
-CatalogueInfo LookupComponent(AppState &state, qint32 number);
-CatalogueInfo LookupBuilding(AppState &state, qint32 number);
+CatalogueInfo LookupComponent(CataloguesState &catalogues, RequestChannel &channel, qint32 number);
+CatalogueInfo LookupBuilding(CataloguesState &catalogues, RequestChannel &channel, qint32 number);
 
 // Read both catalogue files from the data folder (a missing file is created empty; one that
 // cannot be read leaves its catalogue as it was) and write them back, each replaced whole,
 // so a failed save keeps the previous file.
-void LoadCatalogues(AppState &state);
-void SaveCatalogues(AppState &state);
+void LoadCatalogues(CataloguesState &catalogues, const ClientSettings &settings);
+void SaveCatalogues(const CataloguesState &catalogues, const ClientSettings &settings);

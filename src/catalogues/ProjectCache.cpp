@@ -1,7 +1,7 @@
 #include "catalogues/ProjectCache.h"
 
-#include "app/AppState.h"
 #include "base/Numbers.h"
+#include "catalogues/CataloguesState.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/Session.h"
 
@@ -48,14 +48,14 @@ ProjectRecord ParseProject(const QString &value) {
     return p;
 }
 
-ProjectRecord LookupProject(AppState &state, qint32 number) {
+ProjectRecord LookupProject(CataloguesState &catalogues, RequestChannel &channel, qint32 number) {
     // The spy probe is no design of the player's: the server knows no project 1.
     if (number == SpyProbeProject) {
         ProjectRecord probe;
         probe.Name = u"Шпионский зонд"_s;
         return probe;
     }
-    ProjectList &list = state.ProjectList;
+    ProjectList &list = catalogues.ProjectList;
     for (const ProjectRecord &p : list) {
         if (p.Number == number)
             return p;
@@ -65,7 +65,8 @@ ProjectRecord LookupProject(AppState &state, qint32 number) {
     // appends its own entry after it, so this one is kept by index, not as "the last".
     list.Append({});
     const qint32 slot = list.Count();
-    const QString value = GetField(GameRequest(state.Channel, u"pr="_s + QString::number(number)), u"pr"_s);
+    const QString value =
+        GetField(GameRequest(channel, u"pr="_s + QString::number(number)), u"pr"_s);
     if (value.isEmpty())
         return {};
     list[slot] = ParseProject(value);

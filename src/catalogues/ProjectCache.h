@@ -5,7 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
-class AppState;
+struct CataloguesState;
+struct RequestChannel;
 
 // One ship project (design); the numbered comments are the "#"-parts of the "pr" answer.
 struct ProjectRecord {
@@ -39,4 +40,4 @@ ProjectRecord ParseProject(const QString &value);
 
 // The project with that number, from the cache or asked with "pr=". Project 1, the spy probe,
 // is the client's own and never asked.
-ProjectRecord LookupProject(AppState &state, qint32 number);
+ProjectRecord LookupProject(CataloguesState &catalogues, RequestChannel &channel, qint32 number);

@@ -34,8 +34,8 @@ QString ComponentLines(AppState &state, const QString &list) {
         const qsizetype colon = entry.indexOf(u':');
         const QStringView number = colon < 0 ? entry : entry.first(colon);
         const double level = colon < 0 ? 0.0 : ReadNumber(entry.sliced(colon + 1));
-        text += LookupComponent(state, ReadInt32(number).value_or(0)).Name + u" (Уровень "_s +
-                LevelText(level) + u")"_s + Br;
+        text += LookupComponent(state, state.Channel, ReadInt32(number).value_or(0)).Name +
+                u" (Уровень "_s + LevelText(level) + u")"_s + Br;
     }
     return text;
 }
@@ -50,7 +50,7 @@ QString FleetShipsText(AppState &state, qint32 index) {
     const OneBasedList<FleetShipEntry> ships = state.OwnFleetList[index].Ships;
     QString text;
     for (const FleetShipEntry &ship : ships) {
-        const ProjectRecord p = LookupProject(state, ship.ProjectNumber);
+        const ProjectRecord p = LookupProject(state, state.Channel, ship.ProjectNumber);
         text += p.Name + u" (Уровень "_s + Num(p.HullLevel) + u")"_s + Cell + Num(ship.ShipCount) +
                 Cell + Num(ship.ProjectNumber) + Br;
     }
@@ -58,12 +58,12 @@ QString FleetShipsText(AppState &state, qint32 index) {
 }
 
 ProjectInfoTexts ProjectInfoText(AppState &state, qint32 projectNumber) {
-    const ProjectRecord p = LookupProject(state, projectNumber);
+    const ProjectRecord p = LookupProject(state, state.Channel, projectNumber);
     ProjectInfoTexts out;
     QString &t = out.Table;
     t = p.Name + u" (Активно "_s + Num(p.Active) + u")"_s + Br;
-    t += LookupComponent(state, p.HullNumber).Name + u" (Уровень "_s + Num(p.HullLevel) + u")"_s +
-         Br;
+    t += LookupComponent(state, state.Channel, p.HullNumber).Name + u" (Уровень "_s +
+         Num(p.HullLevel) + u")"_s + Br;
     t += u"$"_s + Cell + u"Двигатели"_s + Br + ComponentLines(state, p.Engines);
     if (!p.Modules.isEmpty())
         t += u"$"_s + Cell + u"Модули"_s + Br + ComponentLines(state, p.Modules);
@@ -94,11 +94,12 @@ QString FleetOrdersText(const FleetDetails &details) {
 QString FleetHoldText(AppState &state, const FleetDetails &details) {
     QString text;
     for (const HoldItemRecord &h : details.Hold) {
-        text += LookupProject(state, h.ProjectNumber).Name + u" = "_s + Num(h.Count) + u". "_s;
+        text += LookupProject(state, state.Channel, h.ProjectNumber).Name + u" = "_s +
+                Num(h.Count) + u". "_s;
         if (h.ContentNumber == 1)
             text += u"Материалы (Уровень "_s;
         else
-            text += LookupComponent(state, h.ContentNumber).Name + u" (Уровень "_s;
+            text += LookupComponent(state, state.Channel, h.ContentNumber).Name + u" (Уровень "_s;
         text += Num(h.ContentLevel) + u") "_s + Num(h.ContentAmount) + u" (Масса "_s + Num(h.Mass) +
                 u")"_s + Br;
     }

@@ -1,11 +1,9 @@
 #include "player/OverviewTexts.h"
 
-#include "app/AppState.h"
 #include "base/Numbers.h"
-#include "catalogues/ProjectCache.h"
-#include "player/PlanetRecord.h"
+#include "catalogues/CataloguesState.h"
+#include "player/PlayerState.h"
 #include "player/PlayerSummary.h"
-#include "catalogues/Catalogues.h"
 #include "protocol/AnswerFields.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -35,12 +33,12 @@ QString HeaderRow(const QString &title) {
 }
 
 // Ship entries: a project number (its "k" marks dropped), "=", a count.
-QString ShipRows(AppState &state, const QString &store) {
+QString ShipRows(CataloguesState &catalogues, RequestChannel &channel, const QString &store) {
     QString rows;
     for (const QString &entry : StoreEntries(store)) {
         QString number = Part(entry, 1, u"="_s);
         number.remove(u'k');
-        const ProjectRecord p = LookupProject(state, ReadInt32(number).value_or(0));
+        const ProjectRecord p = LookupProject(catalogues, channel, ReadInt32(number).value_or(0));
         rows += p.Name + u" (Уровень "_s + QString::number(p.HullLevel) + u')' + Cell +
                 Part(entry, 2, u"="_s) + LineBreak;
     }
@@ -64,34 +62,37 @@ QStringList PlanetSelectorEntries(const QString &planetListText) {
     return entries;
 }
 
-QString OwnStarInfoText(const AppState &state, const PlanetRecord &planet) {
+QString OwnStarInfoText(const PlayerState &player, const PlanetRecord &planet) {
     const QStringList lines = {
-        u"Ник: "_s + state.PlayerNick,
-        u"Рейтинг: "_s + QString::number(state.PlayerRating),
-        u"Боевой рейтинг: "_s + QString::number(state.BattleRating),
-        u"Раса: "_s + state.PlayerRace,
-        u"Номер альянса: "_s + QString::number(state.AllianceNumber),
+        u"Ник: "_s + player.PlayerNick,
+        u"Рейтинг: "_s + QString::number(player.PlayerRating),
+        u"Боевой рейтинг: "_s + QString::number(player.BattleRating),
+        u"Раса: "_s + player.PlayerRace,
+        u"Номер альянса: "_s + QString::number(player.AllianceNumber),
         u"Занято/всего площадок: "_s + QString::number(planet.SitesUsed) + u'/' +
             QString::number(planet.SitesTotal),
     };
     return lines.join(LineBreak);
 }
 
-QString StorageTableText(AppState &state, const PlanetRecord &planet) {
+QString StorageTableText(CataloguesState &catalogues, RequestChannel &channel,
+                         const PlanetRecord &planet) {
     QString text = HeaderRow(u"Хранение: Комплектующие"_s);
     // Component entries: a slot, ":", the component id, "-", the level, "=", the count.
     for (const QString &entry : StoreEntries(planet.ComponentStore)) {
         const QString item = Part(Part(entry, 1, u"="_s), 2, u":"_s);
         const QString level = Part(item, 2, u"-"_s);
-        QString name = LookupComponent(state, ReadInt32(Part(item, 1, u"-"_s)).value_or(0)).Name;
+        QString name =
+            LookupComponent(catalogues, channel, ReadInt32(Part(item, 1, u"-"_s)).value_or(0)).Name;
         if (ReadNumber(level) > 0)
             name += u" (Уровень "_s + level + u')';
         text += name + Cell + Part(entry, 2, u"="_s) + LineBreak;
     }
     if (!planet.ShipStore.isEmpty())
-        text += HeaderRow(u"Хранение: Корабли"_s) + ShipRows(state, planet.ShipStore);
+        text += HeaderRow(u"Хранение: Корабли"_s) + ShipRows(catalogues, channel, planet.ShipStore);
     if (!planet.TradeShipStore.isEmpty())
-        text += HeaderRow(u"Торговые корабли"_s) + ShipRows(state, planet.TradeShipStore);
+        text +=
+            HeaderRow(u"Торговые корабли"_s) + ShipRows(catalogues, channel, planet.TradeShipStore);
     return text;
 }
 

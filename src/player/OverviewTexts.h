@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-class AppState;
+struct CataloguesState;
 struct PlanetRecord;
+struct PlayerState;
+struct RequestChannel;
 
 // Texts the overview shows, built without widgets.
 
@@ -16,11 +18,12 @@ QString PlanetSelectorEntryText(const QString &entry);
 QStringList PlanetSelectorEntries(const QString &planetListText);
 
 // The info text under the planet picture: the player's figures and the planet's sites.
-QString OwnStarInfoText(const AppState &state, const PlanetRecord &planet);
+QString OwnStarInfoText(const PlayerState &player, const PlanetRecord &planet);
 
 // The stores table of a planet in the table control's text format. Looks names up in the
 // component catalogue and the ship project cache, which may ask the server.
-QString StorageTableText(AppState &state, const PlanetRecord &planet);
+QString StorageTableText(CataloguesState &catalogues, RequestChannel &channel,
+                         const PlanetRecord &planet);
 
 // The planet's picture, relative to the pictures folder.
 QString PlanetPictureName(const PlanetRecord &planet);

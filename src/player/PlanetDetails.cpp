@@ -1,11 +1,13 @@
 #include "player/PlanetDetails.h"
 
-#include "app/AppState.h"
 #include "base/Clock.h"
 #include "base/ErrorReport.h"
 #include "base/Numbers.h"
 #include "base/RuntimeErrors.h"
+#include "base/Services.h"
+#include "player/PlayerState.h"
 #include "protocol/AnswerFields.h"
+#include "protocol/RequestChannel.h"
 #include "protocol/Session.h"
 #include "protocol/UrlEncode.h"
 
@@ -17,8 +19,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-PlanetRecord *Find(AppState &state, qint32 index) {
-    return state.Planets.Contains(index) ? &state.Planets[index] : nullptr;
+PlanetRecord *Find(PlayerState &player, qint32 index) {
+    return player.Planets.Contains(index) ? &player.Planets[index] : nullptr;
 }
 
 // Reads the parts one field at a time and remembers the first failure; once failed, every
@@ -78,8 +80,8 @@ private:
     qint32 m_error = 0;
 };
 
-PlanetRecord Failed(AppState &state, qint32 runtimeError, qint32 index) {
-    ShowErrorReport(state, ReportKind::PlanetDetails, runtimeError, QString::number(index));
+PlanetRecord Failed(const Services &services, qint32 runtimeError, qint32 index) {
+    ShowErrorReport(services, ReportKind::PlanetDetails, runtimeError, QString::number(index));
     return {};
 }
 
@@ -118,31 +120,32 @@ qint32 FillPlanetDetails(PlanetRecord &planet, const QStringList &parts) {
     return r.Error();
 }
 
-PlanetRecord LoadPlanetDetails(AppState &state, qint32 index, bool force) {
-    const PlanetRecord *planet = Find(state, index);
+PlanetRecord LoadPlanetDetails(PlayerState &player, RequestChannel &channel, qint32 index,
+                               bool force) {
+    const PlanetRecord *planet = Find(player, index);
     if (!planet)
-        return Failed(state, RuntimeError::SubscriptOutOfRange, index);
+        return Failed(channel.services, RuntimeError::SubscriptOutOfRange, index);
     if (planet->StarNumber != 0 && !force)
         return *planet;
 
     // Star and planet number as the list has them; encoded so that list text cannot add
     // parameters of its own to the request.
-    const QString entry = SplitField(state.PlanetListText, index, u";"_s, false);
+    const QString entry = SplitField(player.PlanetListText, index, u";"_s, false);
     const QString request = u"sr="_s + UrlEncode(SplitField(entry, 1, u":"_s, false), false) +
                             u':' + UrlEncode(SplitField(entry, 2, u":"_s, false), false);
-    const QString value = GetField(GameRequest(state.Channel, request), u"sr"_s);
+    const QString value = GetField(GameRequest(channel, request), u"sr"_s);
 
     // The request keeps events flowing, so a summary may have rebuilt the list meanwhile:
     // look the record up again rather than hold on to it, and drop an answer about a planet
     // that is no longer the one at this index (that summary shows the new list itself).
-    PlanetRecord *stored = Find(state, index);
-    if (!stored || SplitField(state.PlanetListText, index, u";"_s, false) != entry)
+    PlanetRecord *stored = Find(player, index);
+    if (!stored || SplitField(player.PlanetListText, index, u";"_s, false) != entry)
         return {};
     if (value.isEmpty())
         return *stored;
 
     if (const qint32 error = FillPlanetDetails(*stored, value.split(u'#')); error != 0)
-        return Failed(state, error, index);
-    stored->LoadTime = state.clock.Now();
+        return Failed(channel.services, error, index);
+    stored->LoadTime = channel.services.clock.Now();
     return *stored;
 }

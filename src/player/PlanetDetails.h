@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
-class AppState;
+struct PlayerState;
+struct RequestChannel;
 
 // Sets the fields of `planet` from the "#"-parts of a details answer, in field order. Stops
 // at the first part that is missing or does not convert and returns its runtime error
@@ -16,4 +17,5 @@ qint32 FillPlanetDetails(PlanetRecord &planet, const QStringList &parts);
 // The record of planet `index` (1-based), loading its details ("sr=") first when they are not
 // loaded or `force` is true. An empty answer returns the record unchanged. A failed load
 // shows the planet details error report and returns an empty record (StarNumber 0).
-PlanetRecord LoadPlanetDetails(AppState &state, qint32 index, bool force);
+PlanetRecord LoadPlanetDetails(PlayerState &player, RequestChannel &channel, qint32 index,
+                               bool force);

@@ -1,11 +1,22 @@
 #pragma once
 
 #include "base/OneBasedList.h"
-#include "production/BuildOptions.h"
 
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+
+// One building that can be built or raised on a planet, from the "ds" answer.
+struct BuildOptionRecord {
+    quint8 BuildingNumber = 0;
+    quint8 Level = 0;
+    qint32 CanUpgrade = 0; // 1: the next level can be started now
+    qint32 Money = 0;
+    qint32 Materials = 0;
+    qint32 Helium = 0;
+    qint32 People = 0;
+    float BuildTime = 0; // seconds, with its fraction
+};
 
 // One of the player's planets. The numbered comments are the "#"-parts of the details answer.
 struct PlanetRecord {

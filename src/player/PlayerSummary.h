@@ -3,7 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
-class AppState;
+struct PlayerState;
+struct RequestChannel;
 
 // The number of planets a planet list text describes: its ";"-parts minus one, so every
 // entry needs its closing ";" (0 for an empty text).
@@ -13,4 +14,4 @@ qint32 PlanetCount(const QString &planetListText);
 // planet list, rebuilds Planets unloaded and refreshes the planet views. An empty answer, or
 // one whose planet list is past its bounds, changes nothing, SummaryLoadTime included, so the
 // refresh schedule tries again after the wait of SummaryBackoff.
-void LoadPlayerSummary(AppState &state);
+void LoadPlayerSummary(PlayerState &player, RequestChannel &channel);

@@ -1,7 +1,7 @@
 #include "production/BuildOptions.h"
 
-#include "app/AppState.h"
 #include "base/Numbers.h"
+#include "player/PlayerState.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/Session.h"
 
@@ -11,8 +11,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-PlanetRecord *Find(AppState &state, qint32 index) {
-    return state.Planets.Contains(index) ? &state.Planets[index] : nullptr;
+PlanetRecord *Find(PlayerState &player, qint32 index) {
+    return player.Planets.Contains(index) ? &player.Planets[index] : nullptr;
 }
 
 std::optional<BuildOptionRecord> ParseBuilding(const QString &text) {
@@ -54,21 +54,21 @@ std::optional<QList<BuildOptionRecord>> ParseBuildOptions(const QString &value) 
     return options;
 }
 
-void LoadBuildOptions(AppState &state, qint32 planetIndex) {
-    const PlanetRecord *planet = Find(state, planetIndex);
+void LoadBuildOptions(PlayerState &player, RequestChannel &channel, qint32 planetIndex) {
+    const PlanetRecord *planet = Find(player, planetIndex);
     // Without loaded details there is no star and planet to name to the server.
     if (!planet || planet->BuildOptionsLoaded || planet->StarNumber == 0)
         return;
     const qint32 star = planet->StarNumber;
     const quint8 planetNumber = planet->PlanetNumber;
     const QString request = u"ds="_s + QString::number(star) + u':' + QString::number(planetNumber);
-    const QString value = GetField(GameRequest(state.Channel, request), u"ds"_s);
+    const QString value = GetField(GameRequest(channel, request), u"ds"_s);
     if (value.isEmpty())
         return;
     std::optional<QList<BuildOptionRecord>> options = ParseBuildOptions(value);
     // The request keeps events flowing; a summary may have rebuilt the list meanwhile, and
     // the options must not land on another planet.
-    PlanetRecord *stored = Find(state, planetIndex);
+    PlanetRecord *stored = Find(player, planetIndex);
     if (!options || !stored || stored->StarNumber != star || stored->PlanetNumber != planetNumber)
         return;
     stored->BuildOptions = std::move(*options);

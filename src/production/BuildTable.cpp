@@ -1,11 +1,13 @@
 #include "production/BuildTable.h"
 
-#include "app/AppState.h"
 #include "base/Clock.h"
 #include "base/Numbers.h"
-#include "components/WindowCanvas.h"
+#include "base/Services.h"
 #include "catalogues/Catalogues.h"
+#include "components/WindowCanvas.h"
+#include "player/PlayerState.h"
 #include "protocol/CodeTables.h"
+#include "protocol/RequestChannel.h"
 
 #include <QStringList>
 
@@ -26,7 +28,7 @@ struct Construction {
     QString TimeLeft;
 };
 
-Construction ConstructionOf(const AppState &state, const PlanetRecord &planet) {
+Construction ConstructionOf(const Clock &clock, const PlanetRecord &planet) {
     Construction c;
     // An empty queue names no building; read as a number it would mark building 0.
     if (planet.ConstructionQueue.isEmpty())
@@ -36,7 +38,7 @@ Construction ConstructionOf(const AppState &state, const PlanetRecord &planet) {
     const QString seconds = equals < 0 ? QString() : planet.ConstructionQueue.mid(equals + 1);
     c.Running = true;
     c.Number = ReadNumber(number);
-    c.TimeLeft = DurationText(ReadSingle(seconds) - (state.clock.Now() - planet.LoadTime));
+    c.TimeLeft = DurationText(ReadSingle(seconds) - (clock.Now() - planet.LoadTime));
     return c;
 }
 
@@ -61,8 +63,9 @@ QString RequirementText(const BuildOptionRecord &b) {
 }
 
 // One building's row with its top at `top`; false when the row could not be finished.
-bool DrawRow(AppState &state, DrawingSurfaceComponent &surface, SurfaceHandle s,
-             const BuildOptionRecord &b, const Construction &construction, int top, int width) {
+bool DrawRow(CataloguesState &catalogues, RequestChannel &channel, DrawingSurfaceComponent &surface,
+             SurfaceHandle s, const BuildOptionRecord &b, const Construction &construction, int top,
+             int width) {
     surface.SetTextColor(s, TitleText);
     surface.FillRectangle(s, 0, float(top), float(width), float(top + TitleBandHeight), Lines);
     surface.DrawLine(s, TextColumn, float(top), TextColumn, float(top + RowHeight), Lines,
@@ -70,7 +73,7 @@ bool DrawRow(AppState &state, DrawingSurfaceComponent &surface, SurfaceHandle s,
     surface.DrawLine(s, StateColumn, float(top), StateColumn, float(top + RowHeight), Lines,
                      LineWidth);
 
-    const CatalogueInfo info = LookupBuilding(state, b.BuildingNumber);
+    const CatalogueInfo info = LookupBuilding(catalogues, channel, b.BuildingNumber);
     QString title = info.Name;
     if (b.Level != 0)
         title += u" (Уровень "_s + QString::number(b.Level) + u')';
@@ -165,10 +168,11 @@ void PaintTabPicture(DrawingSurfaceComponent &surface, SurfaceHandle s, qint32 p
         surface.DrawPicture(s, picture->Handle, 0, 0, float(rowTop), PictureSize, PictureSize);
 }
 
-BuildTableDrawResult DrawBuildTable(AppState &state, WindowCanvas *window, int width, int height,
+BuildTableDrawResult DrawBuildTable(const PlayerState &player, CataloguesState &catalogues,
+                                    RequestChannel &channel, DrawingSurfaceComponent *surface,
+                                    WindowCanvas *window, int width, int height,
                                     qint32 firstIndex) {
     BuildTableDrawResult result;
-    DrawingSurfaceComponent *surface = state.DrawingSurface.get();
     if (!surface)
         return result;
     qint32 first = 0, second = 0;
@@ -181,14 +185,14 @@ BuildTableDrawResult DrawBuildTable(AppState &state, WindowCanvas *window, int w
     // A copy: the catalogue lookups may ask the server, and a summary arriving meanwhile
     // rebuilds the planet list under the loop.
     PlanetRecord planet;
-    if (state.Planets.Contains(state.SelectedPlanet))
-        planet = state.Planets[state.SelectedPlanet];
+    if (player.Planets.Contains(player.SelectedPlanet))
+        planet = player.Planets[player.SelectedPlanet];
     const QList<BuildOptionRecord> &options = planet.BuildOptions;
-    const Construction construction = ConstructionOf(state, planet);
+    const Construction construction = ConstructionOf(channel.services.clock, planet);
 
     int top = 0;
     for (qsizetype i = qMax<qint32>(firstIndex, 1); i <= options.size(); ++i) {
-        if (!DrawRow(state, *surface, s, options.at(i - 1), construction, top, width))
+        if (!DrawRow(catalogues, channel, *surface, s, options.at(i - 1), construction, top, width))
             break;
         top += RowHeight;
         if (top > height)

@@ -7,8 +7,10 @@
 
 #include <optional>
 
-class AppState;
 class WindowCanvas;
+struct CataloguesState;
+struct PlayerState;
+struct RequestChannel;
 
 // The build table's look. Colours are Windows colour values.
 namespace BuildTableLook {
@@ -63,6 +65,8 @@ struct BuildTableDrawResult {
 // name, level, description, costs and build time, the upgrade state, and for the building
 // under construction "отмена" with the time it still needs (counted from the details'
 // LoadTime to the clock's now). Without a planet or loaded options the view stays black.
-// Names and descriptions come from the building catalogue, which may ask the server.
-BuildTableDrawResult DrawBuildTable(AppState &state, WindowCanvas *window, int width, int height,
-                                    qint32 firstIndex);
+// Names and descriptions come from the building catalogue, which may ask the server. A null
+// surface draws nothing.
+BuildTableDrawResult DrawBuildTable(const PlayerState &player, CataloguesState &catalogues,
+                                    RequestChannel &channel, DrawingSurfaceComponent *surface,
+                                    WindowCanvas *window, int width, int height, qint32 firstIndex);

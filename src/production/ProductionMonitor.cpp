@@ -1,13 +1,14 @@
 #include "production/ProductionMonitor.h"
 
-#include "app/AppState.h"
 #include "base/Clock.h"
 #include "base/Numbers.h"
-#include "catalogues/ProjectCache.h"
+#include "base/Services.h"
+#include "catalogues/CataloguesState.h"
 #include "player/PlanetDetails.h"
-#include "catalogues/Catalogues.h"
+#include "player/PlayerState.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/CodeTables.h"
+#include "protocol/RequestChannel.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,8 +20,8 @@ enum class Names { Building, Component, Project };
 
 // One row of a running queue: its number ends at `delimiter`, its seconds follow the first
 // "="; empty when the queue is empty.
-QString QueueRow(AppState &state, const PlanetRecord &planet, const QString &queue,
-                 const QString &caption, QChar delimiter, Names names) {
+QString QueueRow(CataloguesState &catalogues, RequestChannel &channel, const PlanetRecord &planet,
+                 const QString &queue, const QString &caption, QChar delimiter, Names names) {
     if (queue.isEmpty())
         return {};
     const qsizetype end = queue.indexOf(delimiter);
@@ -31,42 +32,44 @@ QString QueueRow(AppState &state, const PlanetRecord &planet, const QString &que
     QString name;
     switch (names) {
     case Names::Building:
-        name = LookupBuilding(state, number).Name;
+        name = LookupBuilding(catalogues, channel, number).Name;
         break;
     case Names::Component:
-        name = LookupComponent(state, number).Name;
+        name = LookupComponent(catalogues, channel, number).Name;
         break;
     case Names::Project:
-        name = LookupProject(state, number).Name;
+        name = LookupProject(catalogues, channel, number).Name;
         break;
     }
     // Read after the lookup, which may have waited for the server.
-    const float left = seconds - (state.clock.Now() - planet.LoadTime);
+    const float left = seconds - (channel.services.clock.Now() - planet.LoadTime);
     return caption + name + u" (Время "_s + DurationText(left) + u')' + LineBreak;
 }
 
 } // namespace
 
-ProductionMonitor::ProductionMonitor(AppState &state) : m_state(state) {}
+ProductionMonitor::ProductionMonitor(PlayerState &player, CataloguesState &catalogues,
+                                     RequestChannel &channel)
+    : m_player(player), m_catalogues(catalogues), m_channel(channel) {}
 
 QString ProductionMonitor::TableText() {
-    return AllPlanets ? AllPlanetsText() : PlanetProgressText(m_state.SelectedPlanet);
+    return AllPlanets ? AllPlanetsText() : PlanetProgressText(m_player.SelectedPlanet);
 }
 
 PlanetRecord ProductionMonitor::Details(qint32 index) {
     // A planet that does not exist is neither asked for nor reported.
-    if (!m_state.Planets.Contains(index))
+    if (!m_player.Planets.Contains(index))
         return {};
-    if (m_askedList != m_state.PlanetListText || m_askedSummaryTime != m_state.SummaryLoadTime) {
+    if (m_askedList != m_player.PlanetListText || m_askedSummaryTime != m_player.SummaryLoadTime) {
         m_asked.clear();
-        m_askedList = m_state.PlanetListText;
-        m_askedSummaryTime = m_state.SummaryLoadTime;
+        m_askedList = m_player.PlanetListText;
+        m_askedSummaryTime = m_player.SummaryLoadTime;
     }
-    const PlanetRecord &planet = m_state.Planets[index];
+    const PlanetRecord &planet = m_player.Planets[index];
     if (planet.StarNumber != 0 || m_asked.contains(index))
         return planet;
     m_asked.insert(index);
-    return LoadPlanetDetails(m_state, index, false);
+    return LoadPlanetDetails(m_player, m_channel, index, false);
 }
 
 QString ProductionMonitor::PlanetProgressText(qint32 index) {
@@ -74,16 +77,18 @@ QString ProductionMonitor::PlanetProgressText(qint32 index) {
     if (planet.StarNumber == 0)
         return {};
     QString rows;
-    rows += QueueRow(m_state, planet, planet.ConstructionQueue, u"Строительство: "_s, u'=',
-                     Names::Building);
-    rows +=
-        QueueRow(m_state, planet, planet.ResearchQueue, u"Изучение: "_s, u'=', Names::Component);
-    rows += QueueRow(m_state, planet, planet.AssemblyQueue, u"Сборка: "_s, u':', Names::Component);
-    rows += QueueRow(m_state, planet, planet.ShipQueue, u"Корабли: "_s, u':', Names::Project);
+    rows += QueueRow(m_catalogues, m_channel, planet, planet.ConstructionQueue,
+                     u"Строительство: "_s, u'=', Names::Building);
+    rows += QueueRow(m_catalogues, m_channel, planet, planet.ResearchQueue, u"Изучение: "_s, u'=',
+                     Names::Component);
+    rows += QueueRow(m_catalogues, m_channel, planet, planet.AssemblyQueue, u"Сборка: "_s, u':',
+                     Names::Component);
+    rows += QueueRow(m_catalogues, m_channel, planet, planet.ShipQueue, u"Корабли: "_s, u':',
+                     Names::Project);
     if (rows.isEmpty())
         return {};
 
-    const QString entry = SplitField(m_state.PlanetListText, index, u";"_s, false);
+    const QString entry = SplitField(m_player.PlanetListText, index, u";"_s, false);
     const QString star = SplitField(entry, 1, u":"_s, false);
     const QString number = SplitField(entry, 2, u":"_s, false);
     const QString name = SplitField(entry, 3, u":"_s, false);
@@ -94,7 +99,7 @@ QString ProductionMonitor::AllPlanetsText() {
     QString text;
     // The count is read anew each time: a summary that arrives during a request rebuilds
     // the list.
-    for (qint32 i = 1; i <= m_state.Planets.Count(); ++i)
+    for (qint32 i = 1; i <= m_player.Planets.Count(); ++i)
         text += PlanetProgressText(i);
     return text;
 }

@@ -4,15 +4,17 @@
 #include <QString>
 #include <QtGlobal>
 
-class AppState;
+struct CataloguesState;
 struct PlanetRecord;
+struct PlayerState;
+struct RequestChannel;
 
 // What the production monitor lists: for each planet with something in progress a heading
 // row and one row per running queue (construction, research, assembly, ships) with the time
 // it still needs, in the table control's text format. Built anew on every tick.
 class ProductionMonitor {
 public:
-    explicit ProductionMonitor(AppState &state);
+    ProductionMonitor(PlayerState &player, CataloguesState &catalogues, RequestChannel &channel);
 
     // False: only the planet chosen in the main window; true: every planet.
     bool AllPlanets = false;
@@ -30,7 +32,9 @@ public:
 private:
     PlanetRecord Details(qint32 index);
 
-    AppState &m_state;
+    PlayerState &m_player;
+    CataloguesState &m_catalogues;
+    RequestChannel &m_channel;
     // Planets whose details this monitor asked for since the planet list was last built: a
     // planet whose answer was empty or bad is asked once, not on every tick.
     QSet<qint32> m_asked;

@@ -57,8 +57,8 @@ protected:
 };
 
 TEST_F(CataloguesTest, lookup_asks_once_and_keeps_the_answer) {
-    const CatalogueInfo first = LookupComponent(state, 3);
-    const CatalogueInfo again = LookupComponent(state, 3);
+    const CatalogueInfo first = LookupComponent(state, state.Channel, 3);
+    const CatalogueInfo again = LookupComponent(state, state.Channel, 3);
 
     EXPECT_EQ(first.Name, u"Деталь 3"_s);
     EXPECT_EQ(first.Description, u"Описание 3"_s);
@@ -69,15 +69,15 @@ TEST_F(CataloguesTest, lookup_asks_once_and_keeps_the_answer) {
 }
 
 TEST_F(CataloguesTest, number_0_is_never_asked_and_numbers_beyond_150_always) {
-    EXPECT_EQ(LookupComponent(state, 0).Name, QString());
-    EXPECT_EQ(LookupBuilding(state, 0).Name, QString());
+    EXPECT_EQ(LookupComponent(state, state.Channel, 0).Name, QString());
+    EXPECT_EQ(LookupBuilding(state, state.Channel, 0).Name, QString());
     EXPECT_TRUE(server.Calls.empty());
 
-    EXPECT_EQ(LookupComponent(state, 151).Name, u"Деталь 151"_s);
-    LookupComponent(state, 151);
+    EXPECT_EQ(LookupComponent(state, state.Channel, 151).Name, u"Деталь 151"_s);
+    LookupComponent(state, state.Channel, 151);
     EXPECT_EQ(Asked(u"ki=151"_s), 2);
-    LookupBuilding(state, -1);
-    LookupBuilding(state, -1);
+    LookupBuilding(state, state.Channel, -1);
+    LookupBuilding(state, state.Channel, -1);
     EXPECT_EQ(Asked(u"si=-1"_s), 2);
 }
 
@@ -85,8 +85,8 @@ TEST_F(CataloguesTest, entry_naming_another_number_is_replaced_by_the_answer) {
     state.ComponentCatalogue.SetEntry(3, u"4#Чужое#из другой строки"_s);
     state.ComponentCatalogue.SetEntry(5, u"5#Своё#верное"_s);
 
-    EXPECT_EQ(LookupComponent(state, 3).Name, u"Деталь 3"_s);
-    EXPECT_EQ(LookupComponent(state, 5).Name, u"Своё"_s);
+    EXPECT_EQ(LookupComponent(state, state.Channel, 3).Name, u"Деталь 3"_s);
+    EXPECT_EQ(LookupComponent(state, state.Channel, 5).Name, u"Своё"_s);
 
     EXPECT_EQ(server.GameParameters(), QStringList{u"ki=3"_s});
     EXPECT_EQ(state.ComponentCatalogue.Entry(3), u"3#Деталь 3#Описание 3#extra"_s);
@@ -95,25 +95,25 @@ TEST_F(CataloguesTest, entry_naming_another_number_is_replaced_by_the_answer) {
 TEST_F(CataloguesTest, empty_answer_is_stored_empty_and_asked_again) {
     server.Route(u"ki=7$"_s, u"er=0&ki="_s);
 
-    EXPECT_EQ(LookupComponent(state, 7).Name, QString());
-    EXPECT_EQ(LookupComponent(state, 7).Description, QString());
+    EXPECT_EQ(LookupComponent(state, state.Channel, 7).Name, QString());
+    EXPECT_EQ(LookupComponent(state, state.Channel, 7).Description, QString());
 
     EXPECT_EQ(Asked(u"ki=7"_s), 2);
     EXPECT_EQ(state.ComponentCatalogue.Entry(7), QString());
 }
 
 TEST_F(CataloguesTest, components_and_buildings_are_separate_catalogues) {
-    EXPECT_EQ(LookupBuilding(state, 3).Name, u"Здание 3"_s);
-    EXPECT_EQ(LookupComponent(state, 3).Name, u"Деталь 3"_s);
+    EXPECT_EQ(LookupBuilding(state, state.Channel, 3).Name, u"Здание 3"_s);
+    EXPECT_EQ(LookupComponent(state, state.Channel, 3).Name, u"Деталь 3"_s);
     EXPECT_EQ(server.GameParameters(), (QStringList{u"si=3"_s, u"ki=3"_s}));
 }
 
 TEST_F(CataloguesTest, components_go_to_buildlist_and_buildings_to_cmplist) {
-    LookupComponent(state, 3);
-    LookupComponent(state, 150);
-    LookupBuilding(state, 7);
+    LookupComponent(state, state.Channel, 3);
+    LookupComponent(state, state.Channel, 150);
+    LookupBuilding(state, state.Channel, 7);
 
-    SaveCatalogues(state);
+    SaveCatalogues(state, state);
 
     const QByteArray components = ReadBytes(state.DataFolder + u"Buildlist.txt"_s);
     const QList<QByteArray> pieces = components.split('\n');
@@ -132,33 +132,33 @@ TEST_F(CataloguesTest, components_go_to_buildlist_and_buildings_to_cmplist) {
 }
 
 TEST_F(CataloguesTest, next_start_restores_both_catalogues) {
-    LookupComponent(state, 3);
-    LookupComponent(state, 150);
-    LookupBuilding(state, 7);
-    SaveCatalogues(state);
+    LookupComponent(state, state.Channel, 3);
+    LookupComponent(state, state.Channel, 150);
+    LookupBuilding(state, state.Channel, 7);
+    SaveCatalogues(state, state);
 
     FakeClock clock2;
     ScriptedPrompts prompts2;
     AppState next(clock2, prompts2);
     FakeTransport &server2 = InstallFakeTransport(next);
     next.DataFolder = state.DataFolder;
-    LoadCatalogues(next);
+    LoadCatalogues(next, next);
 
-    EXPECT_EQ(LookupComponent(next, 3).Name, u"Деталь 3"_s);
-    EXPECT_EQ(LookupComponent(next, 150).Description, u"Описание 150"_s);
-    EXPECT_EQ(LookupBuilding(next, 7).Name, u"Здание 7"_s);
+    EXPECT_EQ(LookupComponent(next, next.Channel, 3).Name, u"Деталь 3"_s);
+    EXPECT_EQ(LookupComponent(next, next.Channel, 150).Description, u"Описание 150"_s);
+    EXPECT_EQ(LookupBuilding(next, next.Channel, 7).Name, u"Здание 7"_s);
     EXPECT_TRUE(server2.Calls.empty());
 }
 
 TEST_F(CataloguesTest, first_start_creates_two_empty_files) {
-    LoadCatalogues(state);
+    LoadCatalogues(state, state);
 
     for (const QString &name : {u"Buildlist.txt"_s, u"Cmplist.txt"_s}) {
         QFile f(state.DataFolder + name);
         EXPECT_TRUE(f.exists()) << name.toStdString();
         EXPECT_EQ(f.size(), 0);
     }
-    EXPECT_EQ(LookupComponent(state, 9).Name, u"Деталь 9"_s);
+    EXPECT_EQ(LookupComponent(state, state.Channel, 9).Name, u"Деталь 9"_s);
 }
 
 TEST_F(CataloguesTest, load_takes_the_first_150_pieces) {
@@ -168,7 +168,7 @@ TEST_F(CataloguesTest, load_takes_the_first_150_pieces) {
     WriteBytes(state.DataFolder + u"Buildlist.txt"_s, pieces.join("\r\n"));
     WriteBytes(state.DataFolder + u"Cmplist.txt"_s, "\r\n2#" + EncodeCp1251(u"Шахта"_s));
 
-    LoadCatalogues(state);
+    LoadCatalogues(state, state);
 
     EXPECT_EQ(state.ComponentCatalogue.Entry(1), u"1#N1"_s);
     EXPECT_EQ(state.ComponentCatalogue.Entry(150), u"150#N150"_s);

@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(ProjectCacheTest, spy_probe_is_the_clients_own) {
-    const ProjectRecord p = LookupProject(state, 1);
+    const ProjectRecord p = LookupProject(state, state.Channel, 1);
 
     EXPECT_EQ(p.Name, u"Шпионский зонд"_s);
     EXPECT_EQ(p.Number, 0);
@@ -43,10 +43,10 @@ TEST_F(ProjectCacheTest, each_project_is_asked_once) {
     server.Route(u"[?&]pr=12$"_s, u"er=0&pr="_s + Scout);
     server.Route(u"[?&]pr=40$"_s, u"er=0&pr=40#Грузовик"_s);
 
-    const ProjectRecord p = LookupProject(state, 12);
-    LookupProject(state, 40);
-    LookupProject(state, 12);
-    LookupProject(state, 40);
+    const ProjectRecord p = LookupProject(state, state.Channel, 12);
+    LookupProject(state, state.Channel, 40);
+    LookupProject(state, state.Channel, 12);
+    LookupProject(state, state.Channel, 40);
 
     EXPECT_EQ(server.GameParameters(), (QStringList{u"pr=12"_s, u"pr=40"_s}));
     EXPECT_EQ(state.ProjectList.Count(), 2);
@@ -88,8 +88,8 @@ TEST_F(ProjectCacheTest, unreadable_figure_stays_0_and_the_rest_is_filled) {
 TEST_F(ProjectCacheTest, empty_answer_adds_an_empty_entry_and_asks_again_next_time) {
     server.Route(u"[?&]pr=77$"_s, u"er=0&pr="_s);
 
-    EXPECT_EQ(LookupProject(state, 77).Name, QString());
-    LookupProject(state, 77);
+    EXPECT_EQ(LookupProject(state, state.Channel, 77).Name, QString());
+    LookupProject(state, state.Channel, 77);
 
     EXPECT_EQ(Asked(u"pr=77"_s), 2);
     ASSERT_EQ(state.ProjectList.Count(), 2);

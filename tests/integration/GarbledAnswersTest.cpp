@@ -38,16 +38,16 @@ protected:
 
     // Everything the overview and the map load, in the order the client would.
     void LoadEverything() {
-        LoadPlayerSummary(state);
+        LoadPlayerSummary(state, state.Channel);
         for (qint32 i = 1; i <= state.Planets.Count(); ++i) {
-            const PlanetRecord planet = LoadPlanetDetails(state, i, false);
+            const PlanetRecord planet = LoadPlanetDetails(state, state.Channel, i, false);
             if (planet.StarNumber != 0) {
-                StorageTableText(state, planet);
-                LoadBuildOptions(state, i);
+                StorageTableText(state, state.Channel, planet);
+                LoadBuildOptions(state, state.Channel, i);
             }
         }
-        LookupBuilding(state, 7);
-        LookupProject(state, 12);
+        LookupBuilding(state, state.Channel, 7);
+        LookupProject(state, state.Channel, 12);
         LoadFleets(state);
         RefreshStarMap(state);
         MarkOwnStars(state);

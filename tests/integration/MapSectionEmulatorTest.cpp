@@ -210,7 +210,7 @@ TEST_F(MapSectionEmulatorTest, a_chosen_star_fetches_its_details_once_an_hour_an
 TEST_F(MapSectionEmulatorTest, a_probe_is_reported_and_then_flies_among_the_fleets) {
     Start();
     EnterMap();
-    LoadPlayerSummary(state);
+    LoadPlayerSummary(state, state.Channel);
     section.PlanetSelectorIndex = [] {
         return 0;
     };

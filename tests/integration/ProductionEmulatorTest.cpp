@@ -49,17 +49,18 @@ protected:
 
     // What the overview does for the first planet after a player summary.
     void RefreshFirstPlanet() {
-        LoadPlayerSummary(state);
+        LoadPlayerSummary(state, state.Channel);
         state.SelectedPlanet = 1;
-        LoadPlanetDetails(state, 1, false);
-        LoadBuildOptions(state, 1);
+        LoadPlanetDetails(state, state.Channel, 1, false);
+        LoadBuildOptions(state, state.Channel, 1);
     }
 
     // The construction row's time left in the build table: the text under "отмена".
     QString BuildTableTimeLeft() {
         surface->Clear();
         window.Resize(700, 3000);
-        DrawBuildTable(state, &window, 700, 3000, 1);
+        DrawBuildTable(state, state, state.Channel, state.DrawingSurface.get(), &window, 700, 3000,
+                       1);
         std::optional<float> row;
         for (const RecordingSurface::Call &c : surface->Texts()) {
             if (c.Text == u"отмена"_s)
@@ -101,7 +102,7 @@ TEST_F(ProductionEmulatorTest,
     const int levelBefore = Level(building);
     ASSERT_GE(levelBefore, 0);
 
-    ProductionMonitor monitor(state);
+    ProductionMonitor monitor(state, state, state.Channel);
     const auto monitorRow = [&monitor] {
         return monitor.TableText().section(u"\r\n"_s, 1, 1);
     };

@@ -53,7 +53,7 @@ TEST_F(OverviewTextsTest, info_text_has_the_player_and_the_sites) {
 }
 
 TEST_F(OverviewTextsTest, empty_stores_give_only_the_components_header) {
-    EXPECT_EQ(StorageTableText(state, PlanetRecord{}), ComponentsHeader);
+    EXPECT_EQ(StorageTableText(state, state.Channel, PlanetRecord{}), ComponentsHeader);
     EXPECT_TRUE(server.Calls.empty());
 }
 
@@ -61,7 +61,7 @@ TEST_F(OverviewTextsTest, component_rows_name_the_level_only_above_0) {
     PlanetRecord planet;
     planet.ComponentStore = u"1:12-0=40;2:30-3=5;"_s;
 
-    EXPECT_EQ(StorageTableText(state, planet),
+    EXPECT_EQ(StorageTableText(state, state.Channel, planet),
               ComponentsHeader + u"Корпус##^^40\r\nЛазер (Уровень 3)##^^5\r\n"_s);
 }
 
@@ -70,9 +70,9 @@ TEST_F(OverviewTextsTest, store_entries_end_at_the_first_empty_one) {
     planet.ComponentStore = u"1:12-0=40;;2:30-3=5;"_s;
     planet.ShipStore = u"12=1;;40=2;"_s;
 
-    EXPECT_EQ(StorageTableText(state, planet), ComponentsHeader + u"Корпус##^^40\r\n"_s +
-                                                   ShipsHeader +
-                                                   u"Разведчик (Уровень 2)##^^1\r\n"_s);
+    EXPECT_EQ(StorageTableText(state, state.Channel, planet),
+              ComponentsHeader + u"Корпус##^^40\r\n"_s + ShipsHeader +
+                  u"Разведчик (Уровень 2)##^^1\r\n"_s);
     EXPECT_FALSE(server.GameParameters().contains(u"ki=30"_s));
 }
 
@@ -81,7 +81,7 @@ TEST_F(OverviewTextsTest, ship_and_trade_rows_read_the_project_without_its_k) {
     planet.ShipStore = u"12k=3;1=4;"_s;
     planet.TradeShipStore = u"k40=2;"_s;
 
-    EXPECT_EQ(StorageTableText(state, planet),
+    EXPECT_EQ(StorageTableText(state, state.Channel, planet),
               ComponentsHeader + ShipsHeader +
                   u"Разведчик (Уровень 2)##^^3\r\nШпионский зонд (Уровень 0)##^^4\r\n"_s +
                   TradeHeader + u"Грузовик (Уровень 7)##^^2\r\n"_s);

@@ -88,7 +88,7 @@ TEST_F(PlayerDataTest, planets_follow_the_closing_semicolons_of_the_list) {
         SCOPED_TRACE(c.List.toStdString());
         server.Reset();
         AnswerSummary(u"pm="_s + c.List);
-        LoadPlayerSummary(state);
+        LoadPlayerSummary(state, state.Channel);
         EXPECT_EQ(state.Planets.Count(), c.Planets);
         EXPECT_EQ(PlanetSelectorEntries(state.PlanetListText), c.Selector);
     }
@@ -100,7 +100,7 @@ TEST_F(PlayerDataTest, summary_sets_the_player_figures_then_refreshes_the_views)
     clock.Seconds = 5000;
     AnswerSummary(u"al=12&cr=3500&ic=70&nm=4&nk=Торвек&rs=1&pn=abc&sb=&pm=1205:3:Terra;"_s);
 
-    LoadPlayerSummary(state);
+    LoadPlayerSummary(state, state.Channel);
 
     EXPECT_EQ(server.GameParameters(), QStringList{u"o1=1&o2=1"_s});
     EXPECT_EQ(state.AllianceNumber, 12);
@@ -120,12 +120,12 @@ TEST_F(PlayerDataTest, summary_sets_the_player_figures_then_refreshes_the_views)
 
 TEST_F(PlayerDataTest, empty_summary_answer_changes_nothing) {
     AnswerSummary(u"pm=1205:3:Terra;"_s);
-    LoadPlayerSummary(state);
+    LoadPlayerSummary(state, state.Channel);
     const float loaded = state.SummaryLoadTime;
     clock.Advance(700);
     server.Reset(); // every request now fails
 
-    LoadPlayerSummary(state);
+    LoadPlayerSummary(state, state.Channel);
 
     EXPECT_EQ(server.GameParameters(), QStringList{u"o1=1&o2=1"_s});
     EXPECT_EQ(state.SummaryLoadTime, loaded);
@@ -137,25 +137,25 @@ TEST_F(PlayerDataTest, empty_summary_answer_changes_nothing) {
 TEST_F(PlayerDataTest, summary_unloads_every_planet) {
     AnswerSummary(u"pm=1205:3:Terra;77:1:Luna;"_s);
     AnswerDetails(DetailParts());
-    LoadPlayerSummary(state);
-    ASSERT_EQ(LoadPlanetDetails(state, 1, false).StarNumber, 1205);
+    LoadPlayerSummary(state, state.Channel);
+    ASSERT_EQ(LoadPlanetDetails(state, state.Channel, 1, false).StarNumber, 1205);
     state.Planets[1].BuildOptionsLoaded = true;
 
-    LoadPlayerSummary(state);
+    LoadPlayerSummary(state, state.Channel);
 
     EXPECT_EQ(state.Planets[1].StarNumber, 0);
     EXPECT_FALSE(state.Planets[1].BuildOptionsLoaded);
-    LoadPlanetDetails(state, 1, false);
+    LoadPlanetDetails(state, state.Channel, 1, false);
     EXPECT_EQ(DetailRequests(), 2) << "the summary's reset makes the details due again";
 }
 
 TEST_F(PlayerDataTest, details_fill_the_record_in_field_order) {
     AnswerSummary(u"pm=1205:3:Terra;"_s);
     AnswerDetails(DetailParts());
-    LoadPlayerSummary(state);
+    LoadPlayerSummary(state, state.Channel);
     clock.Seconds = 4321;
 
-    const PlanetRecord p = LoadPlanetDetails(state, 1, false);
+    const PlanetRecord p = LoadPlanetDetails(state, state.Channel, 1, false);
 
     EXPECT_EQ(server.GameParameters().last(), u"sr=1205:3"_s);
     EXPECT_EQ(p.StarNumber, 1205);
@@ -184,19 +184,19 @@ TEST_F(PlayerDataTest, details_fill_the_record_in_field_order) {
     EXPECT_EQ(p.LoadTime, 4321.0f);
     EXPECT_TRUE(prompts.Reports.empty());
 
-    LoadPlanetDetails(state, 1, false);
+    LoadPlanetDetails(state, state.Channel, 1, false);
     EXPECT_EQ(DetailRequests(), 1) << "loaded details are served from the list";
-    LoadPlanetDetails(state, 1, true);
+    LoadPlanetDetails(state, state.Channel, 1, true);
     EXPECT_EQ(DetailRequests(), 2) << "force asks again";
 }
 
 TEST_F(PlayerDataTest, empty_details_answer_leaves_the_planet_unloaded) {
     AnswerSummary(u"pm=1205:3:Terra;"_s);
     server.Route(u"[?&]sr="_s, u"er=0&sr="_s);
-    LoadPlayerSummary(state);
+    LoadPlayerSummary(state, state.Channel);
 
-    EXPECT_EQ(LoadPlanetDetails(state, 1, false).StarNumber, 0);
-    LoadPlanetDetails(state, 1, false);
+    EXPECT_EQ(LoadPlanetDetails(state, state.Channel, 1, false).StarNumber, 0);
+    LoadPlanetDetails(state, state.Channel, 1, false);
 
     EXPECT_EQ(DetailRequests(), 2);
     EXPECT_TRUE(prompts.Reports.empty());
@@ -239,9 +239,9 @@ TEST_F(PlayerDataTest, failed_details_show_report_kind_4_and_give_an_empty_recor
         c.Spoil(parts);
         AnswerSummary(u"pm=1:1:A;1205:3:Terra;"_s);
         AnswerDetails(parts);
-        LoadPlayerSummary(state);
+        LoadPlayerSummary(state, state.Channel);
 
-        const PlanetRecord shown = LoadPlanetDetails(state, 2, false);
+        const PlanetRecord shown = LoadPlanetDetails(state, state.Channel, 2, false);
 
         EXPECT_EQ(shown.StarNumber, 0) << "the overview shows nothing for the planet";
         ASSERT_EQ(prompts.Reports.size(), 1u);
@@ -256,16 +256,16 @@ TEST_F(PlayerDataTest, failed_details_show_report_kind_4_and_give_an_empty_recor
 
         // The record now looks loaded, so it is not asked again until the next summary.
         const qsizetype asked = DetailRequests();
-        LoadPlanetDetails(state, 2, false);
+        LoadPlanetDetails(state, state.Channel, 2, false);
         EXPECT_EQ(DetailRequests(), asked);
     }
 }
 
 TEST_F(PlayerDataTest, planet_outside_the_list_is_reported_without_a_request) {
     AnswerSummary(u"pm=1205:3:Terra;"_s);
-    LoadPlayerSummary(state);
+    LoadPlayerSummary(state, state.Channel);
 
-    EXPECT_EQ(LoadPlanetDetails(state, 2, false).StarNumber, 0);
+    EXPECT_EQ(LoadPlanetDetails(state, state.Channel, 2, false).StarNumber, 0);
 
     EXPECT_EQ(DetailRequests(), 0);
     ASSERT_EQ(prompts.Reports.size(), 1u);
@@ -274,16 +274,16 @@ TEST_F(PlayerDataTest, planet_outside_the_list_is_reported_without_a_request) {
 
 TEST_F(PlayerDataTest, answer_for_a_planet_replaced_during_the_request_is_dropped) {
     AnswerSummary(u"pm=1205:3:Terra;"_s);
-    LoadPlayerSummary(state);
+    LoadPlayerSummary(state, state.Channel);
     // While "sr=" runs, the player asks for a new summary that lists another planet first.
     server.Reset();
     server.Route(u"o1=1&o2=1"_s, u"er=0&pm=77:1:Luna;1205:3:Terra;"_s);
     server.Route(u"[?&]sr="_s, [this](const QString &) -> QString {
-        LoadPlayerSummary(state);
+        LoadPlayerSummary(state, state.Channel);
         return u"er=0&sr="_s + DetailParts().join(u'#');
     });
 
-    const PlanetRecord shown = LoadPlanetDetails(state, 1, false);
+    const PlanetRecord shown = LoadPlanetDetails(state, state.Channel, 1, false);
 
     EXPECT_EQ(shown.StarNumber, 0);
     EXPECT_EQ(state.Planets.Count(), 2);

@@ -28,8 +28,8 @@ protected:
 TEST_F(BuildOptionsTest, one_building_is_read_and_kept) {
     AnswerOptions(u"1205:3#1#5#2#1#100#50#0#0#3600.5;"_s);
 
-    LoadBuildOptions(state, 2);
-    LoadBuildOptions(state, 2);
+    LoadBuildOptions(state, state.Channel, 2);
+    LoadBuildOptions(state, state.Channel, 2);
 
     EXPECT_EQ(server.GameParameters(), QStringList{u"ds=1205:3"_s}) << "loaded once";
     const PlanetRecord &p = state.Planets[2];
@@ -74,7 +74,7 @@ TEST_F(BuildOptionsTest, malformed_buildings_load_nothing) {
     }
 
     AnswerOptions(cases[0]);
-    LoadBuildOptions(state, 2);
+    LoadBuildOptions(state, state.Channel, 2);
     EXPECT_FALSE(state.Planets[2].BuildOptionsLoaded);
     EXPECT_TRUE(state.Planets[2].BuildOptions.isEmpty());
 }
@@ -82,8 +82,8 @@ TEST_F(BuildOptionsTest, malformed_buildings_load_nothing) {
 TEST_F(BuildOptionsTest, empty_answer_leaves_the_planet_to_be_asked_again) {
     AnswerOptions(QString());
 
-    LoadBuildOptions(state, 2);
-    LoadBuildOptions(state, 2);
+    LoadBuildOptions(state, state.Channel, 2);
+    LoadBuildOptions(state, state.Channel, 2);
 
     EXPECT_EQ(server.GameParameters().size(), 2);
     EXPECT_FALSE(state.Planets[2].BuildOptionsLoaded);
@@ -92,9 +92,9 @@ TEST_F(BuildOptionsTest, empty_answer_leaves_the_planet_to_be_asked_again) {
 TEST_F(BuildOptionsTest, planet_without_details_or_outside_the_list_asks_nothing) {
     AnswerOptions(u"a#b#5#2#1#100#50#0#0#3600;"_s);
 
-    LoadBuildOptions(state, 1); // details not loaded: no star to name
-    LoadBuildOptions(state, 0);
-    LoadBuildOptions(state, 3);
+    LoadBuildOptions(state, state.Channel, 1); // details not loaded: no star to name
+    LoadBuildOptions(state, state.Channel, 0);
+    LoadBuildOptions(state, state.Channel, 3);
 
     EXPECT_TRUE(server.Calls.empty());
     EXPECT_FALSE(state.Planets[1].BuildOptionsLoaded);

@@ -38,7 +38,8 @@ protected:
     BuildTableDrawResult Draw(int width = 600, int height = 330, qint32 first = 1) {
         surface->Clear();
         window.Resize(width, height);
-        return DrawBuildTable(state, &window, width, height, first);
+        return DrawBuildTable(state, state, state.Channel, state.DrawingSurface.get(), &window,
+                              width, height, first);
     }
 
     // The text drawn at exactly that place, or nothing.

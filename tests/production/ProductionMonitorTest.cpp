@@ -55,7 +55,7 @@ protected:
     ScriptedPrompts prompts;
     AppState state;
     FakeTransport &server;
-    ProductionMonitor monitor{state};
+    ProductionMonitor monitor{state, state, state.Channel};
 };
 
 TEST_F(ProductionMonitorTest, a_planet_lists_its_heading_and_each_running_queue_in_order) {

@@ -156,7 +156,7 @@ TEST_F(HostileServerTest, five_megabytes_of_separators_replace_nothing_and_stay_
     state.ForeignFleetList = ForeignFleets(2);
     const qint64 peakBefore = PeakMemoryMiB();
 
-    LoadPlayerSummary(state);
+    LoadPlayerSummary(state, state.Channel);
     EXPECT_EQ(RefreshStarMap(state), MapRefreshResult::Malformed);
     LoadFleets(state);
 

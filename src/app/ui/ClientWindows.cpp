@@ -67,8 +67,10 @@ void addSections(AppState &state, frmMain &window) {
         if (section)
             section->MenRefresh();
     };
-    window.AddSection(6, new us_BuildMenu(state));
-    window.AddSection(8, new us_MonitorMenu(state));
+    const ProductionSectionParts production{state.player(), state.catalogues(), state.Channel,
+                                            state.DrawingSurface.get()};
+    window.AddSection(6, new us_BuildMenu(production));
+    window.AddSection(8, new us_MonitorMenu(production));
     auto *chat = new us_ChatTable(state);
     chat->setObjectName(u"us_ChatTable"_s);
     window.AddSection(11, chat);

@@ -35,7 +35,8 @@ void PlanetViews::ShowSelected() {
     m_state.SelectedPlanet = index + 1; // 0: nothing selected
     if (index < 0)
         return;
-    const PlanetRecord planet = LoadPlanetDetails(m_state, m_state.SelectedPlanet, false);
+    const PlanetRecord planet =
+        LoadPlanetDetails(m_state, m_state.Channel, m_state.SelectedPlanet, false);
     if (planet.StarNumber == 0) {
         // The screen keeps the planet shown before; the selector goes back to it, so it never
         // names one planet while the values are another's.
@@ -62,11 +63,12 @@ void PlanetViews::ShowSelected() {
     }
     QWidget *overview = m_window.SectionControl(1);
     if (overview && frmMain::HasMethod(overview, "sShowPlanet"))
-        QMetaObject::invokeMethod(overview, "sShowPlanet", Qt::DirectConnection,
-                                  Q_ARG(QString, OwnStarInfoText(m_state, planet)),
-                                  Q_ARG(QString, PlanetPictureName(planet)),
-                                  Q_ARG(QString, StorageTableText(m_state, planet)));
-    LoadBuildOptions(m_state, m_state.SelectedPlanet);
+        QMetaObject::invokeMethod(
+            overview, "sShowPlanet", Qt::DirectConnection,
+            Q_ARG(QString, OwnStarInfoText(m_state, planet)),
+            Q_ARG(QString, PlanetPictureName(planet)),
+            Q_ARG(QString, StorageTableText(m_state, m_state.Channel, planet)));
+    LoadBuildOptions(m_state, m_state.Channel, m_state.SelectedPlanet);
 }
 
 void PlanetViews::FocusOwnStar() {

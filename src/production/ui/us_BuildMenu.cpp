@@ -4,9 +4,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-us_BuildMenu::us_BuildMenu(AppState &state, QWidget *parent) : QWidget(parent) {
+us_BuildMenu::us_BuildMenu(const ProductionSectionParts &parts, QWidget *parent) : QWidget(parent) {
     setObjectName(u"us_BuildMenu"_s);
-    Table = new us_BuildTable(state, this);
+    Table = new us_BuildTable(parts, this);
 }
 
 void us_BuildMenu::sRePaintByTimer() {

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "production/ui/ProductionSectionParts.h"
+
 #include <QWidget>
 
-class AppState;
 class us_BuildTable;
 
 // The construction section: the build table over its whole area.
 class us_BuildMenu : public QWidget {
     Q_OBJECT
 public:
-    explicit us_BuildMenu(AppState &state, QWidget *parent = nullptr);
+    explicit us_BuildMenu(const ProductionSectionParts &parts, QWidget *parent = nullptr);
 
     Q_INVOKABLE void sRePaintByTimer();
 

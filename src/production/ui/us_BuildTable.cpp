@@ -1,14 +1,13 @@
 #include "production/ui/us_BuildTable.h"
 
-#include "app/AppState.h"
 #include "production/BuildTable.h"
 
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
-us_BuildTable::us_BuildTable(AppState &state, QWidget *parent)
-    : ScrolledCanvas(parent), m_state(state) {
+us_BuildTable::us_BuildTable(const ProductionSectionParts &parts, QWidget *parent)
+    : ScrolledCanvas(parent), m_parts(parts) {
     setObjectName(u"us_BuildTable"_s);
     VScroll = AddScrollBar(Qt::Vertical, u"VScroll"_s);
     VScroll->setRange(1, 1);
@@ -20,7 +19,7 @@ void us_BuildTable::sRePaintByTimer() {
 }
 
 void us_BuildTable::sPaintTabPicture(SurfaceHandle s, qint32 pictureNumber, int rowTop) {
-    if (DrawingSurfaceComponent *surface = m_state.DrawingSurface.get())
+    if (DrawingSurfaceComponent *surface = m_parts.surface)
         PaintTabPicture(*surface, s, pictureNumber, rowTop);
 }
 
@@ -36,7 +35,8 @@ void us_BuildTable::DrawTable() {
         m_redrawPending = false;
         Canvas.Resize(width(), height(), devicePixelRatioF());
         const BuildTableDrawResult result =
-            DrawBuildTable(m_state, &Canvas, width(), height(), VScroll->value());
+            DrawBuildTable(m_parts.player, m_parts.catalogues, m_parts.channel, m_parts.surface,
+                           &Canvas, width(), height(), VScroll->value());
         m_drawn = m_drawn || result.Drawn;
         if (result.Drawn && VScroll->maximum() != result.ScrollMaximum)
             VScroll->setMaximum(result.ScrollMaximum);

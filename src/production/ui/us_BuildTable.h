@@ -1,16 +1,15 @@
 #pragma once
 
 #include "components/DrawingSurface.h"
+#include "production/ui/ProductionSectionParts.h"
 #include "shell/ui/ScrolledCanvas.h"
-
-class AppState;
 
 // The build options of the selected planet, one custom-drawn row per building. It shows
 // information only: the scroll bar and the wheel move it, clicks do nothing.
 class us_BuildTable : public ScrolledCanvas {
     Q_OBJECT
 public:
-    explicit us_BuildTable(AppState &state, QWidget *parent = nullptr);
+    explicit us_BuildTable(const ProductionSectionParts &parts, QWidget *parent = nullptr);
 
     // Redraws from the scroll value, so the building under construction counts down.
     Q_INVOKABLE void sRePaintByTimer();
@@ -29,7 +28,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    AppState &m_state;
+    ProductionSectionParts m_parts;
     bool m_drawing = false;
     bool m_redrawPending = false;
     bool m_drawn = false;

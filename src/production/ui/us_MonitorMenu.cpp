@@ -1,6 +1,7 @@
 #include "production/ui/us_MonitorMenu.h"
 
-#include "app/AppState.h"
+#include "protocol/RequestChannel.h"
+#include "protocol/SessionState.h"
 #include "shell/ui/GameLook.h"
 #include "shell/ui/us_MainTable.h"
 
@@ -17,8 +18,9 @@ constexpr int TableTop = 20;
 
 } // namespace
 
-us_MonitorMenu::us_MonitorMenu(AppState &state, QWidget *parent)
-    : QWidget(parent), m_state(state), m_monitor(state) {
+us_MonitorMenu::us_MonitorMenu(const ProductionSectionParts &parts, QWidget *parent)
+    : QWidget(parent), m_session(parts.channel.session),
+      m_monitor(parts.player, parts.catalogues, parts.channel) {
     setObjectName(u"us_MonitorMenu1"_s);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0, 0, 128));
@@ -31,7 +33,7 @@ us_MonitorMenu::us_MonitorMenu(AppState &state, QWidget *parent)
     lblReqAllData->move(4, 1);
     lblReqAllData->installEventFilter(this);
 
-    Table = new us_MainTable(state.DrawingSurface.get(), this);
+    Table = new us_MainTable(parts.surface, this);
     Table->setObjectName(u"us_MainTable"_s);
     Table->move(0, TableTop);
 }
@@ -55,7 +57,7 @@ void us_MonitorMenu::showEvent(QShowEvent *event) {
     // Filled at once rather than on the next tick, but never inside a running request (the
     // section is shown before the main window fetches what it needs).
     QTimer::singleShot(0, this, [this] {
-        if (isVisible() && !m_state.sCancelTrue())
+        if (isVisible() && !m_session.sCancelTrue())
             sRePaintByTimer();
     });
 }

@@ -1,19 +1,20 @@
 #pragma once
 
 #include "production/ProductionMonitor.h"
+#include "production/ui/ProductionSectionParts.h"
 
 #include <QWidget>
 
-class AppState;
 class QLabel;
 class us_MainTable;
+struct SessionState;
 
 // The production monitor section: what runs on the chosen planet, or after the link on every
 // planet, counting down once a second.
 class us_MonitorMenu : public QWidget {
     Q_OBJECT
 public:
-    explicit us_MonitorMenu(AppState &state, QWidget *parent = nullptr);
+    explicit us_MonitorMenu(const ProductionSectionParts &parts, QWidget *parent = nullptr);
 
     // Rebuilds the table's text; called once a second while the section is shown.
     Q_INVOKABLE void sRePaintByTimer();
@@ -31,6 +32,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    AppState &m_state;
+    const SessionState &m_session;
     ProductionMonitor m_monitor;
 };

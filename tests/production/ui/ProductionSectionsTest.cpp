@@ -54,6 +54,9 @@ protected:
                       Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &e);
     }
+    ProductionSectionParts Parts() {
+        return {state, state, state.Channel, state.DrawingSurface.get()};
+    }
     // The texts of the latest drawing, in order.
     QStringList LastTexts() const {
         return surface->TextStrings(surface->CallsOf(u"CreateSurface"_s).back().Surface);
@@ -68,7 +71,7 @@ protected:
 
 TEST_F(ProductionSectionsTest, the_build_table_fills_its_section_and_the_wheel_stays_in_range) {
     TenBuildings();
-    us_BuildMenu menu(state);
+    us_BuildMenu menu(Parts());
     menu.resize(600, 330);
     menu.show();
     us_BuildTable &table = *menu.Table;
@@ -87,7 +90,7 @@ TEST_F(ProductionSectionsTest, the_build_table_fills_its_section_and_the_wheel_s
 
 TEST_F(ProductionSectionsTest, the_build_table_redraws_on_each_tick_and_ignores_clicks) {
     TenBuildings();
-    us_BuildMenu menu(state);
+    us_BuildMenu menu(Parts());
     menu.resize(600, 330);
     menu.show();
     const size_t draws = surface->CallsOf(u"CreateSurface"_s).size();
@@ -104,7 +107,7 @@ TEST_F(ProductionSectionsTest, the_link_switches_the_monitor_to_all_planets_for_
     parts[14] = parts[15] = parts[16] = QString(); // nothing else runs
     server.Route(u"sr=1205:3"_s, u"er=0&sr=1205#3#"_s + parts.mid(2).join(u'#'));
     server.Route(u"sr=1300:1"_s, u"er=0&sr=1300#1#"_s + parts.mid(2).join(u'#'));
-    us_MonitorMenu monitor(state);
+    us_MonitorMenu monitor(Parts());
     monitor.resize(500, 300);
     monitor.show();
     EXPECT_EQ(monitor.Table->geometry(), QRect(0, 20, 500, 280));
