@@ -12,7 +12,7 @@ void ClientOperations::LoadPlayerSummary(AppState &state) {
 }
 
 void ClientOperations::LoadFleets(AppState &state) {
-    ::LoadFleets(state);
+    ::LoadFleets(state, state.Channel);
 }
 
 bool ClientOperations::RefreshStarMap(AppState &state) {

@@ -48,7 +48,7 @@ protected:
         }
         LookupBuilding(state, 7);
         LookupProject(state, 12);
-        LoadFleets(state);
+        LoadFleets(state, state.Channel);
         RefreshStarMap(state);
         MarkOwnStars(state);
     }
