@@ -59,7 +59,7 @@ public:
         table.Resize(1000, 700);
     }
 
-    FleetTable table{state, &window};
+    FleetTable table{state.fleets(), state.services(), state.components(), &window};
 };
 
 void Redraw(benchmark::State &s, int perGroup, qint32 first) {

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(ParseDriftingFleets(drifting).Count() <= Items(drifting));
 
     fuzz::FuzzClient client({own, foreign, drifting});
-    LoadFleets(client.state);
+    LoadFleets(client.state, client.state.Channel);
     // The reports of one load are bounded by the fields the answers hold: at most one per
     // field of a fleet (17 for an own fleet, its ships' part included) and two per ship entry.
     FUZZ_CHECK(client.prompts.Reports <=

@@ -142,7 +142,7 @@ void AlertWatcher::Advance() {
 void AlertWatcher::AddFleetEvents(std::map<QString, Event> &into) const {
     if (m_state.FleetLoadTime == 0.0f)
         return;
-    const float elapsed = FleetElapsedSeconds(m_state);
+    const float elapsed = FleetElapsedSeconds(m_state, m_state.services());
     for (const FleetRecord &f : m_state.OwnFleetList) {
         // Only a flight ends in an arrival; other timed states have no destination.
         if (f.State == 0 || f.TargetX == 0)

@@ -14,7 +14,7 @@ void ClientActions::LoadPlayerSummary() {
 }
 
 void ClientActions::LoadFleets() {
-    ::LoadFleets(m_state);
+    ::LoadFleets(m_state, m_state.Channel);
 }
 
 bool ClientActions::RefreshStarMap() {

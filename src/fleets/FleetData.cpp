@@ -1,12 +1,15 @@
 #include "fleets/FleetData.h"
 
-#include "app/AppState.h"
 #include "base/Clock.h"
 #include "base/ErrorReport.h"
 #include "base/Numbers.h"
 #include "base/RuntimeErrors.h"
+#include "base/Services.h"
+#include "fleets/FleetsState.h"
 #include "protocol/AnswerFields.h"
+#include "protocol/RequestChannel.h"
 #include "protocol/Session.h"
+#include "protocol/SessionState.h"
 
 #include <QList>
 #include <QStringList>
@@ -204,8 +207,8 @@ DriftingFleets ParseDriftingFleets(const QString &answer, const FleetFieldFailur
                                            });
 }
 
-float FleetElapsedSeconds(const AppState &state) {
-    float elapsed = state.clock.Now() - state.FleetLoadTime;
+float FleetElapsedSeconds(const FleetsState &fleets, const Services &services) {
+    float elapsed = services.clock.Now() - fleets.FleetLoadTime;
     if (elapsed < 0.0f)
         elapsed += 86400.0f;
     return elapsed;
@@ -227,9 +230,10 @@ struct ListOutcome {
 };
 
 template <class List, class Parse>
-ListOutcome LoadFleetList(AppState &state, const QString &parameters, List &into, Parse parse) {
-    const qint64 failedBefore = state.FailedRequests;
-    const QString answer = GameRequest(state.Channel, parameters);
+ListOutcome LoadFleetList(FleetsState &fleets, RequestChannel &channel, const QString &parameters,
+                          List &into, Parse parse) {
+    const qint64 failedBefore = channel.session.FailedRequests;
+    const QString answer = GameRequest(channel, parameters);
     // A hundred thousand damaged items could fail a million steps: the report names the
     // first ones and counts the rest.
     constexpr size_t listedSteps = 100;
@@ -243,7 +247,7 @@ ListOutcome LoadFleetList(AppState &state, const QString &parameters, List &into
     });
     // An answer past the bounds replaces nothing, and neither does a failed request: the
     // fleets stay on show until the retry brings them.
-    const bool requestFailed = state.FailedRequests != failedBefore;
+    const bool requestFailed = channel.session.FailedRequests != failedBefore;
     if (FleetItemsFit(answer) && !requestFailed)
         into = std::move(read);
     if (!failures.empty()) {
@@ -252,20 +256,21 @@ ListOutcome LoadFleetList(AppState &state, const QString &parameters, List &into
             steps << StepLine(f);
         if (unlisted > 0)
             steps << u"… и ещё %1"_s.arg(unlisted);
-        ShowErrorReport(state, ReportKind::FleetData, failures.front().RuntimeError, answer, steps);
+        ShowErrorReport(channel.services, ReportKind::FleetData, failures.front().RuntimeError,
+                        answer, steps);
         // A failure restarts the refresh wait, so a damaged answer is not fetched again at once.
-        state.FleetLoadTime = state.clock.Now();
+        fleets.FleetLoadTime = channel.services.clock.Now();
     }
     return {requestFailed, !failures.empty()};
 }
 
 } // namespace
 
-void LoadFleets(AppState &state) {
+void LoadFleets(FleetsState &fleets, RequestChannel &channel) {
     const ListOutcome outcomes[] = {
-        LoadFleetList(state, u"o4=1"_s, state.OwnFleetList, ParseOwnFleets),
-        LoadFleetList(state, u"o5=1"_s, state.ForeignFleetList, ParseForeignFleets),
-        LoadFleetList(state, u"o6=1"_s, state.DriftingFleetList, ParseDriftingFleets),
+        LoadFleetList(fleets, channel, u"o4=1"_s, fleets.OwnFleetList, ParseOwnFleets),
+        LoadFleetList(fleets, channel, u"o5=1"_s, fleets.ForeignFleetList, ParseForeignFleets),
+        LoadFleetList(fleets, channel, u"o6=1"_s, fleets.DriftingFleetList, ParseDriftingFleets),
     };
     bool requestFailed = false, reported = false;
     for (const ListOutcome &o : outcomes) {
@@ -273,12 +278,13 @@ void LoadFleets(AppState &state) {
         reported = reported || o.Reported;
     }
     // The flight times of the lists kept after a failure still count from their own load.
+    const Clock &clock = channel.services.clock;
     if (!requestFailed)
-        state.FleetLoadTime = state.clock.Now();
+        fleets.FleetLoadTime = clock.Now();
     // A request that failed is tried again after the backoff's wait, without a window. A
     // damaged answer waits the whole refresh time, so its report does not come back soon.
     if (requestFailed && !reported)
-        state.FleetBackoff.Failed(state.clock.Now());
+        fleets.FleetBackoff.Failed(clock.Now());
     else
-        state.FleetBackoff.Reset();
+        fleets.FleetBackoff.Reset();
 }

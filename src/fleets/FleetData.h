@@ -7,7 +7,9 @@
 
 #include <functional>
 
-class AppState;
+struct FleetsState;
+struct RequestChannel;
+struct Services;
 
 // One ship project in a fleet.
 struct FleetShipEntry {
@@ -82,10 +84,10 @@ DriftingFleets ParseDriftingFleets(const QString &answer, const FleetFieldFailur
 // left = RemainingTime − this). The clock counts from midnight, so a load before midnight
 // seen after it is a day earlier, not in the future: otherwise every fleet would jump back
 // until the next load.
-float FleetElapsedSeconds(const AppState &state);
+float FleetElapsedSeconds(const FleetsState &fleets, const Services &services);
 
 // Sends "o4=1", "o5=1" and "o6=1" and replaces the three fleet lists in that order; sets
 // FleetLoadTime at the end and after every answer with failed steps. The failed steps of one
 // answer are shown in one report; an answer past the bounds leaves its list as it was. A load
 // with a failed request (and no report) is tried again after the wait of FleetBackoff.
-void LoadFleets(AppState &state);
+void LoadFleets(FleetsState &fleets, RequestChannel &channel);

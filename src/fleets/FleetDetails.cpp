@@ -1,7 +1,5 @@
 #include "fleets/FleetDetails.h"
 
-#include "app/AppState.h"
-
 #include "base/Numbers.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/Session.h"
@@ -87,7 +85,7 @@ FleetDetails ParseFleetDetails(const QString &value) {
     return d;
 }
 
-FleetDetails LoadFleetDetails(AppState &state, qint32 fleetNumber) {
-    const QString answer = GameRequest(state.Channel, u"ft="_s + QString::number(fleetNumber));
+FleetDetails LoadFleetDetails(RequestChannel &channel, qint32 fleetNumber) {
+    const QString answer = GameRequest(channel, u"ft="_s + QString::number(fleetNumber));
     return ParseFleetDetails(GetField(answer, u"ft"_s));
 }

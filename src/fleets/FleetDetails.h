@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
-class AppState;
+struct RequestChannel;
 
 // One order of a fleet's queue.
 struct FleetOrderRecord {
@@ -43,4 +43,4 @@ struct FleetDetails {
 FleetDetails ParseFleetDetails(const QString &value);
 
 // Sends "ft=" and the fleet's number and reads the answer; nothing is kept, each call asks.
-FleetDetails LoadFleetDetails(AppState &state, qint32 fleetNumber);
+FleetDetails LoadFleetDetails(RequestChannel &channel, qint32 fleetNumber);

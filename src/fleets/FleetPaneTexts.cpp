@@ -1,9 +1,7 @@
 #include "fleets/FleetPaneTexts.h"
 
-#include "app/AppState.h"
 #include "base/Numbers.h"
-#include "catalogues/ProjectCache.h"
-#include "catalogues/Catalogues.h"
+#include "fleets/FleetsState.h"
 #include "protocol/CodeTables.h"
 
 #include <QList>
@@ -26,7 +24,7 @@ QString LevelText(double level) {
 }
 
 // One row per "component:level;" entry; text after the last ";" is no entry.
-QString ComponentLines(AppState &state, const QString &list) {
+QString ComponentLines(const FleetNameLookups &names, const QString &list) {
     QList<QStringView> entries = QStringView(list).split(u';');
     entries.removeLast();
     QString text;
@@ -34,41 +32,40 @@ QString ComponentLines(AppState &state, const QString &list) {
         const qsizetype colon = entry.indexOf(u':');
         const QStringView number = colon < 0 ? entry : entry.first(colon);
         const double level = colon < 0 ? 0.0 : ReadNumber(entry.sliced(colon + 1));
-        text += LookupComponent(state, state.Channel, ReadInt32(number).value_or(0)).Name +
-                u" (Уровень "_s + LevelText(level) + u")"_s + Br;
+        text += names.Component(ReadInt32(number).value_or(0)).Name + u" (Уровень "_s +
+                LevelText(level) + u")"_s + Br;
     }
     return text;
 }
 
 } // namespace
 
-QString FleetShipsText(AppState &state, qint32 index) {
-    if (!state.OwnFleetList.Contains(index))
+QString FleetShipsText(const FleetsState &fleets, const FleetNameLookups &names, qint32 index) {
+    if (!fleets.OwnFleetList.Contains(index))
         return {};
     // A copy: a project asked from the server runs the event loop, in which the lists may be
     // loaded anew.
-    const OneBasedList<FleetShipEntry> ships = state.OwnFleetList[index].Ships;
+    const OneBasedList<FleetShipEntry> ships = fleets.OwnFleetList[index].Ships;
     QString text;
     for (const FleetShipEntry &ship : ships) {
-        const ProjectRecord p = LookupProject(state, state.Channel, ship.ProjectNumber);
+        const ProjectRecord p = names.Project(ship.ProjectNumber);
         text += p.Name + u" (Уровень "_s + Num(p.HullLevel) + u")"_s + Cell + Num(ship.ShipCount) +
                 Cell + Num(ship.ProjectNumber) + Br;
     }
     return text;
 }
 
-ProjectInfoTexts ProjectInfoText(AppState &state, qint32 projectNumber) {
-    const ProjectRecord p = LookupProject(state, state.Channel, projectNumber);
+ProjectInfoTexts ProjectInfoText(const FleetNameLookups &names, qint32 projectNumber) {
+    const ProjectRecord p = names.Project(projectNumber);
     ProjectInfoTexts out;
     QString &t = out.Table;
     t = p.Name + u" (Активно "_s + Num(p.Active) + u")"_s + Br;
-    t += LookupComponent(state, state.Channel, p.HullNumber).Name + u" (Уровень "_s +
-         Num(p.HullLevel) + u")"_s + Br;
-    t += u"$"_s + Cell + u"Двигатели"_s + Br + ComponentLines(state, p.Engines);
+    t += names.Component(p.HullNumber).Name + u" (Уровень "_s + Num(p.HullLevel) + u")"_s + Br;
+    t += u"$"_s + Cell + u"Двигатели"_s + Br + ComponentLines(names, p.Engines);
     if (!p.Modules.isEmpty())
-        t += u"$"_s + Cell + u"Модули"_s + Br + ComponentLines(state, p.Modules);
+        t += u"$"_s + Cell + u"Модули"_s + Br + ComponentLines(names, p.Modules);
     if (!p.Weapons.isEmpty())
-        t += u"$"_s + Cell + u"Оружие"_s + Br + ComponentLines(state, p.Weapons);
+        t += u"$"_s + Cell + u"Оружие"_s + Br + ComponentLines(names, p.Weapons);
 
     QString &l = out.Label;
     l = u"Масса / Грузоподъемность: "_s + Num(p.Mass) + u" / "_s + Num(p.Capacity) + Br;
@@ -91,15 +88,14 @@ QString FleetOrdersText(const FleetDetails &details) {
     return text;
 }
 
-QString FleetHoldText(AppState &state, const FleetDetails &details) {
+QString FleetHoldText(const FleetNameLookups &names, const FleetDetails &details) {
     QString text;
     for (const HoldItemRecord &h : details.Hold) {
-        text += LookupProject(state, state.Channel, h.ProjectNumber).Name + u" = "_s +
-                Num(h.Count) + u". "_s;
+        text += names.Project(h.ProjectNumber).Name + u" = "_s + Num(h.Count) + u". "_s;
         if (h.ContentNumber == 1)
             text += u"Материалы (Уровень "_s;
         else
-            text += LookupComponent(state, state.Channel, h.ContentNumber).Name + u" (Уровень "_s;
+            text += names.Component(h.ContentNumber).Name + u" (Уровень "_s;
         text += Num(h.ContentLevel) + u") "_s + Num(h.ContentAmount) + u" (Масса "_s + Num(h.Mass) +
                 u")"_s + Br;
     }

@@ -1,8 +1,9 @@
 #include "fleets/FleetTable.h"
 
-#include "app/AppState.h"
+#include "components/ComponentSet.h"
 #include "components/WindowCanvas.h"
 #include "fleets/FleetData.h"
+#include "fleets/FleetsState.h"
 #include "protocol/CodeTables.h"
 
 #include <algorithm>
@@ -201,10 +202,12 @@ private:
 
 } // namespace
 
-FleetTable::FleetTable(AppState &state, WindowCanvas *window) : m_state(state), m_window(window) {}
+FleetTable::FleetTable(const FleetsState &fleets, const Services &services,
+                       const ComponentSet &components, WindowCanvas *window)
+    : m_fleets(fleets), m_services(services), m_components(components), m_window(window) {}
 
 FleetTableHit FleetTable::DrawFleetTable(qint32 firstIndex, qint32 probeY) {
-    DrawingSurfaceComponent *surface = m_state.DrawingSurface.get();
+    DrawingSurfaceComponent *surface = m_components.DrawingSurface.get();
     if (!surface || !m_window)
         return {};
     qint32 firstHandle = 0, secondHandle = 0;
@@ -212,11 +215,11 @@ FleetTableHit FleetTable::DrawFleetTable(qint32 firstIndex, qint32 probeY) {
         surface->CreateSurface(firstHandle, m_window, secondHandle, m_width, m_height, 0, White);
     if (s == 0)
         return {};
-    const OwnFleets &own = m_state.OwnFleetList;
-    const ForeignFleets &foreign = m_state.ForeignFleetList;
-    const DriftingFleets &drifting = m_state.DriftingFleetList;
+    const OwnFleets &own = m_fleets.OwnFleetList;
+    const ForeignFleets &foreign = m_fleets.ForeignFleetList;
+    const DriftingFleets &drifting = m_fleets.DriftingFleetList;
 
-    Pass pass(*surface, s, m_width, m_height, probeY, FleetElapsedSeconds(m_state));
+    Pass pass(*surface, s, m_width, m_height, probeY, FleetElapsedSeconds(m_fleets, m_services));
     pass.Line(0, 0, float(m_width), 0);
     surface->SetTextColor(s, TextColour);
     const qint64 first = firstIndex;

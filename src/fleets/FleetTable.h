@@ -8,7 +8,9 @@
 
 #include <functional>
 
-class AppState;
+struct ComponentSet;
+struct FleetsState;
+struct Services;
 class WindowCanvas;
 
 // The fleet table's look. Colours are Windows colour values.
@@ -53,10 +55,12 @@ using FleetTableScroll = ScrollState;
 
 // The fleet table without its widget: every fleet of the three lists in three groups, drawn
 // afresh from the lists on every paint and timer tick so the timers count along. A release
-// in the name box column or on an own fleet's buttons raises an event.
+// in the name box column or on an own fleet's buttons raises an event. It draws on the
+// components' drawing surface (none: nothing is drawn) and counts the timers by the clock.
 class FleetTable {
 public:
-    FleetTable(AppState &state, WindowCanvas *window);
+    FleetTable(const FleetsState &fleets, const Services &services, const ComponentSet &components,
+               WindowCanvas *window);
     FleetTable(const FleetTable &) = delete;
     FleetTable &operator=(const FleetTable &) = delete;
 
@@ -87,7 +91,9 @@ public:
     int Height() const { return m_height; }
 
 private:
-    AppState &m_state;
+    const FleetsState &m_fleets;
+    const Services &m_services;
+    const ComponentSet &m_components;
     WindowCanvas *m_window;
     FleetTableScroll m_scroll;
     int m_width = 0;

@@ -253,7 +253,7 @@ GalaxyMap::FleetLine GalaxyMap::FlyingFleet(const ForeignFleetRecord &fleet, qin
     line.Start = {PlaceX(fleet.LocationX, h), PlaceY(fleet.LocationY, v)};
     line.End = fleet.TargetX == 0 ? line.Start
                                   : FleetPoint{PlaceX(fleet.TargetX, h), PlaceY(fleet.TargetY, v)};
-    const double elapsed = FleetElapsedSeconds(m_state);
+    const double elapsed = FleetElapsedSeconds(m_state, m_state.services());
     if (fleet.RemainingTime - elapsed < 0 || fleet.FlightTime == 0) {
         line.Current = line.End;
     } else {

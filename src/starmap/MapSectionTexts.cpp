@@ -46,7 +46,7 @@ QString DriftingFleetText(const DriftingFleetRecord &fleet) {
 
 QString DescribeFleets(const AppState &state, const QString &sFloteData) {
     const QStringList pieces = sFloteData.split(u':');
-    const float elapsed = FleetElapsedSeconds(state);
+    const float elapsed = FleetElapsedSeconds(state, state.services());
     QString out;
     for (qsizetype p = 0; p + 1 < pieces.size(); p += 2) {
         const std::optional<qint32> index = ReadInt32(pieces[p]);

@@ -24,7 +24,7 @@ protected:
 TEST_F(FleetDataTest, empty_answers_give_empty_lists_and_all_three_requests_go_out) {
     state.OwnFleetList.Append(FleetRecord());
     state.DriftingFleetList.Append(DriftingFleetRecord());
-    LoadFleets(state);
+    LoadFleets(state, state.Channel);
     EXPECT_EQ(server.GameParameters(), (QStringList{u"o4=1"_s, u"o5=1"_s, u"o6=1"_s}));
     EXPECT_TRUE(state.OwnFleetList.IsEmpty());
     EXPECT_TRUE(state.ForeignFleetList.IsEmpty());
@@ -38,7 +38,7 @@ TEST_F(FleetDataTest, reads_the_three_lists) {
                             u"k12=3;k40=1;&fl=13#0#0#57:2:Vega:980:455##0#0#Beta#"_s);
     server.Route(u"o5=1"_s, u"fl=77#2#6#1:1:A:5:6##10#20#Their fleet#14"_s);
     server.Route(u"o6=1"_s, u"dr=5:1:100:200:Wreck#1:300:400&dr=6:0:1:2:X:0:0"_s);
-    LoadFleets(state);
+    LoadFleets(state, state.Channel);
     EXPECT_TRUE(prompts.Reports.empty());
 
     ASSERT_EQ(state.OwnFleetList.Count(), 2);
@@ -101,7 +101,7 @@ TEST_F(FleetDataTest, a_short_item_gives_one_report_naming_each_missing_part) {
         clock.Advance(1);
     };
     const float start = clock.Seconds;
-    LoadFleets(state);
+    LoadFleets(state, state.Channel);
 
     // RemainingTime, FlightTime, Name and the ship list of the first item are missing: one
     // report lists the four steps, then the answer.
@@ -137,7 +137,7 @@ TEST_F(FleetDataTest, a_report_names_the_first_hundred_failed_steps_and_counts_t
     // A thousand drifting items of one character: six missing parts each.
     QStringList items(1000, u"x"_s);
     server.Route(u"o6=1"_s, items.join(u'&'));
-    LoadFleets(state);
+    LoadFleets(state, state.Channel);
     ASSERT_EQ(prompts.Reports.size(), 1u);
     const QString &body = prompts.Reports[0].Body;
     EXPECT_EQ(body.count(u"\r\nФлот "_s), 100);
@@ -184,7 +184,7 @@ TEST_F(FleetDataTest, a_refused_or_lost_request_keeps_the_fleets_and_retries_aft
         state.ServerPrefix = u"s1"_s;
         clock.Seconds = 1000.0f;
         server.Route(u"o4=1"_s, own);
-        LoadFleets(state);
+        LoadFleets(state, state.Channel);
         ASSERT_EQ(state.OwnFleetList.Count(), 1);
 
         server.Reset();
@@ -197,7 +197,7 @@ TEST_F(FleetDataTest, a_refused_or_lost_request_keeps_the_fleets_and_retries_aft
             };
         }
         clock.Seconds = 1700.0f;
-        LoadFleets(state);
+        LoadFleets(state, state.Channel);
         EXPECT_EQ(state.OwnFleetList.Count(), 1);
         EXPECT_FLOAT_EQ(state.FleetLoadTime, 1000.0f);
         EXPECT_EQ(state.FleetBackoff.Failures(), 1);
@@ -215,7 +215,8 @@ TEST_F(FleetDataTest, timers_count_from_the_load_also_across_midnight) {
     for (const auto &[now, loaded, elapsed] : cases) {
         clock.Seconds = now;
         state.FleetLoadTime = loaded;
-        EXPECT_FLOAT_EQ(FleetElapsedSeconds(state), elapsed) << now << " " << loaded;
+        EXPECT_FLOAT_EQ(FleetElapsedSeconds(state, state.services()), elapsed)
+            << now << " " << loaded;
     }
 }
 

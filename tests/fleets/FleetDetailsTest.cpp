@@ -81,13 +81,13 @@ TEST(FleetDetailsRequestTest, every_load_asks_the_server_again) {
     FakeTransport &server = InstallFakeTransport(state);
     server.Route(u"[?&]ft=11571$"_s, u"er=0&ft=11571#1-1=Sol:3;#12:5-40:2-3=150;#800#20#900"_s);
 
-    const FleetDetails first = LoadFleetDetails(state, 11571);
-    const FleetDetails second = LoadFleetDetails(state, 11571);
+    const FleetDetails first = LoadFleetDetails(state.Channel, 11571);
+    const FleetDetails second = LoadFleetDetails(state.Channel, 11571);
 
     EXPECT_EQ(server.GameParameters(), (QStringList{u"ft=11571"_s, u"ft=11571"_s}));
     EXPECT_EQ(first, second);
     EXPECT_EQ(first.Orders.Count(), 1);
     EXPECT_EQ(first.Helium, 900);
     // A failed request gives empty lists and zero figures.
-    EXPECT_EQ(LoadFleetDetails(state, 5), FleetDetails());
+    EXPECT_EQ(LoadFleetDetails(state.Channel, 5), FleetDetails());
 }

@@ -1,5 +1,6 @@
 #include "fleets/FleetPaneTexts.h"
 #include "app/AppState.h"
+#include "app/FleetNames.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
 #include "support/ScriptedPrompts.h"
@@ -34,6 +35,7 @@ protected:
     ScriptedPrompts prompts;
     AppState state;
     FakeTransport &server;
+    const FleetNameLookups names = FleetNames(state);
 };
 
 } // namespace
@@ -45,15 +47,15 @@ TEST_F(FleetPaneTextsTest, ship_rows_carry_the_count_and_project_the_probe_witho
     state.OwnFleetList.Append(fleet);
     state.OwnFleetList.Append(FleetRecord());
 
-    EXPECT_EQ(FleetShipsText(state, 1), u"Разведчик (Уровень 2)##^^3##^^12\r\n"
-                                        u"Шпионский зонд (Уровень 0)##^^4##^^1\r\n"_s);
+    EXPECT_EQ(FleetShipsText(state, names, 1), u"Разведчик (Уровень 2)##^^3##^^12\r\n"
+                                               u"Шпионский зонд (Уровень 0)##^^4##^^1\r\n"_s);
     EXPECT_EQ(server.GameParameters(), QStringList{u"pr=12"_s});
-    EXPECT_EQ(FleetShipsText(state, 2), QString()) << "a fleet without ships";
-    EXPECT_EQ(FleetShipsText(state, 3), QString()) << "no such fleet";
+    EXPECT_EQ(FleetShipsText(state, names, 2), QString()) << "a fleet without ships";
+    EXPECT_EQ(FleetShipsText(state, names, 3), QString()) << "no such fleet";
 }
 
 TEST_F(FleetPaneTextsTest, a_project_lists_its_parts_under_headings_and_its_figures_below) {
-    const ProjectInfoTexts scout = ProjectInfoText(state, 12);
+    const ProjectInfoTexts scout = ProjectInfoText(names, 12);
     EXPECT_EQ(scout.Table, u"Разведчик (Активно 1)\r\n"
                            u"Корпус (Уровень 2)\r\n"
                            u"$##^^Двигатели\r\n"
@@ -70,7 +72,7 @@ TEST_F(FleetPaneTextsTest, a_project_lists_its_parts_under_headings_and_its_figu
                            u"Раса Инсектоиды, бонус КБ - 5\r\n"_s);
 
     // No engines, weapons or modules, and no bonus: the engine heading still stands.
-    const ProjectInfoTexts barge = ProjectInfoText(state, 13);
+    const ProjectInfoTexts barge = ProjectInfoText(names, 13);
     EXPECT_EQ(barge.Table, u"Баржа (Активно 0)\r\nКорпус (Уровень 1)\r\n$##^^Двигатели\r\n"_s);
     EXPECT_TRUE(barge.Label.endsWith(u"Расход гелия-3: 1 / 2 / 3"_s)) << barge.Label.toStdString();
     EXPECT_EQ(Asked(u"ki=4"_s), 1) << "a component is asked once";
@@ -80,7 +82,7 @@ TEST_F(FleetPaneTextsTest, orders_and_hold_read_as_the_player_sees_them) {
     const FleetDetails d =
         ParseFleetDetails(u"0#1-1=Sol:3;2-9=;#12:5-57:2-3=150;1:2-1:0-40=40;#800#20#900"_s);
     EXPECT_EQ(FleetOrdersText(d), u"1. Полет Sol:3\r\n2. Гиперполет \r\n"_s);
-    EXPECT_EQ(FleetHoldText(state, d),
+    EXPECT_EQ(FleetHoldText(names, d),
               u"Разведчик = 5. Руда (Уровень 2) 3 (Масса 150)\r\n"
               u"Шпионский зонд = 2. Материалы (Уровень 0) 40 (Масса 40)\r\n"
               u"$##^^Данные флота\r\n"

@@ -121,7 +121,7 @@ protected:
     AppState State{Clock, Prompts};
     RecordingSurface *Surface = nullptr;
     WindowCanvas Window;
-    FleetTable Table{State, &Window};
+    FleetTable Table{State.fleets(), State.services(), State.components(), &Window};
     QStringList Events;
 };
 

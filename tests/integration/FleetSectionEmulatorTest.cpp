@@ -1,6 +1,7 @@
 #include "EmulatorProcess.h"
 
 #include "app/AppState.h"
+#include "app/FleetNames.h"
 #include "components/HttpTransport.h"
 #include "components/Md5.h"
 #include "components/WindowCanvas.h"
@@ -50,7 +51,7 @@ protected:
     ClientActions ops{state};
     RecordingSurface *recording = nullptr;
     WindowCanvas window;
-    FleetTable table{state, &window};
+    FleetTable table{state.fleets(), state.services(), state.components(), &window};
     EmulatorProcess emulator;
 };
 
@@ -94,7 +95,7 @@ TEST_F(FleetSectionEmulatorTest, the_worlds_fleets_count_down_and_show_their_ord
     const qint32 number = state.OwnFleetList[1].Number;
     const QString raw = GetField(GameRequest(state.Channel, u"ft="_s + QString::number(number)), u"ft"_s);
     ASSERT_FALSE(raw.isEmpty());
-    const FleetDetails details = LoadFleetDetails(state, number);
+    const FleetDetails details = LoadFleetDetails(state.Channel, number);
     const QStringList orders = FleetOrdersText(details).split(u"\r\n"_s, Qt::SkipEmptyParts);
     const QStringList rawOrders = raw.section(u'#', 1, 1).split(u';', Qt::SkipEmptyParts);
     ASSERT_EQ(orders.size(), rawOrders.size());
@@ -103,7 +104,7 @@ TEST_F(FleetSectionEmulatorTest, the_worlds_fleets_count_down_and_show_their_ord
         EXPECT_TRUE(orders.at(i).endsWith(u' ' + rawOrders.at(i).section(u'=', 1)))
             << orders.at(i).toStdString();
     }
-    const QString hold = FleetHoldText(state, details);
+    const QString hold = FleetHoldText(FleetNames(state), details);
     const qsizetype heading = hold.indexOf(u"$##^^Данные флота\r\n"_s);
     ASSERT_GE(heading, 0);
     EXPECT_EQ(hold.left(heading).count(u"\r\n"_s), raw.section(u'#', 2, 2).count(u';'));

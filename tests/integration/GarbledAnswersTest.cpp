@@ -48,7 +48,7 @@ protected:
         }
         LookupBuilding(state, state.Channel, 7);
         LookupProject(state, state.Channel, 12);
-        LoadFleets(state);
+        LoadFleets(state, state.Channel);
         RefreshStarMap(state);
         MarkOwnStars(state);
     }

@@ -223,7 +223,7 @@ TEST_F(MapSectionEmulatorTest, a_probe_is_reported_and_then_flies_among_the_flee
     EXPECT_TRUE(prompts.Boxes.back().Text.startsWith(u"Растояние: "_s))
         << prompts.Boxes.back().Text.toStdString();
 
-    LoadFleets(state);
+    LoadFleets(state, state.Channel);
     bool flying = false;
     for (const FleetRecord &f : state.OwnFleetList)
         flying |= f.TargetStar == state.StarList[target].Number && f.State == 2;

@@ -158,7 +158,7 @@ TEST_F(HostileServerTest, five_megabytes_of_separators_replace_nothing_and_stay_
 
     LoadPlayerSummary(state, state.Channel);
     EXPECT_EQ(RefreshStarMap(state), MapRefreshResult::Malformed);
-    LoadFleets(state);
+    LoadFleets(state, state.Channel);
 
     // The old code sized a list from the separators: hundreds of megabytes to gigabytes.
     EXPECT_LT(PeakMemoryMiB() - peakBefore, 200);
@@ -241,7 +241,7 @@ TEST_F(HostileServerTest, garbled_fleet_answers_give_one_report_each_and_nothing
         requestsDuringReports += int(server.Heads().size() - before);
     };
 
-    LoadFleets(state);
+    LoadFleets(state, state.Channel);
 
     ASSERT_EQ(prompts.Reports.size(), 1u);
     const QString &body = prompts.Reports[0].Body;

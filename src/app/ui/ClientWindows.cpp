@@ -2,6 +2,7 @@
 
 #include "alerts/ui/AlertNotifier.h"
 #include "app/AppState.h"
+#include "app/FleetNames.h"
 #include "chat/ui/us_ChatTable.h"
 #include "exchange/ui/frmImportExportMap.h"
 #include "fleets/ui/us_FloteMenu.h"
@@ -57,7 +58,7 @@ void addSections(AppState &state, frmMain &window) {
     auto *map = new us_MapMenu(state);
     map->setObjectName(u"us_MapMenu"_s);
     window.AddSection(2, map);
-    window.AddSection(3, new us_FloteMenu(state));
+    window.AddSection(3, new us_FloteMenu(state.fleets(), state.Channel, FleetNames(state)));
     auto *messages =
         new us_MessageMenu(state.messages(), state.Channel, state.DrawingSurface.get());
     messages->setObjectName(u"us_MessageMenu"_s);

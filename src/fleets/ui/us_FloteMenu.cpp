@@ -1,20 +1,24 @@
 #include "fleets/ui/us_FloteMenu.h"
 
-#include "app/AppState.h"
 #include "base/Numbers.h"
+#include "components/ComponentSet.h"
 #include "fleets/FleetDetails.h"
 #include "fleets/FleetPaneTexts.h"
 #include "fleets/FleetTable.h"
+#include "fleets/FleetsState.h"
 #include "fleets/ui/us_FloteFlyList.h"
 #include "fleets/ui/us_FloteTableList.h"
 #include "fleets/ui/us_FloteTrum.h"
 #include "fleets/ui/us_FlotesShipsList.h"
 #include "fleets/ui/us_ProjectInfo.h"
+#include "protocol/RequestChannel.h"
 #include "shell/ui/GameLook.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,17 +31,19 @@ constexpr int LinesY = 18;
 
 } // namespace
 
-us_FloteMenu::us_FloteMenu(AppState &state, QWidget *parent) : QWidget(parent), m_state(state) {
+us_FloteMenu::us_FloteMenu(const FleetsState &fleets, RequestChannel &channel,
+                           FleetNameLookups names, QWidget *parent)
+    : QWidget(parent), m_fleets(fleets), m_channel(channel), m_names(std::move(names)) {
     setObjectName(u"us_FloteMenu"_s);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    DrawingSurfaceComponent *surface = state.DrawingSurface.get();
+    DrawingSurfaceComponent *surface = channel.components.DrawingSurface.get();
 
     lblMainFloteMenu = SectionLink(u"< Назад"_s, this);
     lblMainFloteMenu->setObjectName(u"lblMainFloteMenu"_s);
     lblMainFloteMenu->move(8, 1);
     lblMainFloteMenu->installEventFilter(this);
 
-    FloteTable = new us_FloteTableList(state, this);
+    FloteTable = new us_FloteTableList(fleets, channel.services, channel.components, this);
     FloteTable->setObjectName(u"us_FloteTableList1"_s);
     ShipsList = new us_FlotesShipsList(surface, this);
     ShipsList->setObjectName(u"us_FlotesShipsList1"_s);
@@ -70,27 +76,27 @@ void us_FloteMenu::HideFleetPanes() {
 }
 
 void us_FloteMenu::ShowFleetShips(qint32 index) {
-    ShipsList->SetTableData(FleetShipsText(m_state, index));
+    ShipsList->SetTableData(FleetShipsText(m_fleets, m_names, index));
 }
 
 void us_FloteMenu::ShowProjectInfo(qint32 number) {
-    const ProjectInfoTexts texts = ProjectInfoText(m_state, number);
+    const ProjectInfoTexts texts = ProjectInfoText(m_names, number);
     ProjectInfo->SetProjList(texts.Table);
     ProjectInfo->SetInfoBottom(texts.Label);
 }
 
 void us_FloteMenu::ShowFleetOrders(qint32 index) {
-    if (!m_state.OwnFleetList.Contains(index))
+    if (!m_fleets.OwnFleetList.Contains(index))
         return;
     FlyList->SetFlyData(
-        FleetOrdersText(LoadFleetDetails(m_state, m_state.OwnFleetList[index].Number)));
+        FleetOrdersText(LoadFleetDetails(m_channel, m_fleets.OwnFleetList[index].Number)));
 }
 
 void us_FloteMenu::ShowFleetHold(qint32 index) {
-    if (!m_state.OwnFleetList.Contains(index))
+    if (!m_fleets.OwnFleetList.Contains(index))
         return;
-    const FleetDetails details = LoadFleetDetails(m_state, m_state.OwnFleetList[index].Number);
-    Trum->SetTrumText(FleetHoldText(m_state, details));
+    const FleetDetails details = LoadFleetDetails(m_channel, m_fleets.OwnFleetList[index].Number);
+    Trum->SetTrumText(FleetHoldText(m_names, details));
 }
 
 void us_FloteMenu::OnFloteClick(qint32 index, quint8 group) {

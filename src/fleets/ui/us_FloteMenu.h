@@ -1,8 +1,11 @@
 #pragma once
 
+#include "fleets/FleetPaneTexts.h"
+
 #include <QWidget>
 
-class AppState;
+struct FleetsState;
+struct RequestChannel;
 class QLabel;
 class us_FloteFlyList;
 class us_FloteTableList;
@@ -18,7 +21,10 @@ class us_FloteMenu : public QWidget {
 public:
     static constexpr int TableTop = 20;
 
-    explicit us_FloteMenu(AppState &state, QWidget *parent = nullptr);
+    // The panes ask the server through the channel for a fleet's orders and hold, and name
+    // projects and components through the lookups.
+    us_FloteMenu(const FleetsState &fleets, RequestChannel &channel, FleetNameLookups names,
+                 QWidget *parent = nullptr);
 
     us_FloteTableList *FloteTable = nullptr;
     us_FlotesShipsList *ShipsList = nullptr;
@@ -47,5 +53,7 @@ private:
     void OnMenuClick(qint32 index, quint8 button);
     void Layout();
 
-    AppState &m_state;
+    const FleetsState &m_fleets;
+    RequestChannel &m_channel;
+    FleetNameLookups m_names;
 };

@@ -1,13 +1,15 @@
 #include "fleets/ui/us_FloteTableList.h"
 
-#include "app/AppState.h"
+#include "components/ComponentSet.h"
 
 #include <QMouseEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
-us_FloteTableList::us_FloteTableList(AppState &state, QWidget *parent)
-    : ScrolledCanvas(parent), m_state(state), m_table(state, &Canvas) {
+us_FloteTableList::us_FloteTableList(const FleetsState &fleets, const Services &services,
+                                     const ComponentSet &components, QWidget *parent)
+    : ScrolledCanvas(parent), m_components(components),
+      m_table(fleets, services, components, &Canvas) {
     VScroll = AddScrollBar(Qt::Vertical, u"VScroll"_s);
     VScroll->setPageStep(1);
     TieScrollBar(VScroll, m_table);
@@ -26,7 +28,7 @@ us_FloteTableList::~us_FloteTableList() {
 }
 
 bool us_FloteTableList::CanvasDrawn() const {
-    return m_state.DrawingSurface != nullptr;
+    return m_components.DrawingSurface != nullptr;
 }
 
 void us_FloteTableList::mouseReleaseEvent(QMouseEvent *event) {

@@ -3,7 +3,9 @@
 #include "fleets/FleetTable.h"
 #include "shell/ui/ScrolledCanvas.h"
 
-class AppState;
+struct ComponentSet;
+struct FleetsState;
+struct Services;
 
 // The list of every fleet in three groups (own, foreign, drifting), redrawn once a second so
 // the timers count along. A release in the name box column raises sFloteClick, one on an own
@@ -14,7 +16,8 @@ class AppState;
 class us_FloteTableList : public ScrolledCanvas {
     Q_OBJECT
 public:
-    explicit us_FloteTableList(AppState &state, QWidget *parent = nullptr);
+    us_FloteTableList(const FleetsState &fleets, const Services &services,
+                      const ComponentSet &components, QWidget *parent = nullptr);
     ~us_FloteTableList() override;
 
     FleetTable &Table() { return m_table; }
@@ -35,6 +38,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    AppState &m_state;
+    const ComponentSet &m_components;
     FleetTable m_table;
 };

@@ -1,6 +1,7 @@
 #include "fleets/ui/us_FloteMenu.h"
 
 #include "app/AppState.h"
+#include "app/FleetNames.h"
 #include "components/QImageSurface.h"
 #include "fleets/ui/us_FloteFlyList.h"
 #include "fleets/ui/us_FloteTableList.h"
@@ -67,7 +68,7 @@ protected:
         Server.Route(u"[?&]ki=4$"_s, u"er=0&ki=4#Корпус#"_s);
         Server.Route(u"[?&]ki=40$"_s, u"er=0&ki=40#Двигатель#"_s);
 
-        Section = std::make_unique<us_FloteMenu>(State);
+        Section = std::make_unique<us_FloteMenu>(State.fleets(), State.Channel, FleetNames(State));
         Section->resize(1000, 600);
         Section->show();
     }
