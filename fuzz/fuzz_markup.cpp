@@ -11,17 +11,33 @@
 namespace {
 
 QString slowMarkupToText(const QString &text) {
-    static const char16_t *const fixed[][2] = {
-        {u"<br>", u""},    {u"</u>", u""},
-        {u"</b>", u""},    {u"<i>", u""},
-        {u"</i>", u""},    {u"<u>", u""},
-        {u"<b>", u""},     {u"<li>", u""},
-        {u"</font>", u""}, {u"</a>:<hr style=\"height:1px\">", u""},
-        {u"<a>", u""},     {u"</a>", u""},
-        {u"<dd>", u""},    {u"<tr>", u""},
-        {u"<td>", u""},    {u"</tr>", u""},
-        {u"</td>", u""},   {u"<th>", u" "},
-        {u"</th>", u". "}, {u"</table>", u""}};
+    static const char16_t *const fixed[][2] = {{u"<br>", u"\n"},
+                                               {u"<br/>", u"\n"},
+                                               {u"<br />", u"\n"},
+                                               {u"<p>", u""},
+                                               {u"</p>", u"\n"},
+                                               {u"<div>", u""},
+                                               {u"</div>", u"\n"},
+                                               {u"</li>", u"\n"},
+                                               {u"</u>", u""},
+                                               {u"</b>", u""},
+                                               {u"<i>", u""},
+                                               {u"</i>", u""},
+                                               {u"<u>", u""},
+                                               {u"<b>", u""},
+                                               {u"<li>", u""},
+                                               {u"</font>", u""},
+                                               {u"</a>:<hr style=\"height:1px\">", u""},
+                                               {u"<a>", u""},
+                                               {u"</a>", u""},
+                                               {u"<dd>", u""},
+                                               {u"<tr>", u""},
+                                               {u"<td>", u""},
+                                               {u"</tr>", u"\n"},
+                                               {u"</td>", u""},
+                                               {u"<th>", u" "},
+                                               {u"</th>", u". "},
+                                               {u"</table>", u""}};
     QString out = text;
     for (const auto &row : fixed)
         out.replace(QString::fromUtf16(row[0]), QString::fromUtf16(row[1]));

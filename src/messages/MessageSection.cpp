@@ -67,10 +67,11 @@ bool SendMessageFromFrame(RequestChannel &channel, const QString &recipient, con
         return false;
     }
     text.remove(u"<:>"_s);
-    if (SendGameMessage(channel, SendMessagePayload(recipient, subject, text))) {
+    QString failure;
+    if (SendGameMessage(channel, SendMessagePayload(recipient, subject, text), &failure)) {
         prompts.Message(u"Сообщение отправленно"_s, AppTitle, PromptIcon::Information);
         return true;
     }
-    prompts.Message(u"Сообщение НЕ отправленно"_s, AppTitle, PromptIcon::Error);
+    prompts.Message(u"Сообщение НЕ отправленно: "_s + failure, AppTitle, PromptIcon::Error);
     return false;
 }

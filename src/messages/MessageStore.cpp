@@ -11,6 +11,7 @@
 #include "protocol/MarkupToText.h"
 #include "protocol/RequestChannel.h"
 #include "protocol/Session.h"
+#include "protocol/SessionState.h"
 
 #include <QSet>
 #include <QStringView>
@@ -126,9 +127,24 @@ void FetchMessages(MessagesState &messages, RequestChannel &channel, const QStri
         messages.MenRefresh();
 }
 
-bool SendGameMessage(RequestChannel &channel, const QString &payload) {
+bool SendGameMessage(RequestChannel &channel, const QString &payload, QString *failure) {
+    const qint64 failedBefore = channel.session.FailedRequests;
     const QString answer = GameRequest(channel, u"nm="_s + payload);
-    return ReadNumber(GetField(answer, u"nm"_s)) == 1.0;
+    const QString code = GetField(answer, u"nm"_s);
+    if (ReadNumber(code) == 1.0)
+        return true;
+    if (failure) {
+        const ConnectionStatus &c = channel.session.Connection;
+        if (channel.session.FailedRequests != failedBefore)
+            *failure = !c.Connected && !c.LastFailure.isEmpty()
+                           ? u"запрос не выполнен: "_s + c.LastFailure
+                           : u"сервер отказал в запросе"_s;
+        else if (code.isEmpty())
+            *failure = u"сервер не подтвердил отправку"_s;
+        else
+            *failure = u"сервер ответил кодом "_s + code.left(16);
+    }
+    return false;
 }
 
 void DeleteServerMessage(RequestChannel &channel, qint32 number) {

@@ -29,8 +29,9 @@ void RequestNewMessages(MessagesState &messages, RequestChannel &channel, qint32
 // message section redraws.
 void FetchMessages(MessagesState &messages, RequestChannel &channel, const QString &numbers);
 
-// Sends a new message ("nm="); true when the server answers "nm" with exactly 1.
-bool SendGameMessage(RequestChannel &channel, const QString &payload);
+// Sends a new message ("nm="); true when the server answers "nm" with exactly 1. Otherwise
+// failure, when given, says why: the request's own failure or the server's answer.
+bool SendGameMessage(RequestChannel &channel, const QString &payload, QString *failure = nullptr);
 
 // Deletes the message on the server ("dm="); the answer is not read and the store is not
 // changed.

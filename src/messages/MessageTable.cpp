@@ -90,14 +90,17 @@ qint32 MessageTable::DrawMessages(qint32 first, float y) {
                 rest = rest.mid(cut);
                 qsizetype from = 0;
                 for (;;) {
-                    const qsizetype br = chunk.indexOf(u"\r\n", from);
-                    const QStringView line = chunk.mid(from, br < 0 ? -1 : br - from);
+                    // A body's line breaks are line feeds, with or without a carriage return.
+                    const qsizetype br = chunk.indexOf(u'\n', from);
+                    QStringView line = chunk.mid(from, br < 0 ? -1 : br - from);
+                    if (line.endsWith(u'\r'))
+                        line.chop(1);
                     surface->DrawText(s, line.toString(), 2, float(b), right, float(b + LineHeight),
                                       FontName, FontSize, false, true, false);
                     b += LineHeight;
                     if (br < 0 || b > m_height)
                         break;
-                    from = br + 2;
+                    from = br + 1;
                 }
             }
             if (b > m_height)

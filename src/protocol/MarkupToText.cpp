@@ -13,19 +13,42 @@ struct Replacement {
     QStringView to;
 };
 
+// Where the text had a line break: a lone line feed, which the message archive keeps inside a
+// record (its records end with CR LF).
+constexpr QStringView LineBreak = u"\n";
+
 // Applied one after another, each to the whole text: a later row never sees what an earlier
 // one removed, and what a removal joins together is not looked at again by the same row.
-constexpr std::array<Replacement, 20> FixedReplacements = {{
-    {u"<br>", u""},    {u"</u>", u""},
-    {u"</b>", u""},    {u"<i>", u""},
-    {u"</i>", u""},    {u"<u>", u""},
-    {u"<b>", u""},     {u"<li>", u""},
-    {u"</font>", u""}, {u"</a>:<hr style=\"height:1px\">", u""},
-    {u"<a>", u""},     {u"</a>", u""},
-    {u"<dd>", u""},    {u"<tr>", u""},
-    {u"<td>", u""},    {u"</tr>", u""},
-    {u"</td>", u""},   {u"<th>", u" "},
-    {u"</th>", u". "}, {u"</table>", u""},
+// A line break tag and the end of a paragraph, a block, a list item or a table row become a
+// line break: the words on either side would otherwise be glued together.
+constexpr std::array<Replacement, 27> FixedReplacements = {{
+    {u"<br>", LineBreak},
+    {u"<br/>", LineBreak},
+    {u"<br />", LineBreak},
+    {u"<p>", u""},
+    {u"</p>", LineBreak},
+    {u"<div>", u""},
+    {u"</div>", LineBreak},
+    {u"</li>", LineBreak},
+    {u"</u>", u""},
+    {u"</b>", u""},
+    {u"<i>", u""},
+    {u"</i>", u""},
+    {u"<u>", u""},
+    {u"<b>", u""},
+    {u"<li>", u""},
+    {u"</font>", u""},
+    {u"</a>:<hr style=\"height:1px\">", u""},
+    {u"<a>", u""},
+    {u"</a>", u""},
+    {u"<dd>", u""},
+    {u"<tr>", u""},
+    {u"<td>", u""},
+    {u"</tr>", LineBreak},
+    {u"</td>", u""},
+    {u"<th>", u" "},
+    {u"</th>", u". "},
+    {u"</table>", u""},
 }};
 
 // Openings with attributes, highest priority first: every opening of a kind goes before the

@@ -4,7 +4,8 @@
 
 // The plain text of a message body the server sends as an HTML fragment. A fixed, narrow tag
 // stripper: it removes exactly the tags it knows (case-sensitive) and leaves every other tag,
-// entity, line break and space as it is.
+// entity, line break and space as it is. A line break tag and the end of a paragraph, a block,
+// a list item or a table row become a line feed.
 //
 // An opening with attributes that has no ">" after it runs to the end of the text: the rest
 // of the text from that opening on is dropped, as if the tag were cut off there.

@@ -1,14 +1,14 @@
 #include "EmulatorProcess.h"
 
 #include "app/AppState.h"
+#include "app/ClientActions.h"
 #include "app/Lifecycle.h"
+#include "app/Sections.h"
 #include "components/HttpTransport.h"
 #include "messages/MessageSection.h"
 #include "messages/MessageStore.h"
 #include "protocol/Session.h"
-#include "app/ClientActions.h"
 #include "shell/FormGeometry.h"
-#include "app/Sections.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompts.h"
 
@@ -82,8 +82,8 @@ TEST_F(MessagesEmulatorTest, a_message_sent_to_the_player_arrives_on_the_next_fe
     const c_MessageIndexs &top = state->MessageStore.Item(1);
     EXPECT_EQ(top.tMessageSender, u"demo"_s);
     EXPECT_EQ(top.tMessageSub, u"Отчёт: флот + база"_s);
-    // The emulator marks the line break up as the game does; the store has it as text.
-    EXPECT_EQ(top.tMassegaBody, u"Строка одини два"_s);
+    // The emulator marks the line break up as the game does; the store has it as a line feed.
+    EXPECT_EQ(top.tMassegaBody, u"Строка один\nи два"_s);
 }
 
 TEST_F(MessagesEmulatorTest, a_reply_goes_to_the_sender_of_a_message) {
@@ -102,7 +102,7 @@ TEST_F(MessagesEmulatorTest, a_reply_goes_to_the_sender_of_a_message) {
         << m.tMessageSender.toStdString();
     QString unknown = u"x"_s;
     EXPECT_FALSE(SendMessageFromFrame(state->Channel, u"НетТакого"_s, u"s"_s, unknown));
-    EXPECT_EQ(prompts.Texts().last(), u"Сообщение НЕ отправленно"_s);
+    EXPECT_EQ(prompts.Texts().last(), u"Сообщение НЕ отправленно: сервер ответил кодом 0"_s);
 }
 
 TEST_F(MessagesEmulatorTest, delete_with_yes_removes_the_message_on_the_server_too) {

@@ -105,8 +105,17 @@ TEST_F(MessageSectionTest, sending_encodes_the_texts_and_reports_the_outcome) {
     transport.Route(u"&nm="_s, u"er=0&nm=0"_s);
     text = u"x"_s;
     EXPECT_FALSE(SendMessageFromFrame(state.Channel, u"Bob"_s, QString(), text));
-    EXPECT_EQ(prompts.Texts(), QStringList{u"Сообщение НЕ отправленно"_s});
+    EXPECT_EQ(prompts.Texts(), QStringList{u"Сообщение НЕ отправленно: сервер ответил кодом 0"_s});
     EXPECT_EQ(prompts.Boxes[0].Icon, PromptIcon::Error);
+
+    // A request that fails says what failed.
+    transport.Reset();
+    prompts.Boxes.clear();
+    transport.Failure = u"сервер не принимает соединение"_s;
+    text = u"x"_s;
+    EXPECT_FALSE(SendMessageFromFrame(state.Channel, u"Bob"_s, QString(), text));
+    EXPECT_EQ(prompts.Texts(), QStringList{u"Сообщение НЕ отправленно: запрос не выполнен: "
+                                           u"сервер не принимает соединение"_s});
 }
 
 TEST_F(MessageSectionTest, a_recipient_cannot_add_parameters_to_the_request) {

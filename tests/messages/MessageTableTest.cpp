@@ -2,6 +2,7 @@
 #include "app/AppState.h"
 #include "base/WheelSteps.h"
 #include "components/WindowCanvas.h"
+#include "protocol/MarkupToText.h"
 #include "support/FakeClock.h"
 #include "support/RecordingSurface.h"
 #include "support/ScriptedPrompts.h"
@@ -113,6 +114,14 @@ TEST_F(MessageTableTest, body_lines_follow_the_wrap_and_its_own_line_breaks) {
     // The empty body's strip starts right under its header band: 18 + 3 × 14 + 20 + 18.
     const auto texts = Surface->Texts();
     EXPECT_EQ(texts[7].Y1, 18 + 3 * 14 + 20 + 18 + 1);
+}
+
+TEST_F(MessageTableTest, a_line_feed_from_the_markup_starts_a_new_line) {
+    Add(1, MarkupToText(u"<font color=yellow>Срочно!</font><br>Флот игрока"_s));
+    Make(300);
+    Table->Refresh();
+    EXPECT_EQ(U8(Surface->TextStrings()), U8({u"От: S1. Тема: T. Дата: D"_s, u"Срочно!"_s,
+                                              u"Флот игрока"_s, u"Удалить"_s, u"Ответить"_s}));
 }
 
 TEST_F(MessageTableTest, an_empty_store_draws_only_the_background) {

@@ -14,15 +14,17 @@ struct MarkupCase {
 TEST(MarkupToTextTest, converts_the_game_s_markup_exactly) {
     const MarkupCase cases[] = {
         {u""_s, u""_s},
-        {u"a<br>b"_s, u"ab"_s},
+        // A line break tag and the end of a paragraph, block, list item or row: a line feed.
+        {u"a<br>b<br/>c<br />d"_s, u"a\nb\nc\nd"_s},
+        {u"<p>Срочно!</p><div>Флот</div><li>1</li>"_s, u"Срочно!\nФлот\n1\n"_s},
         {u"<b>Attack</b> on <i>planet</i>"_s, u"Attack on planet"_s},
         {u"<a href=\"/i/star?n=5\">Fleet</a>:<hr style=\"height:1px\">text"_s, u"Fleettext"_s},
         {u"<table border=1><tr><th>Ships</th><td align=right>5</td></tr></table>"_s,
-         u" Ships. 5"_s},
+         u" Ships. 5\n"_s},
         {u"<font color=red>Alarm</font>"_s, u"Alarm"_s},
         // Capitals, entities and unknown tags stay.
-        {u"<BR><TD>&nbsp;<p>x</p>"_s, u"<BR><TD>&nbsp;<p>x</p>"_s},
-        {u"<table><tr><td>1</td></tr></table>"_s, u"<table>1"_s},
+        {u"<BR><TD>&nbsp;<P>x"_s, u"<BR><TD>&nbsp;<P>x"_s},
+        {u"<table><tr><td>1</td></tr></table>"_s, u"<table>1\n"_s},
         // A closing link tag elsewhere loses only itself; a rule without the link stays.
         {u"<a>x</a>: y<hr style=\"height:1px\">"_s, u"x: y<hr style=\"height:1px\">"_s},
         // A link opening needs the quote right after "=".
@@ -30,7 +32,7 @@ TEST(MarkupToTextTest, converts_the_game_s_markup_exactly) {
         {u"<font>z"_s, u"z"_s},
         {u"<u>a</u><li>b<dd>c"_s, u"abc"_s},
         // A fixed row does not look again at what its own removals join.
-        {u"<b<br>r>"_s, u"<br>"_s},
+        {u"<<b>b>"_s, u"<b>"_s},
         // Line breaks and spaces are kept as they are.
         {u"a\r\n  b"_s, u"a\r\n  b"_s},
     };
