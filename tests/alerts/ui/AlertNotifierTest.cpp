@@ -19,6 +19,8 @@ class AlertNotifierTest : public ::testing::Test {
 protected:
     AlertNotifierTest() : state(clock, prompts) {
         qputenv("GALVOR_NO_KEYRING", "1");
+        // No desktop bus: the alerts have only the window to go to.
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         state.Store = &store;
         state.Factory.Register(ProgId::Face, [] { return std::make_unique<StatusOnlyFace>(); });
         Main(state, lifecycle);
