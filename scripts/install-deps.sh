@@ -12,6 +12,7 @@ PACKAGES=(
     ngircd xvfb xauth x11-utils xrestop imagemagick openbox xdotool qt6-translations-l10n
     fonts-wine fonts-dejavu-core curl python3 dbus-daemon
     dpkg-dev file desktop-file-utils appstream
+    dunst # a real notification service, to see the client's notifications under Xvfb by hand
 )
 
 missing=()

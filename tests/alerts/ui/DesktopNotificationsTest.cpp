@@ -1,22 +1,16 @@
 #include "alerts/ui/DesktopNotifications.h"
 
+#include "AlertClient.h"
 #include "FakeNotificationServer.h"
 #include "PrivateSessionBus.h"
 
-#include "alerts/ui/AlertNotifier.h"
 #include "app/AppInfo.h"
-#include "app/AppState.h"
-#include "app/SettingsStore.h"
-#include "app/ui/DesktopLifecycle.h"
-#include "shell/ui/frmMain.h"
-#include "support/FakeClock.h"
-#include "support/FakeFace.h"
-#include "support/ScriptedPrompts.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,6 +26,10 @@ Alert MakeAlert(AlertKind kind, const QString &title, const QString &text, int s
     return a;
 }
 
+Alert FleetArrived(const QString &name) {
+    return MakeAlert(AlertKind::Fleet, u"Флот прибыл"_s, u"«"_s + name + u"», цель: Вега"_s, 3);
+}
+
 // The sections the notifications' actions ask for, while it lives.
 class OpenedSections {
 public:
@@ -45,28 +43,15 @@ private:
     QObject m_context;
 };
 
-Alert FleetArrived(const QString &name) {
-    return MakeAlert(AlertKind::Fleet, u"Флот прибыл"_s, u"«"_s + name + u"», цель: Вега"_s, 3);
-}
-
-// A private bus with the test's notification service on it, named to the client the way a
-// desktop session names its bus.
+// A private bus with the test's notification service on it, named as the session's.
 class NotificationBusTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (PrivateSessionBus::DaemonPath().isEmpty())
             GTEST_SKIP() << "dbus-daemon is not installed";
         ASSERT_TRUE(bus.Start()) << bus.Errors().toStdString();
-        m_hadAddress = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
-        m_address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
+        m_session.emplace(bus.Address());
         server = std::make_unique<FakeNotificationServer>(bus.Address());
-    }
-    void TearDown() override {
-        if (m_hadAddress)
-            qputenv("DBUS_SESSION_BUS_ADDRESS", m_address);
-        else
-            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
 
     bool WaitReceived(size_t count) {
@@ -83,52 +68,34 @@ protected:
     std::unique_ptr<FakeNotificationServer> server;
 
 private:
-    bool m_hadAddress = false;
-    QByteArray m_address;
+    std::optional<SessionBusScope> m_session;
 };
 
-// The client's main window on that bus, with a message alert at hand.
+// The client on that bus, with a message alert at hand.
 class ClientOnBusTest : public NotificationBusTest {
 protected:
-    ClientOnBusTest() : state(clock, prompts) {}
     void SetUp() override {
         NotificationBusTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        state.Store = &store;
-        state.Factory.Register(ProgId::Face, [] { return std::make_unique<StatusOnlyFace>(); });
-        Main(state, lifecycle);
-        window = lifecycle.MainWindow();
-        ASSERT_NE(window, nullptr);
-        desktop = window->findChild<DesktopNotifications *>();
+        client = std::make_unique<AlertClient>();
+        ASSERT_NE(client->window, nullptr);
+        desktop = client->window->findChild<DesktopNotifications *>();
         ASSERT_NE(desktop, nullptr);
-        state.SummaryLoadTime = clock.Now();
-        Tick(); // the first summary's count raises nothing
-    }
-    void Tick(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(1.0f);
-            QMetaObject::invokeMethod(&window->sTimer, "timeout", Qt::DirectConnection);
-        }
+        client->state.SummaryLoadTime = client->clock.Now();
+        client->Tick(); // the first summary's count raises nothing
     }
     // One more new message: an alert of its own.
     void NewMessage() {
-        ++state.NewMessageCount;
-        Tick();
-    }
-    const QStringList &Notices() const {
-        return static_cast<StatusOnlyFace *>(state.WindowFace.get())->Notices;
+        ++client->state.NewMessageCount;
+        client->Tick();
     }
     QString MessageNotice() const {
-        return u"Новые сообщения: Новых сообщений: "_s + QString::number(state.NewMessageCount);
+        return u"Новые сообщения: Новых сообщений: "_s +
+               QString::number(client->state.NewMessageCount);
     }
 
-    FakeClock clock;
-    ScriptedPrompts prompts;
-    MemorySettingsStore store;
-    AppState state;
-    DesktopLifecycle lifecycle;
-    frmMain *window = nullptr;
+    std::unique_ptr<AlertClient> client;
     DesktopNotifications *desktop = nullptr;
 };
 
@@ -138,16 +105,8 @@ TEST_F(ClientOnBusTest,
        an_alert_reaches_the_service_as_the_client_and_its_action_opens_the_section) {
     ASSERT_TRUE(server->Register());
     ASSERT_TRUE(WaitUntil([&] { return desktop->Available(); }));
-    FleetRecord alpha;
-    alpha.Number = 7;
-    alpha.Name = u"Alpha"_s;
-    alpha.State = 1;
-    alpha.TargetX = 100;
-    alpha.TargetName = u"Вега"_s;
-    alpha.RemainingTime = 5;
-    state.OwnFleetList.Append(alpha);
-    state.FleetLoadTime = clock.Now();
-    Tick(6);
+    client->AddFlyingFleet(u"Alpha"_s, 5);
+    client->Tick(6);
     ASSERT_TRUE(WaitReceived(1));
     const ReceivedNotification n = server->Received[0];
     EXPECT_EQ(n.AppName, AppTitle);
@@ -158,35 +117,36 @@ TEST_F(ClientOnBusTest,
     EXPECT_EQ(n.Actions, (QStringList{u"default"_s, u"Открыть"_s, u"open"_s, u"Открыть"_s}));
     EXPECT_EQ(n.ReplacesId, 0u);
     EXPECT_EQ(n.ExpireTimeout, -1);
-    EXPECT_TRUE(Notices().isEmpty()) << "the status line is left alone";
+    EXPECT_TRUE(client->Notices().isEmpty()) << "the status line is left alone";
 
     // A click on the bubble sends "default" on most servers, the button its own key. Another
     // notification's id and an unknown action come first: signals arrive in order, so they
     // have been handled once the real one has.
     OpenedSections opened(*desktop);
     for (const QString &action : {u"default"_s, u"open"_s}) {
-        window->SendEvent(1);
-        window->hide();
+        client->window->SendEvent(1);
+        client->window->hide();
         opened.Sections.clear();
         server->Choose(n.Id + 1, action);
         server->Choose(n.Id, u"snooze"_s);
         server->Choose(n.Id, action);
-        ASSERT_TRUE(WaitUntil([&] { return state.CurrentSection == 3; })) << action.toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return client->state.CurrentSection == 3; }))
+            << action.toStdString();
         EXPECT_EQ(opened.Sections, std::vector<int>{3});
-        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(client->window->isVisible());
     }
 }
 
 TEST_F(ClientOnBusTest, without_a_service_the_status_line_tells_it_until_one_appears) {
     NewMessage();
-    EXPECT_EQ(Notices(), QStringList{MessageNotice()});
+    EXPECT_EQ(client->Notices(), QStringList{MessageNotice()});
 
     ASSERT_TRUE(server->Register());
     ASSERT_TRUE(WaitUntil([&] { return desktop->Available(); }));
     NewMessage();
     ASSERT_TRUE(WaitReceived(1));
     EXPECT_EQ(server->Received[0].Body, u"Новых сообщений: 2"_s);
-    EXPECT_EQ(Notices().size(), 1);
+    EXPECT_EQ(client->Notices().size(), 1);
 }
 
 TEST_F(ClientOnBusTest, an_alert_a_stuck_or_vanished_service_drops_reaches_the_status_line) {
@@ -195,14 +155,14 @@ TEST_F(ClientOnBusTest, an_alert_a_stuck_or_vanished_service_drops_reaches_the_s
     server->Silent = true;
     NewMessage();
     ASSERT_TRUE(WaitReceived(1));
-    ASSERT_TRUE(
-        WaitUntil([&] { return !Notices().isEmpty(); }, 3 * DesktopNotifications::CallTimeoutMs));
-    EXPECT_EQ(Notices(), QStringList{MessageNotice()});
+    ASSERT_TRUE(WaitUntil([&] { return !client->Notices().isEmpty(); },
+                          3 * DesktopNotifications::CallTimeoutMs));
+    EXPECT_EQ(client->Notices(), QStringList{MessageNotice()});
 
     // Meanwhile the next one goes to the status line at once and the service is asked again.
     server->Silent = false;
     NewMessage();
-    EXPECT_EQ(Notices().size(), 2);
+    EXPECT_EQ(client->Notices().size(), 2);
     ASSERT_TRUE(WaitUntil([&] { return desktop->Available(); }));
     NewMessage();
     ASSERT_TRUE(WaitReceived(2));
@@ -210,8 +170,8 @@ TEST_F(ClientOnBusTest, an_alert_a_stuck_or_vanished_service_drops_reaches_the_s
 
     server->Unregister();
     NewMessage();
-    EXPECT_TRUE(WaitUntil([&] { return Notices().size() == 3; }));
-    EXPECT_EQ(Notices().back(), MessageNotice());
+    EXPECT_TRUE(WaitUntil([&] { return client->Notices().size() == 3; }));
+    EXPECT_EQ(client->Notices().back(), MessageNotice());
 }
 
 TEST_F(NotificationBusTest, the_next_alert_of_a_kind_replaces_its_open_notification) {

@@ -51,13 +51,16 @@ uint FakeNotificationServer::Notify(const QString &appName, uint replacesId, con
 }
 
 void FakeNotificationServer::Dismiss(uint id) {
-    m_open.erase(std::remove(m_open.begin(), m_open.end(), id), m_open.end());
-    Q_EMIT NotificationClosed(id, 2);
+    Close(id, 2);
 }
 
 void FakeNotificationServer::CloseNotification(uint id) {
+    Close(id, 3);
+}
+
+void FakeNotificationServer::Close(uint id, uint reason) {
     m_open.erase(std::remove(m_open.begin(), m_open.end(), id), m_open.end());
-    Q_EMIT NotificationClosed(id, 3);
+    Q_EMIT NotificationClosed(id, reason);
 }
 
 QString FakeNotificationServer::GetServerInformation(QString &vendor, QString &version,

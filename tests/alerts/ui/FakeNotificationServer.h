@@ -59,6 +59,8 @@ Q_SIGNALS:
     void NotificationClosed(uint id, uint reason);
 
 private:
+    void Close(uint id, uint reason);
+
     QString m_name;
     QDBusConnection m_bus;
     uint m_lastId = 0;

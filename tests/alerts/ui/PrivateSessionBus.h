@@ -60,3 +60,29 @@ private:
     QProcess m_daemon;
     QString m_address;
 };
+
+// Names a bus as the session's (an empty address: none) for as long as it lives, the way a
+// desktop session names its bus to the programs it starts.
+class SessionBusScope {
+public:
+    explicit SessionBusScope(const QString &address)
+        : m_had(qEnvironmentVariableIsSet(Variable)), m_old(qgetenv(Variable)) {
+        if (address.isEmpty())
+            qunsetenv(Variable);
+        else
+            qputenv(Variable, address.toUtf8());
+    }
+    ~SessionBusScope() {
+        if (m_had)
+            qputenv(Variable, m_old);
+        else
+            qunsetenv(Variable);
+    }
+    SessionBusScope(const SessionBusScope &) = delete;
+    SessionBusScope &operator=(const SessionBusScope &) = delete;
+
+private:
+    static constexpr const char *Variable = "DBUS_SESSION_BUS_ADDRESS";
+    bool m_had;
+    QByteArray m_old;
+};
