@@ -17,6 +17,9 @@ struct Alert {
     QString Title;
     QString Text;
     int Section = 0;
+
+    // Title and text on one line, where there is room for one line only.
+    QString Line() const { return Title + QStringLiteral(": ") + Text; }
 };
 
 // "H:MM:SS" with the minutes and seconds in two digits, days in front ("1д 2:03:04"); "-"

@@ -1,5 +1,6 @@
 #include "alerts/ui/AlertNotifier.h"
 
+#include "alerts/ui/DesktopNotifications.h"
 #include "app/AppState.h"
 #include "base/UserPrompts.h"
 #include "components/WindowFace.h"
@@ -8,16 +9,18 @@
 
 #include <QSystemTrayIcon>
 
-using namespace Qt::Literals::StringLiterals;
-
 AlertNotifier::AlertNotifier(AppState &state, frmMain &main)
-    : QObject(&main), m_state(state), m_main(&main), m_watcher(state) {
+    : QObject(&main), m_state(state), m_main(&main), m_watcher(state),
+      m_desktop(new DesktopNotifications(this)) {
     m_watcher.Raise = [this](const Alert &alert) {
         Show(alert);
     };
     connect(&main.sTimer, &QTimer::timeout, this, &AlertNotifier::Tick);
+    connect(m_desktop, &DesktopNotifications::OpenSection, this, &AlertNotifier::OpenSection);
+    connect(m_desktop, &DesktopNotifications::NotShown, this, &AlertNotifier::ShowInWindow);
     if (main.cSysTray1)
-        connect(main.cSysTray1, &cSysTray::MessageClicked, this, &AlertNotifier::OpenLastSection);
+        connect(main.cSysTray1, &cSysTray::MessageClicked, this,
+                [this] { OpenSection(m_last.Section); });
 }
 
 void AlertNotifier::Tick() {
@@ -31,6 +34,13 @@ void AlertNotifier::Tick() {
 }
 
 void AlertNotifier::Show(const Alert &alert) {
+    if (!m_desktop->Show(alert))
+        ShowInWindow(alert);
+    if (m_state.AlertSound)
+        m_state.prompts.Beep();
+}
+
+void AlertNotifier::ShowInWindow(const Alert &alert) {
     m_last = alert;
     // Without a notification area (the tray switched off, or a desktop without one) the
     // status line tells it instead, so no alert is lost.
@@ -39,13 +49,11 @@ void AlertNotifier::Show(const Alert &alert) {
         QSystemTrayIcon::supportsMessages())
         tray->ShowMessage(alert.Title, alert.Text);
     else if (m_state.WindowFace)
-        m_state.WindowFace->ShowNotice(alert.Title + u": "_s + alert.Text);
-    if (m_state.AlertSound)
-        m_state.prompts.Beep();
+        m_state.WindowFace->ShowNotice(alert.Line());
 }
 
-void AlertNotifier::OpenLastSection() {
-    if (!m_main || m_last.Section == 0)
+void AlertNotifier::OpenSection(int section) {
+    if (!m_main || section == 0)
         return;
     m_main->setWindowState(m_main->windowState() & ~Qt::WindowMinimized);
     m_main->show();
@@ -53,5 +61,5 @@ void AlertNotifier::OpenLastSection() {
     m_main->activateWindow();
     // A request already running finishes first; the section then asks for its data itself.
     if (!m_state.sCancelTrue())
-        m_main->SendEvent(m_last.Section);
+        m_main->SendEvent(section);
 }

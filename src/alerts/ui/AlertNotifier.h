@@ -6,28 +6,32 @@
 #include <QPointer>
 
 class AppState;
+class DesktopNotifications;
 class frmMain;
 
-// Shows the watcher's alerts through the main window's tray icon and keeps the icon's tip on
-// the next event to come. A click on an alert brings the main window up on the alert's
-// section. Fed by the main window's one-second timer.
+// Shows the watcher's alerts as the desktop's notifications, through the main window's tray
+// icon where the desktop has no notification service, and keeps the icon's tip on the next
+// event to come. A click on an alert brings the main window up on the alert's section. Fed by
+// the main window's one-second timer.
 class AlertNotifier : public QObject {
     Q_OBJECT
 public:
     AlertNotifier(AppState &state, frmMain &main);
 
     AlertWatcher &Watcher() { return m_watcher; }
-    // The last alert shown (for its click) and the tip set last.
+    // The last alert shown by the tray icon or the status line (for the balloon's click).
     const Alert &LastAlert() const { return m_last; }
 
     void Tick();
 
 private:
     void Show(const Alert &alert);
-    void OpenLastSection();
+    void ShowInWindow(const Alert &alert);
+    void OpenSection(int section);
 
     AppState &m_state;
     QPointer<frmMain> m_main;
     AlertWatcher m_watcher;
+    DesktopNotifications *m_desktop;
     Alert m_last;
 };
