@@ -1,9 +1,14 @@
 #include "alerts/AlertWatcher.h"
 
-#include "app/AppState.h"
 #include "base/Clock.h"
 #include "base/Numbers.h"
+#include "base/Services.h"
+#include "base/Settings.h"
+#include "catalogues/CataloguesState.h"
 #include "fleets/FleetData.h"
+#include "fleets/FleetsState.h"
+#include "player/PlayerState.h"
+#include "protocol/SessionState.h"
 
 #include <cmath>
 
@@ -44,8 +49,8 @@ QString CatalogueName(const CatalogueTable &table, qint32 number) {
     return table.Entry(number).section(u'#', 1, 1);
 }
 
-QString ProjectName(const AppState &state, qint32 number) {
-    for (const ProjectRecord &p : state.ProjectList) {
+QString ProjectName(const CataloguesState &catalogues, qint32 number) {
+    for (const ProjectRecord &p : catalogues.ProjectList) {
         if (p.Number == number)
             return p.Name;
     }
@@ -105,18 +110,16 @@ bool NamesNick(const QString &text, const QString &nick) {
     }
 }
 
-AlertWatcher::AlertWatcher(AppState &state) : m_state(state) {}
-
 bool AlertWatcher::Enabled(AlertKind kind) const {
     switch (kind) {
     case AlertKind::Fleet:
-        return m_state.AlertFleets;
+        return m_sources.settings.AlertFleets;
     case AlertKind::Queue:
-        return m_state.AlertQueues;
+        return m_sources.settings.AlertQueues;
     case AlertKind::Messages:
-        return m_state.AlertMessages;
+        return m_sources.settings.AlertMessages;
     case AlertKind::Chat:
-        return m_state.AlertChat;
+        return m_sources.settings.AlertChat;
     }
     return false;
 }
@@ -133,17 +136,17 @@ void AlertWatcher::Announce(const Event &event) {
 }
 
 void AlertWatcher::Advance() {
-    const float now = m_state.clock.Now();
+    const float now = m_sources.services.clock.Now();
     if (m_lastNow)
         m_time += SecondsSince(now, *m_lastNow);
     m_lastNow = now;
 }
 
 void AlertWatcher::AddFleetEvents(std::map<QString, Event> &into) const {
-    if (m_state.FleetLoadTime == 0.0f)
+    if (m_sources.fleets.FleetLoadTime == 0.0f)
         return;
-    const float elapsed = FleetElapsedSeconds(m_state, m_state.services());
-    for (const FleetRecord &f : m_state.OwnFleetList) {
+    const float elapsed = FleetElapsedSeconds(m_sources.fleets, m_sources.services);
+    for (const FleetRecord &f : m_sources.fleets.OwnFleetList) {
         // Only a flight ends in an arrival; other timed states have no destination.
         if (f.State == 0 || f.TargetX == 0)
             continue;
@@ -162,12 +165,12 @@ void AlertWatcher::AddFleetEvents(std::map<QString, Event> &into) const {
 }
 
 void AlertWatcher::AddQueueEvents(std::map<QString, Event> &into) const {
-    const float now = m_state.clock.Now();
-    for (qint32 i = 1; i <= m_state.Planets.Count(); ++i) {
-        const PlanetRecord &p = m_state.Planets[i];
+    const float now = m_sources.services.clock.Now();
+    for (qint32 i = 1; i <= m_sources.player.Planets.Count(); ++i) {
+        const PlanetRecord &p = m_sources.player.Planets[i];
         if (p.StarNumber == 0)
             continue;
-        const QString planet = PlanetName(m_state.PlanetListText, i);
+        const QString planet = PlanetName(m_sources.player.PlanetListText, i);
         for (int k = 0; k < 4; ++k) {
             const QueueKind &kind = QueueKinds(k);
             const QString &queue = p.*kind.Field;
@@ -177,9 +180,10 @@ void AlertWatcher::AddQueueEvents(std::map<QString, Event> &into) const {
             const float seconds = ReadSingle(QStringView(queue).mid(equals + 1));
             const qint32 number =
                 ReadInt32(queue.section(kind.Delimiter, 0, 0).section(u'=', 0, 0)).value_or(0);
-            QString item = kind.Names == 0   ? CatalogueName(m_state.BuildingCatalogue, number)
-                           : kind.Names == 1 ? CatalogueName(m_state.ComponentCatalogue, number)
-                                             : ProjectName(m_state, number);
+            QString item =
+                kind.Names == 0   ? CatalogueName(m_sources.catalogues.BuildingCatalogue, number)
+                : kind.Names == 1 ? CatalogueName(m_sources.catalogues.ComponentCatalogue, number)
+                                  : ProjectName(m_sources.catalogues, number);
             if (item.isEmpty())
                 item = u"№ "_s + QString::number(number);
             Event e;
@@ -205,7 +209,7 @@ std::map<QString, AlertWatcher::Event> AlertWatcher::CurrentEvents() const {
 }
 
 bool AlertWatcher::HasStandingFleet(qint32 number) const {
-    for (const FleetRecord &f : m_state.OwnFleetList) {
+    for (const FleetRecord &f : m_sources.fleets.OwnFleetList) {
         if (f.Number == number)
             return f.State == 0 || f.TargetX == 0;
     }
@@ -213,9 +217,9 @@ bool AlertWatcher::HasStandingFleet(qint32 number) const {
 }
 
 void AlertWatcher::WatchMessages() {
-    if (m_state.SummaryLoadTime == 0.0f)
+    if (m_sources.player.SummaryLoadTime == 0.0f)
         return;
-    const qint32 count = m_state.NewMessageCount;
+    const qint32 count = m_sources.player.NewMessageCount;
     // The first summary's count is what waited before the start: no alert for it.
     if (m_messageCount && count > *m_messageCount && Enabled(AlertKind::Messages) && Raise) {
         Alert a;
@@ -231,7 +235,7 @@ void AlertWatcher::WatchMessages() {
 void AlertWatcher::Tick() {
     // A load in progress has replaced a list but not yet its load time: its fleets would
     // look long arrived. The next idle tick counts the time in between.
-    if (m_state.sCancelTrue())
+    if (m_sources.session.sCancelTrue())
         return;
     Advance();
     const std::map<QString, Event> current = CurrentEvents();

@@ -7,7 +7,23 @@
 #include <map>
 #include <optional>
 
-class AppState;
+struct CataloguesState;
+struct ClientSettings;
+struct FleetsState;
+struct PlayerState;
+struct Services;
+struct SessionState;
+
+// What the alerts watch: their switches, the clock, the busy flag, the planets and the
+// summary, the own fleets and the names of what the queues build.
+struct AlertSources {
+    const ClientSettings &settings;
+    const Services &services;
+    const SessionState &session;
+    const PlayerState &player;
+    const FleetsState &fleets;
+    const CataloguesState &catalogues;
+};
 
 enum class AlertKind { Fleet, Queue, Messages, Chat };
 
@@ -34,7 +50,7 @@ bool NamesNick(const QString &text, const QString &nick);
 // finishes, new messages arrive or the chat names the player. Each event is raised once,
 // when its time left crosses zero in the client's own count; a fleet load that confirms it
 // raises nothing more, and events already past when first seen are never raised. The
-// switches in the state (AlertFleets, ...) decide what reaches Raise; events of a kind
+// switches in the settings (AlertFleets, ...) decide what reaches Raise; events of a kind
 // switched off are still remembered, so switching it on raises nothing old.
 class AlertWatcher {
 public:
@@ -46,7 +62,7 @@ public:
     // A new time for an announced event within this many seconds is the same event.
     static constexpr double SameEventSlack = 120.0;
 
-    explicit AlertWatcher(AppState &state);
+    explicit AlertWatcher(const AlertSources &sources) : m_sources(sources) {}
 
     // One tick of the main window's one-second timer; nothing while a request runs.
     void Tick();
@@ -83,7 +99,7 @@ private:
     bool Enabled(AlertKind kind) const;
     bool HasStandingFleet(qint32 number) const;
 
-    AppState &m_state;
+    AlertSources m_sources;
     std::optional<float> m_lastNow;
     double m_time = 0; // seconds the watcher has counted since it was made
     std::map<QString, Tracked> m_tracked;

@@ -1,4 +1,5 @@
 #include "alerts/AlertWatcher.h"
+#include "app/AlertSourcesOf.h"
 
 #include "app/AppState.h"
 #include "support/FakeClock.h"
@@ -62,7 +63,7 @@ protected:
     FakeClock clock;
     ScriptedPrompts prompts;
     AppState state;
-    AlertWatcher watcher{state};
+    AlertWatcher watcher{AlertSourcesOf(state)};
     std::vector<Alert> raised;
 };
 
@@ -223,7 +224,7 @@ TEST_F(AlertWatcherTest, each_switch_turns_its_kind_off) {
         AppState s(caseClock, prompts);
         s.AlertFleets = s.AlertQueues = s.AlertMessages = s.AlertChat = true;
         s.*c.Switch = false;
-        AlertWatcher w(s);
+        AlertWatcher w(AlertSourcesOf(s));
         std::vector<AlertKind> kinds;
         w.Raise = [&](const Alert &a) {
             kinds.push_back(a.Kind);

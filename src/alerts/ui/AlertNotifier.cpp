@@ -1,17 +1,21 @@
 #include "alerts/ui/AlertNotifier.h"
 
 #include "alerts/ui/DesktopNotifications.h"
-#include "app/AppState.h"
+#include "base/Services.h"
+#include "base/Settings.h"
 #include "base/UserPrompts.h"
+#include "components/ComponentSet.h"
 #include "components/WindowFace.h"
+#include "protocol/SessionState.h"
 #include "shell/ui/cSysTray.h"
 #include "shell/ui/frmMain.h"
 
 #include <QSystemTrayIcon>
 
-AlertNotifier::AlertNotifier(AppState &state, frmMain &main)
-    : QObject(&main), m_state(state), m_main(&main), m_watcher(state),
-      m_desktop(new DesktopNotifications(this)) {
+AlertNotifier::AlertNotifier(const AlertSources &sources, const ComponentSet &components,
+                             frmMain &main)
+    : QObject(&main), m_sources(sources), m_components(components), m_main(&main),
+      m_watcher(sources), m_desktop(new DesktopNotifications(this)) {
     m_watcher.Raise = [this](const Alert &alert) {
         Show(alert);
     };
@@ -36,8 +40,8 @@ void AlertNotifier::Tick() {
 void AlertNotifier::Show(const Alert &alert) {
     if (!m_desktop->Show(alert))
         ShowInWindow(alert);
-    if (m_state.AlertSound)
-        m_state.prompts.Beep();
+    if (m_sources.settings.AlertSound)
+        m_sources.services.prompts.Beep();
 }
 
 void AlertNotifier::ShowInWindow(const Alert &alert) {
@@ -48,8 +52,8 @@ void AlertNotifier::ShowInWindow(const Alert &alert) {
     if (tray && tray->InTray() && QSystemTrayIcon::isSystemTrayAvailable() &&
         QSystemTrayIcon::supportsMessages())
         tray->ShowMessage(alert.Title, alert.Text);
-    else if (m_state.WindowFace)
-        m_state.WindowFace->ShowNotice(alert.Line());
+    else if (m_components.WindowFace)
+        m_components.WindowFace->ShowNotice(alert.Line());
 }
 
 void AlertNotifier::OpenSection(int section) {
@@ -60,6 +64,6 @@ void AlertNotifier::OpenSection(int section) {
     m_main->raise();
     m_main->activateWindow();
     // A request already running finishes first; the section then asks for its data itself.
-    if (!m_state.sCancelTrue())
+    if (!m_sources.session.sCancelTrue())
         m_main->SendEvent(section);
 }

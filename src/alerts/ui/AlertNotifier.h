@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
-class AppState;
 class DesktopNotifications;
+struct ComponentSet;
 class frmMain;
 
 // Shows the watcher's alerts as the desktop's notifications, through the main window's tray
@@ -16,7 +16,8 @@ class frmMain;
 class AlertNotifier : public QObject {
     Q_OBJECT
 public:
-    AlertNotifier(AppState &state, frmMain &main);
+    // The face (for the status line) comes from the components.
+    AlertNotifier(const AlertSources &sources, const ComponentSet &components, frmMain &main);
 
     AlertWatcher &Watcher() { return m_watcher; }
     // The last alert shown by the tray icon or the status line (for the balloon's click).
@@ -29,7 +30,8 @@ private:
     void ShowInWindow(const Alert &alert);
     void OpenSection(int section);
 
-    AppState &m_state;
+    AlertSources m_sources;
+    const ComponentSet &m_components;
     QPointer<frmMain> m_main;
     AlertWatcher m_watcher;
     DesktopNotifications *m_desktop;

@@ -1,6 +1,7 @@
 #include "app/ui/ClientWindows.h"
 
 #include "alerts/ui/AlertNotifier.h"
+#include "app/AlertSourcesOf.h"
 #include "app/AppState.h"
 #include "app/FleetNames.h"
 #include "chat/ui/us_ChatTable.h"
@@ -76,7 +77,7 @@ void addSections(AppState &state, frmMain &window) {
     chat->setObjectName(u"us_ChatTable"_s);
     window.AddSection(11, chat);
     // Alerts listen to the timer, the data lists and the chat; they change none of them.
-    auto *alerts = new AlertNotifier(state, window);
+    auto *alerts = new AlertNotifier(AlertSourcesOf(state), state.components(), window);
     chat->Module().MessageSaid = [alerts = QPointer<AlertNotifier>(alerts),
                                   chat](const QString &sender, const QString &target,
                                         const QString &text) {
