@@ -5,6 +5,7 @@
 #include "chat/ChatHistory.h"
 #include "chat/ChatModule.h"
 #include "chat/ChatPanelCalls.h"
+#include "chat/ChatState.h"
 #include "chat/ChatUserList.h"
 #include "chat/ChatView.h"
 
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     StillClock clock;
     Panel panel;
-    ChatModule module(panel, clock, [] { return qint64(0); });
+    ChatState state;
+    ChatModule module(state, panel, clock, [] { return qint64(0); });
     quint32 cuts = data[0] * 2654435761u + 1;
     size_t at = 1;
     while (at < size) {
@@ -65,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const size_t length = qMin<size_t>(size - at, 1 + cuts % 40);
         module.ReceiveChatData(DecodeCp1251(
             QByteArrayView(reinterpret_cast<const char *>(data + at), qsizetype(length))));
-        if (module.ChatReceiveBuffer().size() > ChatModule::MaxLineLength)
+        if (state.ChatReceiveBuffer.size() > ChatModule::MaxLineLength)
             std::abort();
         at += length;
     }

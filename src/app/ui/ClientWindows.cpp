@@ -2,6 +2,7 @@
 
 #include "alerts/ui/AlertNotifier.h"
 #include "app/AppState.h"
+#include "chat/ChatState.h"
 #include "chat/ui/us_ChatTable.h"
 #include "exchange/ui/frmImportExportMap.h"
 #include "fleets/ui/us_FloteMenu.h"
@@ -52,6 +53,13 @@ public:
     HistoryKeeper Keeper;
 };
 
+// The chat's state, handed to its panel and deleted with it, after the panel's goodbye to the
+// server.
+class ChatStateHolder : public QObject {
+public:
+    ChatState State;
+};
+
 void addSections(AppState &state, frmMain &window) {
     window.AddSection(1, new us_MainMenu(state.DrawingSurface.get()));
     auto *map = new us_MapMenu(state);
@@ -68,16 +76,21 @@ void addSections(AppState &state, frmMain &window) {
     };
     window.AddSection(6, new us_BuildMenu(state));
     window.AddSection(8, new us_MonitorMenu(state));
-    auto *chat = new us_ChatTable(state);
+    auto *chatState = new ChatStateHolder;
+    auto *chat =
+        new us_ChatTable(chatState->State, state.clock, state.DrawingSurface.get(), [&state] {
+            return ChatSettings{state.IrcServer, state.SiteUrl};
+        });
+    chatState->setParent(chat);
     chat->setObjectName(u"us_ChatTable"_s);
     window.AddSection(11, chat);
     // Alerts listen to the timer, the data lists and the chat; they change none of them.
     auto *alerts = new AlertNotifier(state, window);
     chat->Module().MessageSaid = [alerts = QPointer<AlertNotifier>(alerts),
-                                  chat](const QString &sender, const QString &target,
-                                        const QString &text) {
+                                  chatState](const QString &sender, const QString &target,
+                                             const QString &text) {
         if (alerts)
-            alerts->Watcher().NoteChatMessage(sender, target, text, chat->Module().ChatOwnNick);
+            alerts->Watcher().NoteChatMessage(sender, target, text, chatState->State.ChatOwnNick);
     };
     auto *browser = new us_Brouser;
     browser->setObjectName(u"us_Brouser"_s);

@@ -4,6 +4,7 @@
 #include "app/SettingsStore.h"
 #include "app/ui/DesktopLifecycle.h"
 #include "chat/ChatModule.h"
+#include "chat/ChatState.h"
 #include "chat/ui/us_RichText.h"
 #include "shell/ClientOperations.h"
 #include "shell/ui/frmMain.h"
@@ -29,17 +30,17 @@ namespace {
 
 struct ChatPanelFixture : ::testing::Test {
     FakeClock clock;
-    ScriptedPrompts prompts;
-    AppState state{clock, prompts};
+    RecordingSurface surface;
+    ChatSettings settings{u"irc.default.invalid"_s, u"http://client.galvor.test"_s};
+    ChatState state;
     std::unique_ptr<us_ChatTable> chat;
 
     ChatPanelFixture() {
-        state.DrawingSurface = std::make_unique<RecordingSurface>();
-        chat = std::make_unique<us_ChatTable>(state);
+        chat = std::make_unique<us_ChatTable>(state, clock, &surface, [this] { return settings; });
         // A hidden widget gets its size only when shown.
         chat->show();
     }
-    RecordingSurface &Surface() { return static_cast<RecordingSurface &>(*state.DrawingSurface); }
+    RecordingSurface &Surface() { return surface; }
     void PressEnter() {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(chat->txtSendText, &press);
@@ -65,7 +66,7 @@ TEST_F(ChatPanelTest, lays_out_the_view_the_list_and_the_input_line) {
 
 TEST_F(ChatPanelTest, enter_sends_the_typed_text_and_empties_the_box) {
     chat->resize(800, 600);
-    chat->Module().ChatOwnNick = u"me"_s;
+    state.ChatOwnNick = u"me"_s;
     chat->txtSendText->setText(u"  hello  "_s);
     PressEnter();
     EXPECT_TRUE(chat->txtSendText->text().isEmpty());
@@ -89,7 +90,7 @@ TEST_F(ChatPanelTest, clicking_a_user_addresses_the_input_to_them) {
 }
 
 TEST_F(ChatPanelTest, an_empty_server_connects_to_the_default_server_and_channel) {
-    state.IrcServer = u"127.0.0.1:1"_s;
+    settings.IrcServer = u"127.0.0.1:1"_s;
     chat->sRunConnect(QString(), u"#given"_s, u"Ann"_s, QString());
     EXPECT_EQ(chat->ActiveChannel(), u"#galvorR"_s);
     EXPECT_TRUE(chat->ChatGreeting().contains(u"JOIN #galvorR\r\n"_s));

@@ -1,10 +1,9 @@
-#include "app/AppState.h"
 #include "chat/ChatModule.h"
+#include "chat/ChatState.h"
 #include "chat/ui/us_ChatTable.h"
 
 #include "IrcPeers.h"
 #include "support/FakeClock.h"
-#include "support/ScriptedPrompts.h"
 
 #include <QListWidget>
 
@@ -25,14 +24,13 @@ QStringList UsersOf(const us_ChatTable &chat) {
 
 struct ChatClient {
     FakeClock clock;
-    ScriptedPrompts prompts;
-    AppState state{clock, prompts};
+    ChatState state;
     std::unique_ptr<us_ChatTable> chat;
 
     ChatClient() {
-        state.SiteUrl = u"http://client.galvor.test"_s;
-        state.IrcServer = u"irc.default.invalid"_s;
-        chat = std::make_unique<us_ChatTable>(state);
+        chat = std::make_unique<us_ChatTable>(state, clock, nullptr, [] {
+            return ChatSettings{u"irc.default.invalid"_s, u"http://client.galvor.test"_s};
+        });
     }
     bool Shows(const QString &text) const { return chat->Text().contains(text); }
     bool WaitShows(const QString &text, int ms = 5000) const {
@@ -62,7 +60,7 @@ TEST_F(ChatNgircdTest, joins_talks_and_follows_a_second_user_through_the_channel
     ASSERT_TRUE(client.WaitShows(u"* Вы вошли на канал #test"_s)) << chat.Text().toStdString();
     EXPECT_TRUE(client.Shows(u"*Соединение установленно"_s));
     ASSERT_TRUE(client.WaitUsers({u"@tester"_s})) << "the names reply fills the list";
-    EXPECT_EQ(chat.Module().ChatOwnNick, u"tester"_s);
+    EXPECT_EQ(client.state.ChatOwnNick, u"tester"_s);
 
     IrcPeer bob;
     ASSERT_TRUE(bob.Connect(server.Port()));
@@ -178,7 +176,7 @@ TEST(ChatServerTest, a_hostile_server_cannot_grow_the_buffer_or_draw_replies_out
         s->write(endless);
     ASSERT_TRUE(WaitUntil([&] {
         return s->bytesToWrite() == 0 &&
-               chat.Module().ChatReceiveBuffer().size() == ChatModule::MaxLineLength;
+               client.state.ChatReceiveBuffer.size() == ChatModule::MaxLineLength;
     }));
     QByteArray flood;
     for (int i = 0; i < 200; ++i)
@@ -186,6 +184,6 @@ TEST(ChatServerTest, a_hostile_server_cannot_grow_the_buffer_or_draw_replies_out
     s->write("\r\n" + flood + "PING :alive\r\n");
     ASSERT_TRUE(WaitUntil([&] { return peer.received[0].contains("PONG :alive\r\n"); }));
     EXPECT_EQ(peer.received[0].count("NOTICE bob :"), 1) << "one answer to the whole flood";
-    EXPECT_TRUE(chat.Module().ChatReceiveBuffer().isEmpty());
+    EXPECT_TRUE(client.state.ChatReceiveBuffer.isEmpty());
     EXPECT_TRUE(s->state() == QAbstractSocket::ConnectedState);
 }
