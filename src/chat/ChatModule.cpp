@@ -24,15 +24,21 @@ int NumericCommand(const QString &cmd) {
     return cmd.toInt();
 }
 
-// The n-th word after the command (from 1) as the chat numbers a line's words: the middle
-// parameters, then the trailing parameter's words, the first of them with its ":".
-QString WordAfterCommand(const IrcMessage &m, qsizetype n) {
-    if (n <= m.Params.size())
-        return m.Params.at(n - 1);
-    if (!m.HasTrailing)
-        return {};
-    const qsizetype k = n - m.Params.size() - 1;
-    return QString(u':' + m.Trailing).section(u' ', k, k);
+// The first `count` words after the command as the chat numbers a line's words: the middle
+// parameters, then the trailing parameter's words, the first of them with its ":". Missing
+// words are empty.
+QStringList WordsAfterCommand(const IrcMessage &m, qsizetype count) {
+    QStringList words = m.Params.mid(0, count);
+    if (m.HasTrailing && words.size() < count) {
+        QString trailing = u':' + m.Trailing;
+        for (QStringView word : QStringView(trailing).tokenize(u' ')) {
+            words.append(word.toString());
+            if (words.size() == count)
+                break;
+        }
+    }
+    words.resize(count);
+    return words;
 }
 
 bool IsCtcp(const QString &trail) {
@@ -63,13 +69,18 @@ qint64 SteadyMs() {
 // line when there is none.
 struct ChatModule::Event {
     explicit Event(const QString &text) : line(text), message(DecodeIrcLine(text)) {
-        const qsizetype shift = message.HasPrefix ? 0 : 1;
-        w1 = message.HasPrefix ? message.Prefix : message.Command;
-        cmd = message.HasPrefix ? message.Command : WordAfterCommand(message, 1);
-        w3 = WordAfterCommand(message, 1 + shift);
-        w4 = WordAfterCommand(message, 2 + shift);
-        w5 = WordAfterCommand(message, 3 + shift);
-        nick = NickOf(w1);
+        QStringList words = WordsAfterCommand(message, 4);
+        if (message.HasPrefix) {
+            w1 = message.Prefix;
+            cmd = message.Command;
+        } else {
+            w1 = message.Command;
+            cmd = words.takeFirst();
+        }
+        w3 = words.at(0);
+        w4 = words.at(1);
+        w5 = words.at(2);
+        nick = message.HasPrefix ? message.Nick : NickOf(w1);
         trail = message.HasTrailing ? message.Trailing : line;
     }
     const QString &line;

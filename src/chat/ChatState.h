@@ -12,6 +12,8 @@
 // still arriving, the reply limit, the channel's users and the chat text. The protocol
 // handler and the panel work on it; the panel's widgets only show it.
 struct ChatState {
+    explicit ChatState(qsizetype maxUsers = ChatUserList::MaxUsers) : Users(maxUsers) {}
+
     // The nick the server gave the client; kept across connections until the next welcome.
     QString ChatOwnNick;
 

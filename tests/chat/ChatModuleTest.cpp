@@ -16,8 +16,8 @@ const QString Ctcp = QString(QChar(1));
 
 struct ChatModuleFixture : ::testing::Test {
     FakeClock clock; // 10:00:00 on 12-15-2026
-    FakeChatPanel panel;
     ChatState state;
+    FakeChatPanel panel{state};
     qint64 ms = 5000;
     ChatModule module{state, panel, clock, [this] {
                           return ms;
@@ -44,8 +44,8 @@ TEST_F(ChatModuleTest, every_split_of_two_lines_handles_each_line_once_when_it_e
     const QString text = u"PING :one\r\nPING :two\r\n"_s;
     for (int a = 0; a <= text.size(); ++a) {
         for (int b = a; b <= text.size(); ++b) {
-            FakeChatPanel p;
             ChatState st;
+            FakeChatPanel p{st};
             ChatModule m(st, p, clock, [] { return qint64(0); });
             m.ReceiveChatData(text.left(a));
             const qsizetype done = p.Sent.size();
@@ -143,26 +143,26 @@ TEST_F(ChatModuleTest, turns_each_server_event_into_its_line) {
 TEST_F(ChatModuleTest, keeps_the_user_list_in_step) {
     Line(u":s 001 me :hi"_s);
     Line(u":me!u@h JOIN :#c"_s);
-    EXPECT_TRUE(panel.Users.Items().isEmpty()) << "the own join leaves the list alone";
+    EXPECT_TRUE(state.Users.Items().isEmpty()) << "the own join leaves the list alone";
     Line(u":s 353 me = #c :old1 old2"_s);
     Line(u":s 353 me = #c :@me Bob Ann"_s);
-    EXPECT_EQ(panel.Users.Items(), QStringList({u"@me"_s, u"Ann"_s, u"Bob"_s}));
+    EXPECT_EQ(state.Users.Items(), QStringList({u"@me"_s, u"Ann"_s, u"Bob"_s}));
     Line(u":me!u@h MODE #c +o Bob"_s);
-    EXPECT_EQ(panel.Users.Items(), QStringList({u"@Bob"_s, u"@me"_s, u"Ann"_s}));
+    EXPECT_EQ(state.Users.Items(), QStringList({u"@Bob"_s, u"@me"_s, u"Ann"_s}));
     Line(u":me!u@h MODE #c +ov Ann Bob"_s);
-    EXPECT_EQ(panel.Users.Items(), QStringList({u"@Bob"_s, u"@me"_s, u"Ann"_s}))
+    EXPECT_EQ(state.Users.Items(), QStringList({u"@Bob"_s, u"@me"_s, u"Ann"_s}))
         << "a combined mode is not split";
     Line(u":Bob!b@h NICK :Robert"_s);
     Line(u":Carl!c@h JOIN :#c"_s);
     Line(u":Ann!a@h PART #c"_s);
-    EXPECT_EQ(panel.Users.Items(), QStringList({u"@me"_s, u"@Robert"_s, u"Carl"_s}));
+    EXPECT_EQ(state.Users.Items(), QStringList({u"@me"_s, u"@Robert"_s, u"Carl"_s}));
     Line(u":Op!o@h KICK #c carl :out"_s);
     Line(u":Robert!b@h QUIT :bye"_s);
-    EXPECT_EQ(panel.Users.Items(), QStringList({u"@me"_s}));
+    EXPECT_EQ(state.Users.Items(), QStringList({u"@me"_s}));
     Line(u":me!u@h NICK :me2"_s);
     EXPECT_EQ(state.ChatOwnNick, u"me2"_s);
     Line(u":Op!o@h KICK #c ME2 :out"_s);
-    EXPECT_TRUE(panel.Users.Items().isEmpty()) << "being kicked empties the list";
+    EXPECT_TRUE(state.Users.Items().isEmpty()) << "being kicked empties the list";
 }
 
 TEST_F(ChatModuleTest, answers_the_four_queries_in_any_case) {
@@ -183,8 +183,8 @@ TEST_F(ChatModuleTest, answers_the_four_queries_in_any_case) {
         {u"VERSION please"_s, {}},
     };
     for (const auto &c : cases) {
-        FakeChatPanel p;
         ChatState st;
+        FakeChatPanel p{st};
         ChatModule m(st, p, clock, [] { return qint64(0); });
         m.ReceiveChatData(u":Bob!b@h PRIVMSG me :"_s + Ctcp + c.query + Ctcp + u"\r\n"_s);
         ASSERT_EQ(p.Lines().size(), 1);

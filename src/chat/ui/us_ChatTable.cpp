@@ -3,12 +3,13 @@
 #include "app/Cp1251.h"
 #include "chat/ChatCommands.h"
 #include "chat/ChatState.h"
+#include "chat/ChatUserListModel.h"
 #include "chat/ui/us_RichText.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QTcpSocket>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,16 +22,20 @@ constexpr int Gap = 3;
 
 us_ChatTable::us_ChatTable(ChatState &state, const Clock &clock, DrawingSurfaceComponent *surface,
                            std::function<ChatSettings()> settings, QWidget *parent)
-    : QWidget(parent), m_state(state), m_settings(std::move(settings)),
+    : QWidget(parent), ChatStatePanel(state), m_settings(std::move(settings)),
       m_module(state, *this, clock) {
     RichText = new us_RichText(state.History, surface, this);
     RichText->setObjectName(u"us_RichText"_s);
     txtSendText = new QLineEdit(this);
     txtSendText->setObjectName(u"txtSendText"_s);
     txtSendText->installEventFilter(this);
-    lstUserList = new QListWidget(this);
+    lstUserList = new QListView(this);
     lstUserList->setObjectName(u"lstUserList"_s);
-    connect(lstUserList, &QListWidget::itemClicked, this, [this] { UserClicked(); });
+    // One row height for all: laying out ten thousand nicks measures none of them.
+    lstUserList->setUniformItemSizes(true);
+    lstUserList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstUserList->setModel(new ChatUserListModel(state.Users, lstUserList));
+    connect(lstUserList, &QListView::clicked, this, [this] { UserClicked(); });
 
     WinTCP = new QTcpSocket(this);
     WinTCP->setObjectName(u"WinTCP"_s);
@@ -121,42 +126,6 @@ void us_ChatTable::AppendChatText(const QString &text) {
     RichText->AppendText(text);
 }
 
-void us_ChatTable::ShowUsers() {
-    const QStringList &items = m_state.Users.Items();
-    bool same = lstUserList->count() == items.size();
-    for (int i = 0; same && i < lstUserList->count(); ++i)
-        same = lstUserList->item(i)->text() == items.at(i);
-    if (same)
-        return;
-    lstUserList->clear();
-    lstUserList->addItems(items);
-}
-
-void us_ChatTable::sLoadUserList(const QString &text) {
-    m_state.Users.sLoadUserList(text);
-    ShowUsers();
-}
-
-void us_ChatTable::sAddIRCUser(const QString &sNick) {
-    m_state.Users.sAddIRCUser(sNick);
-    ShowUsers();
-}
-
-void us_ChatTable::sDeleteIRCUser(const QString &sNick) {
-    m_state.Users.sDeleteIRCUser(sNick);
-    ShowUsers();
-}
-
-void us_ChatTable::sRenameUser(const QString &sOldNick, const QString &sNewNick) {
-    m_state.Users.sRenameUser(sOldNick, sNewNick);
-    ShowUsers();
-}
-
-void us_ChatTable::sChangeMode(const QString &sNick, const QString &sMode) {
-    m_state.Users.sChangeMode(sNick, sMode);
-    ShowUsers();
-}
-
 void us_ChatTable::SendTypedText(const QString &text) {
     const TypedTextAction action =
         TypedText(text, m_state.ActiveChannel, m_state.ChatOwnNick, m_module.TimeText());
@@ -174,10 +143,10 @@ void us_ChatTable::SendQuit() {
 }
 
 void us_ChatTable::UserClicked() {
-    QListWidgetItem *item = lstUserList->currentItem();
-    if (!item)
+    const QModelIndex item = lstUserList->currentIndex();
+    if (!item.isValid())
         return;
-    txtSendText->setText(MessageToUserText(item->text(), txtSendText->text()));
+    txtSendText->setText(MessageToUserText(item.data().toString(), txtSendText->text()));
     txtSendText->setCursorPosition(int(txtSendText->text().size()));
     txtSendText->setFocus();
 }

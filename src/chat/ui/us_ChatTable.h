@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chat/ChatModule.h"
-#include "chat/ChatPanelCalls.h"
+#include "chat/ChatStatePanel.h"
 
 #include <QString>
 #include <QWidget>
@@ -11,7 +11,7 @@
 class Clock;
 class DrawingSurfaceComponent;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QTcpSocket;
 class us_RichText;
 struct ChatState;
@@ -25,7 +25,7 @@ struct ChatSettings {
 
 // The chat section: the chat text view, an input line, the channel's users and one IRC
 // connection, text on the wire in Windows-1251. The protocol itself is ChatModule's.
-class us_ChatTable : public QWidget, public ChatPanelCalls {
+class us_ChatTable : public QWidget, public ChatStatePanel {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
 public:
@@ -45,12 +45,8 @@ public:
     Q_INVOKABLE void sRePaintByTimer();
 
     void sSendTextToServer(const QString &text) override;
+    // Through the text view, so that it follows the new lines.
     void AppendChatText(const QString &text) override;
-    void sLoadUserList(const QString &text) override;
-    void sAddIRCUser(const QString &sNick) override;
-    void sDeleteIRCUser(const QString &sNick) override;
-    void sRenameUser(const QString &sOldNick, const QString &sNewNick) override;
-    void sChangeMode(const QString &sNick, const QString &sMode) override;
 
     void SendTypedText(const QString &text);
     // Sends the QUIT line once, while a connection is open.
@@ -62,7 +58,7 @@ public:
 
     us_RichText *RichText = nullptr;
     QLineEdit *txtSendText = nullptr;
-    QListWidget *lstUserList = nullptr;
+    QListView *lstUserList = nullptr;
     QTcpSocket *WinTCP = nullptr;
 
 protected:
@@ -74,10 +70,8 @@ private:
     void Closed();
     void DataArrived();
     void UserClicked();
-    void ShowUsers();
     ChatSettings Settings() const;
 
-    ChatState &m_state;
     std::function<ChatSettings()> m_settings;
     ChatModule m_module;
 };

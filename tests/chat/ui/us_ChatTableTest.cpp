@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/SettingsStore.h"
 #include "app/ui/DesktopLifecycle.h"
+#include "chat/ChatFakes.h"
 #include "chat/ChatModule.h"
 #include "chat/ChatState.h"
 #include "chat/ui/us_RichText.h"
@@ -17,7 +18,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -45,6 +46,7 @@ struct ChatPanelFixture : ::testing::Test {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(chat->txtSendText, &press);
     }
+    QStringList Shown() const { return RowsOf(*chat->lstUserList->model()); }
     // What the view drew in its last pass, from the bottom up.
     QStringList Drawn() {
         Surface().Clear();
@@ -79,14 +81,29 @@ TEST_F(ChatPanelTest, enter_sends_the_typed_text_and_empties_the_box) {
 
 TEST_F(ChatPanelTest, clicking_a_user_addresses_the_input_to_them) {
     chat->sLoadUserList(u"carl @Ann +Bob"_s);
-    ASSERT_EQ(chat->lstUserList->count(), 3);
-    EXPECT_EQ(chat->lstUserList->item(0)->text(), u"+Bob"_s);
+    EXPECT_EQ(Shown(), QStringList({u"+Bob"_s, u"@Ann"_s, u"carl"_s}));
     chat->txtSendText->setText(u"/MSG bob hi"_s);
-    QListWidgetItem *ann = chat->lstUserList->item(1);
-    chat->lstUserList->setCurrentItem(ann);
-    Q_EMIT chat->lstUserList->itemClicked(ann);
+    const QModelIndex ann = chat->lstUserList->model()->index(1, 0);
+    chat->lstUserList->setCurrentIndex(ann);
+    Q_EMIT chat->lstUserList->clicked(ann);
     EXPECT_EQ(chat->txtSendText->text(), u"/MSG Ann hi"_s);
     EXPECT_EQ(chat->txtSendText->cursorPosition(), 11);
+}
+
+TEST_F(ChatPanelTest, the_user_list_shows_each_change_and_keeps_the_chosen_user) {
+    chat->resize(800, 600);
+    state.ChatOwnNick = u"me"_s;
+    chat->Module().ReceiveChatData(u":s 353 me = #c :carl @Ann +Bob\r\n"_s);
+    chat->lstUserList->setCurrentIndex(chat->lstUserList->model()->index(2, 0));
+    chat->Module().ReceiveChatData(u":dave!d@h JOIN :#c\r\n:Aaron!a@h JOIN :#c\r\n"
+                                   u":me!u@h MODE #c +o bob\r\n:ann!a@h NICK :Zoe\r\n"
+                                   u":aaron!a@h PART #c\r\n"_s);
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(), QStringList({u"@Bob"_s, u"@Zoe"_s, u"carl"_s, u"dave"_s}));
+    EXPECT_EQ(chat->lstUserList->currentIndex().data().toString(), u"carl"_s)
+        << "others coming and going leave the chosen user chosen";
+    Q_EMIT chat->lstUserList->clicked(chat->lstUserList->currentIndex());
+    EXPECT_EQ(chat->txtSendText->text(), u"/MSG carl "_s);
 }
 
 TEST_F(ChatPanelTest, an_empty_server_connects_to_the_default_server_and_channel) {

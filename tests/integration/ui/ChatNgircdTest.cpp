@@ -3,9 +3,10 @@
 #include "chat/ui/us_ChatTable.h"
 
 #include "IrcPeers.h"
+#include "chat/ChatFakes.h"
 #include "support/FakeClock.h"
 
-#include <QListWidget>
+#include <QListView>
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 QStringList UsersOf(const us_ChatTable &chat) {
-    QStringList users;
-    for (int i = 0; i < chat.lstUserList->count(); ++i)
-        users.append(chat.lstUserList->item(i)->text());
-    return users;
+    return RowsOf(*chat.lstUserList->model());
 }
 
 struct ChatClient {
@@ -186,4 +184,36 @@ TEST(ChatServerTest, a_hostile_server_cannot_grow_the_buffer_or_draw_replies_out
     EXPECT_EQ(peer.received[0].count("NOTICE bob :"), 1) << "one answer to the whole flood";
     EXPECT_TRUE(client.state.ChatReceiveBuffer.isEmpty());
     EXPECT_TRUE(s->state() == QAbstractSocket::ConnectedState);
+}
+
+TEST(ChatServerTest, a_flood_of_joins_is_handled_as_fast_as_it_arrives) {
+    ScriptedIrcServer peer;
+    ChatClient client;
+    us_ChatTable &chat = *client.chat;
+    // The player watches the list while it fills.
+    chat.resize(800, 600);
+    chat.show();
+    chat.sRunConnect(peer.Address(), u"#c"_s, u"tester"_s, QString());
+    ASSERT_TRUE(
+        WaitUntil([&] { return peer.received.size() == 1 && peer.received[0].contains("JOIN"); }));
+    QTcpSocket *s = peer.connections[0];
+    s->write(":irc 001 tester :hi\r\n:irc 353 tester = #c :@tester\r\n");
+    ASSERT_TRUE(client.WaitUsers({u"@tester"_s}));
+
+    constexpr int Joins = 100000;
+    QByteArray flood;
+    for (int i = 0; i < Joins; ++i)
+        flood += ":u" + QByteArray::number(i) + "!~user@198.51.100.7 JOIN :#c\r\n";
+    ASSERT_GT(flood.size(), 3000000);
+    s->write(flood);
+    s->write("PING :after-the-flood\r\n");
+    // Two seconds for three megabytes: a list or a widget rebuilt on every line takes a
+    // minute.
+    ASSERT_TRUE(
+        WaitUntil([&] { return peer.received[0].contains("PONG :after-the-flood\r\n"); }, 2000));
+    const QStringList users = UsersOf(chat);
+    EXPECT_EQ(users, client.state.Users.Items()) << "the list view shows the list";
+    ASSERT_EQ(users.size(), ChatUserList::MaxUsers) << "as many as a channel may have";
+    EXPECT_EQ(users.mid(0, 4), QStringList({u"@tester"_s, u"u0"_s, u"u1"_s, u"u10"_s}));
+    EXPECT_TRUE(chat.Text().endsWith(u"* u99999 зашел на канал #c\r\n"_s));
 }
