@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QVersionNumber>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,13 +29,14 @@ int NumericCommand(const QString &cmd) {
 // parameters, then the trailing parameter's words, the first of them with its ":". Missing
 // words are empty.
 QStringList WordsAfterCommand(const IrcMessage &m, qsizetype count) {
-    QStringList words = m.Params.mid(0, count);
-    if (m.HasTrailing && words.size() < count) {
-        QString trailing = u':' + m.Trailing;
-        for (QStringView word : QStringView(trailing).tokenize(u' ')) {
-            words.append(word.toString());
+    QStringList words;
+    words.reserve(count);
+    words += m.Params.mid(0, count);
+    if (m.HasTrailing) {
+        for (QStringView word : QStringView(m.Trailing).tokenize(u' ')) {
             if (words.size() == count)
                 break;
+            words.append(words.size() == m.Params.size() ? u':' + word : word.toString());
         }
     }
     words.resize(count);
@@ -88,6 +90,17 @@ struct ChatModule::Event {
     QString w1, cmd, w3, w4, w5, nick, trail;
 };
 
+qsizetype FindLineBreak(QStringView text, qsizetype from) {
+    for (;;) {
+        const qsizetype cr = text.indexOf(u'\r', from);
+        if (cr < 0 || cr + 1 >= text.size())
+            return -1;
+        if (text.at(cr + 1) == u'\n')
+            return cr;
+        from = cr + 1;
+    }
+}
+
 QString ChatStyleHeader(int red, int green, int blue, int bits, int backRed, int backGreen,
                         int backBlue) {
     QString header;
@@ -116,6 +129,8 @@ QString SkipFields(const QString &text, int n, QChar separator) {
 }
 
 QString WithoutControlCharacters(const QString &text) {
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 31; }))
+        return text;
     QString out;
     out.reserve(text.size());
     for (QChar c : text)
@@ -178,7 +193,7 @@ void ChatModule::ReceiveChatData(const QString &text) {
         start = 1;
     }
     for (;;) {
-        const qsizetype end = text.indexOf(ChatLineBreak, start);
+        const qsizetype end = FindLineBreak(text, start);
         if (end < 0) {
             AppendPiece(QStringView(text).mid(start));
             break;

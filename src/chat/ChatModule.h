@@ -27,6 +27,10 @@ inline const QString None;
 inline const QString ChatLineBreak = QStringLiteral("\r\n");
 inline constexpr QChar CtcpMarker = QChar(1);
 
+// Where the first CR LF at or after from begins; -1 when there is none. Faster than a search
+// for the two-character text, on every line of a flood.
+qsizetype FindLineBreak(QStringView text, qsizetype from = 0);
+
 // "Torvek's Galvor Client " and the program's version, each number without leading zeros.
 QString ClientVersionText();
 // The text from the n-th separator-delimited field on; a missing separator keeps the rest.

@@ -58,6 +58,7 @@ public:
 
     us_RichText *RichText = nullptr;
     QLineEdit *txtSendText = nullptr;
+    // The list box of the channel's users: a view over the state's list, in its order.
     QListView *lstUserList = nullptr;
     QTcpSocket *WinTCP = nullptr;
 

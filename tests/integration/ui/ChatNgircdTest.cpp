@@ -186,6 +186,14 @@ TEST(ChatServerTest, a_hostile_server_cannot_grow_the_buffer_or_draw_replies_out
     EXPECT_TRUE(s->state() == QAbstractSocket::ConnectedState);
 }
 
+// The client as it ships answers within two seconds. Under AddressSanitizer every allocation
+// also records its stack, which makes the handling of a line several times dearer.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int FloodDeadlineMs = 4 * 2000;
+#else
+constexpr int FloodDeadlineMs = 2000;
+#endif
+
 TEST(ChatServerTest, a_flood_of_joins_is_handled_as_fast_as_it_arrives) {
     ScriptedIrcServer peer;
     ChatClient client;
@@ -209,8 +217,8 @@ TEST(ChatServerTest, a_flood_of_joins_is_handled_as_fast_as_it_arrives) {
     s->write("PING :after-the-flood\r\n");
     // Two seconds for three megabytes: a list or a widget rebuilt on every line takes a
     // minute.
-    ASSERT_TRUE(
-        WaitUntil([&] { return peer.received[0].contains("PONG :after-the-flood\r\n"); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return peer.received[0].contains("PONG :after-the-flood\r\n"); },
+                          FloodDeadlineMs));
     const QStringList users = UsersOf(chat);
     EXPECT_EQ(users, client.state.Users.Items()) << "the list view shows the list";
     ASSERT_EQ(users.size(), ChatUserList::MaxUsers) << "as many as a channel may have";
