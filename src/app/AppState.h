@@ -3,6 +3,7 @@
 #include "base/Services.h"
 #include "base/Settings.h"
 #include "catalogues/CataloguesState.h"
+#include "chat/ChatState.h"
 #include "components/ComponentSet.h"
 #include "fleets/FleetsState.h"
 #include "messages/MessagesState.h"
@@ -27,7 +28,8 @@ class AppState : public Services,
                  public CataloguesState,
                  public StarMapState,
                  public FleetsState,
-                 public MessagesState {
+                 public MessagesState,
+                 public ChatState {
 public:
     AppState(Clock &clock, UserPrompts &prompts);
     ~AppState();
@@ -51,6 +53,7 @@ public:
     StarMapState &starMap() { return *this; }
     FleetsState &fleets() { return *this; }
     MessagesState &messages() { return *this; }
+    ChatState &chat() { return *this; }
 
     // The transport that UseWinHttp chooses (may be null).
     TransportComponent *ActiveTransport() const { return Transport(UseWinHttp); }

@@ -3,10 +3,12 @@
 #include "base/AppInfo.h"
 #include "base/Clock.h"
 #include "chat/ChatPanelCalls.h"
+#include "chat/ChatState.h"
 
-#include <QStringList>
+#include <QHash>
 #include <QVersionNumber>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,17 +25,22 @@ int NumericCommand(const QString &cmd) {
     return cmd.toInt();
 }
 
-// The text after the trailing parameter's ":". A prefix may hold colons of its own (an IPv6
-// host), so the search starts after it; a line without a ":" is its own trail.
-QString TrailOf(const QString &line) {
-    qsizetype from = 1;
-    if (line.startsWith(u':')) {
-        from = line.indexOf(u' ');
-        if (from < 0)
-            return line;
+// The first `count` words after the command as the chat numbers a line's words: the middle
+// parameters, then the trailing parameter's words, the first of them with its ":". Missing
+// words are empty.
+QStringList WordsAfterCommand(const IrcMessage &m, qsizetype count) {
+    QStringList words;
+    words.reserve(count);
+    words += m.Params.mid(0, count);
+    if (m.HasTrailing) {
+        for (QStringView word : QStringView(m.Trailing).tokenize(u' ')) {
+            if (words.size() == count)
+                break;
+            words.append(words.size() == m.Params.size() ? u':' + word : word.toString());
+        }
     }
-    const qsizetype colon = line.indexOf(u':', from);
-    return colon < 0 ? line : line.mid(colon + 1);
+    words.resize(count);
+    return words;
 }
 
 bool IsCtcp(const QString &trail) {
@@ -57,6 +64,43 @@ qint64 SteadyMs() {
 
 } // namespace
 
+// One line as the handlers read it. The chat numbers a line's words from the sender: w1 is
+// the prefix, cmd the command, w3 to w5 the words after it. A line without a prefix starts
+// one word earlier, so its command stands as w1 and its first parameter as cmd (that is how
+// "NOTICE AUTH" reaches its own handler). The trail is the trailing parameter, or the whole
+// line when there is none.
+struct ChatModule::Event {
+    explicit Event(const QString &text) : line(text), message(DecodeIrcLine(text)) {
+        QStringList words = WordsAfterCommand(message, 4);
+        if (message.HasPrefix) {
+            w1 = message.Prefix;
+            cmd = message.Command;
+        } else {
+            w1 = message.Command;
+            cmd = words.takeFirst();
+        }
+        w3 = words.at(0);
+        w4 = words.at(1);
+        w5 = words.at(2);
+        nick = message.HasPrefix ? message.Nick : NickOf(w1);
+        trail = message.HasTrailing ? message.Trailing : line;
+    }
+    const QString &line;
+    IrcMessage message;
+    QString w1, cmd, w3, w4, w5, nick, trail;
+};
+
+qsizetype FindLineBreak(QStringView text, qsizetype from) {
+    for (;;) {
+        const qsizetype cr = text.indexOf(u'\r', from);
+        if (cr < 0 || cr + 1 >= text.size())
+            return -1;
+        if (text.at(cr + 1) == u'\n')
+            return cr;
+        from = cr + 1;
+    }
+}
+
 QString ChatStyleHeader(int red, int green, int blue, int bits, int backRed, int backGreen,
                         int backBlue) {
     QString header;
@@ -64,11 +108,6 @@ QString ChatStyleHeader(int red, int green, int blue, int bits, int backRed, int
     for (int v : {1, red, green, blue, bits, backRed, backGreen, backBlue})
         header += QChar(char16_t(v & 0xFF));
     return header;
-}
-
-QString NickOf(const QString &prefix) {
-    const qsizetype bang = prefix.indexOf(u'!');
-    return bang < 0 ? prefix : prefix.left(bang);
 }
 
 QString ClientVersionText() {
@@ -90,6 +129,8 @@ QString SkipFields(const QString &text, int n, QChar separator) {
 }
 
 QString WithoutControlCharacters(const QString &text) {
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 31; }))
+        return text;
     QString out;
     out.reserve(text.size());
     for (QChar c : text)
@@ -98,9 +139,9 @@ QString WithoutControlCharacters(const QString &text) {
     return out;
 }
 
-ChatModule::ChatModule(ChatPanelCalls &panel, const Clock &clock,
+ChatModule::ChatModule(ChatState &state, ChatPanelCalls &panel, const Clock &clock,
                        std::function<qint64()> monotonicMs)
-    : m_panel(panel), m_clock(clock),
+    : m_state(state), m_panel(panel), m_clock(clock),
       m_monotonicMs(monotonicMs ? std::move(monotonicMs) : std::function<qint64()>(SteadyMs)) {}
 
 QString ChatModule::TimeText() const {
@@ -108,27 +149,28 @@ QString ChatModule::TimeText() const {
 }
 
 void ChatModule::ClearReceiveBuffer() {
-    m_buffer.clear();
-    m_overflow = false;
-    m_lastWasCr = false;
+    m_state.ChatReceiveBuffer.clear();
+    m_state.ReceiveOverflow = false;
+    m_state.ReceiveEndedInCr = false;
 }
 
 void ChatModule::AppendPiece(QStringView piece) {
-    if (m_overflow || piece.isEmpty())
+    QString &buffer = m_state.ChatReceiveBuffer;
+    if (m_state.ReceiveOverflow || piece.isEmpty())
         return;
-    const qsizetype room = MaxLineLength - m_buffer.size();
+    const qsizetype room = MaxLineLength - buffer.size();
     if (piece.size() <= room) {
-        m_buffer += piece;
+        buffer += piece;
     } else {
-        m_buffer += piece.left(room);
-        m_overflow = true;
+        buffer += piece.left(room);
+        m_state.ReceiveOverflow = true;
     }
 }
 
 void ChatModule::CompleteLine() {
-    const QString line = m_buffer;
-    m_buffer.clear();
-    m_overflow = false;
+    const QString line = m_state.ChatReceiveBuffer;
+    m_state.ChatReceiveBuffer.clear();
+    m_state.ReceiveOverflow = false;
     if (line.isEmpty())
         return;
     // One bad line must not cost the rest of the arrival.
@@ -142,16 +184,16 @@ void ChatModule::ReceiveChatData(const QString &text) {
     if (text.isEmpty())
         return;
     qsizetype start = 0;
-    if (m_lastWasCr && text.front() == u'\n') {
+    if (m_state.ReceiveEndedInCr && text.front() == u'\n') {
         // The CR LF was split between two arrivals; the CR is still in the buffer unless it
         // fell past the limit.
-        if (!m_overflow && m_buffer.endsWith(u'\r'))
-            m_buffer.chop(1);
+        if (!m_state.ReceiveOverflow && m_state.ChatReceiveBuffer.endsWith(u'\r'))
+            m_state.ChatReceiveBuffer.chop(1);
         CompleteLine();
         start = 1;
     }
     for (;;) {
-        const qsizetype end = text.indexOf(ChatLineBreak, start);
+        const qsizetype end = FindLineBreak(text, start);
         if (end < 0) {
             AppendPiece(QStringView(text).mid(start));
             break;
@@ -160,108 +202,122 @@ void ChatModule::ReceiveChatData(const QString &text) {
         CompleteLine();
         start = end + 2;
     }
-    m_lastWasCr = text.endsWith(u'\r');
+    m_state.ReceiveEndedInCr = text.endsWith(u'\r');
 }
 
 bool ChatModule::IsMe(const QString &nick) const {
-    return nick.compare(ChatOwnNick, Qt::CaseInsensitive) == 0;
+    return nick.compare(m_state.ChatOwnNick, Qt::CaseInsensitive) == 0;
 }
 
 void ChatModule::AddChatLine(const QString &header, const QString &text) {
     m_panel.AppendChatText(header + WithoutControlCharacters(text) + ChatLineBreak);
 }
 
-void ChatModule::HandleIrcLine(const QString &line) {
-    const QStringList words = line.split(u' ');
-    const auto word = [&words](int n) {
-        return n <= words.size() ? words.at(n - 1) : QString();
+ChatModule::Handler ChatModule::HandlerFor(const QString &cmd) {
+    // Numeric replies by their value ("001" is 1), words in upper case.
+    static const QHash<QString, Handler> handlers = {
+        {u"1"_s, &ChatModule::Welcome},
+        {u"AUTH"_s, &ChatModule::Auth},
+        {u"JOIN"_s, &ChatModule::Join},
+        {u"PART"_s, &ChatModule::Part},
+        {u"KICK"_s, &ChatModule::Kick},
+        {u"QUIT"_s, &ChatModule::Quit},
+        {u"353"_s, &ChatModule::Names},
+        {u"PRIVMSG"_s, &ChatModule::Privmsg},
+        {u"NOTICE"_s, &ChatModule::Notice},
+        {u"NICK"_s, &ChatModule::Nick},
+        {u"MODE"_s, &ChatModule::Mode},
+        // Server statistics and list ends: nothing to show.
+        {u"2"_s, &ChatModule::Ignore},
+        {u"3"_s, &ChatModule::Ignore},
+        {u"4"_s, &ChatModule::Ignore},
+        {u"5"_s, &ChatModule::Ignore},
+        {u"250"_s, &ChatModule::Ignore},
+        {u"251"_s, &ChatModule::Ignore},
+        {u"252"_s, &ChatModule::Ignore},
+        {u"254"_s, &ChatModule::Ignore},
+        {u"255"_s, &ChatModule::Ignore},
+        {u"265"_s, &ChatModule::Ignore},
+        {u"266"_s, &ChatModule::Ignore},
+        {u"333"_s, &ChatModule::Ignore},
+        {u"366"_s, &ChatModule::Ignore},
+        {u"375"_s, &ChatModule::Ignore},
+        {u"332"_s, &ChatModule::Topic},
     };
-    QString w1 = word(1);
-    if (w1.startsWith(u':'))
-        w1.remove(0, 1);
-    const QString cmd = word(2);
-    const QString w3 = word(3);
-    const QString w4 = word(4);
-    const QString w5 = word(5);
-    const QString trail = TrailOf(line);
-    const QString nick = NickOf(w1);
+    const int number = NumericCommand(cmd);
+    return handlers.value(number >= 0 ? QString::number(number) : cmd.toUpper(),
+                          &ChatModule::Other);
+}
 
-    if (w1 == u"PING"_s) {
+void ChatModule::HandleIrcLine(const QString &line) {
+    const Event e(line);
+    if (e.w1 == u"PING"_s) {
         // The keep-alive must come back with the server's own token, with or without a colon.
-        const QString token = line.contains(u':') ? trail : SkipFields(line, 2, u' ');
+        const QString token =
+            e.message.HasTrailing ? e.message.Trailing : SkipFields(line, 2, u' ');
         m_panel.sSendTextToServer(u"PONG :"_s + WithoutControlCharacters(token) + ChatLineBreak);
         return;
     }
+    (this->*HandlerFor(e.cmd))(e);
+}
 
-    const QString up = cmd.toUpper();
-    const int number = NumericCommand(cmd);
-    if (number == 1) {
-        ChatOwnNick = w3;
-    } else if (up == u"AUTH"_s) {
-        AddChatLine(ChatStyle::Blue, trail);
-    } else if (up == u"JOIN"_s) {
-        if (IsMe(nick)) {
-            AddChatLine(ChatStyle::Red, u"* Вы вошли на канал "_s + trail);
-        } else {
-            AddChatLine(ChatStyle::Red, u"* "_s + nick + u" зашел на канал "_s + trail);
-            m_panel.sAddIRCUser(nick);
-        }
-    } else if (up == u"PART"_s) {
-        if (IsMe(nick)) {
-            AddChatLine(ChatStyle::Red, u"* Вы покинули канал "_s + w3);
-            m_panel.sLoadUserList(QString());
-        } else {
-            AddChatLine(ChatStyle::Red, u"* "_s + nick + u" покинул канал "_s + w3);
-            m_panel.sDeleteIRCUser(nick);
-        }
-    } else if (up == u"KICK"_s) {
-        if (!IsMe(w4)) {
-            AddChatLine(ChatStyle::Red, u"* "_s + w4 + u" удален с канала "_s + w3 +
-                                            u" пользователем "_s + nick + u" по причине: "_s +
-                                            trail);
-            m_panel.sDeleteIRCUser(w4);
-        } else {
-            AddChatLine(ChatStyle::Red, u"* "_s + nick + u" удалил вас с канала "_s + w3 +
-                                            u" по причине: "_s + trail);
-            m_panel.sLoadUserList(QString());
-        }
-    } else if (up == u"QUIT"_s) {
-        if (IsMe(nick)) {
-            AddChatLine(ChatStyle::Red, u"* Вы отключились от сервера"_s);
-            m_panel.sLoadUserList(QString());
-        } else {
-            AddChatLine(ChatStyle::Red, u"* "_s + nick + u" отключился от сервера: "_s + trail);
-            m_panel.sDeleteIRCUser(nick);
-        }
-    } else if (number == 353) {
-        AddChatLine(ChatStyle::Red, u"* Список пользователей канала "_s + w5 + u" :"_s + trail);
-        m_panel.sLoadUserList(trail);
-    } else if (up == u"PRIVMSG"_s) {
-        HandlePrivmsg(nick, w3, trail);
-    } else if (up == u"NOTICE"_s) {
-        HandleNotice(nick, w3, trail);
-    } else if (up == u"NICK"_s) {
-        if (IsMe(nick))
-            ChatOwnNick = trail;
-        AddChatLine(ChatStyle::Blue,
-                    u"["_s + TimeText() + u"] * "_s + nick + u" сменил свой ник на "_s + trail);
-        m_panel.sRenameUser(nick, trail);
-    } else if (up == u"MODE"_s) {
-        AddChatLine(ChatStyle::Red,
-                    u"* "_s + nick + u" установил статус для "_s + w3 + u" "_s + w4 + u" "_s + w5);
-        m_panel.sChangeMode(w5, w4);
-    } else if (number == 333 || number == 2 || number == 3 || number == 4 || number == 5 ||
-               number == 251 || number == 252 || number == 254 || number == 255 || number == 265 ||
-               number == 266 || number == 250 || number == 375 || number == 366) {
-        // Server statistics and list ends: nothing to show.
-    } else if (number == 332) {
-        AddChatLine(ChatStyle::Red, trail);
-    } else if (cmd != u"376"_s && cmd != u"372"_s) {
-        AddChatLine(ChatStyle::Blue, u"***"_s + SkipFields(line, 3, u' '));
+void ChatModule::Welcome(const Event &e) {
+    m_state.ChatOwnNick = e.w3;
+}
+
+void ChatModule::Auth(const Event &e) {
+    AddChatLine(ChatStyle::Blue, e.trail);
+}
+
+void ChatModule::Join(const Event &e) {
+    if (IsMe(e.nick)) {
+        AddChatLine(ChatStyle::Red, u"* Вы вошли на канал "_s + e.trail);
+    } else {
+        AddChatLine(ChatStyle::Red, u"* "_s + e.nick + u" зашел на канал "_s + e.trail);
+        m_panel.sAddIRCUser(e.nick);
     }
 }
 
-void ChatModule::HandlePrivmsg(const QString &nick, const QString &w3, const QString &trail) {
+void ChatModule::Part(const Event &e) {
+    if (IsMe(e.nick)) {
+        AddChatLine(ChatStyle::Red, u"* Вы покинули канал "_s + e.w3);
+        m_panel.sLoadUserList(QString());
+    } else {
+        AddChatLine(ChatStyle::Red, u"* "_s + e.nick + u" покинул канал "_s + e.w3);
+        m_panel.sDeleteIRCUser(e.nick);
+    }
+}
+
+void ChatModule::Kick(const Event &e) {
+    if (!IsMe(e.w4)) {
+        AddChatLine(ChatStyle::Red, u"* "_s + e.w4 + u" удален с канала "_s + e.w3 +
+                                        u" пользователем "_s + e.nick + u" по причине: "_s +
+                                        e.trail);
+        m_panel.sDeleteIRCUser(e.w4);
+    } else {
+        AddChatLine(ChatStyle::Red, u"* "_s + e.nick + u" удалил вас с канала "_s + e.w3 +
+                                        u" по причине: "_s + e.trail);
+        m_panel.sLoadUserList(QString());
+    }
+}
+
+void ChatModule::Quit(const Event &e) {
+    if (IsMe(e.nick)) {
+        AddChatLine(ChatStyle::Red, u"* Вы отключились от сервера"_s);
+        m_panel.sLoadUserList(QString());
+    } else {
+        AddChatLine(ChatStyle::Red, u"* "_s + e.nick + u" отключился от сервера: "_s + e.trail);
+        m_panel.sDeleteIRCUser(e.nick);
+    }
+}
+
+void ChatModule::Names(const Event &e) {
+    AddChatLine(ChatStyle::Red, u"* Список пользователей канала "_s + e.w5 + u" :"_s + e.trail);
+    m_panel.sLoadUserList(e.trail);
+}
+
+void ChatModule::Privmsg(const Event &e) {
+    const QString &nick = e.nick, &w3 = e.w3, &trail = e.trail;
     if (!IsCtcp(trail)) {
         if (IsMe(w3))
             AddChatLine(ChatStyle::Red,
@@ -294,7 +350,8 @@ void ChatModule::HandlePrivmsg(const QString &nick, const QString &w3, const QSt
     }
 }
 
-void ChatModule::HandleNotice(const QString &nick, const QString &w3, const QString &trail) {
+void ChatModule::Notice(const Event &e) {
+    const QString &nick = e.nick, &w3 = e.w3, &trail = e.trail;
     if (IsCtcp(trail)) {
         if (trail.size() < 2)
             return;
@@ -309,12 +366,38 @@ void ChatModule::HandleNotice(const QString &nick, const QString &w3, const QStr
     }
 }
 
+void ChatModule::Nick(const Event &e) {
+    if (IsMe(e.nick))
+        m_state.ChatOwnNick = e.trail;
+    AddChatLine(ChatStyle::Blue,
+                u"["_s + TimeText() + u"] * "_s + e.nick + u" сменил свой ник на "_s + e.trail);
+    m_panel.sRenameUser(e.nick, e.trail);
+}
+
+void ChatModule::Mode(const Event &e) {
+    AddChatLine(ChatStyle::Red, u"* "_s + e.nick + u" установил статус для "_s + e.w3 + u" "_s +
+                                    e.w4 + u" "_s + e.w5);
+    m_panel.sChangeMode(e.w5, e.w4);
+}
+
+void ChatModule::Topic(const Event &e) {
+    AddChatLine(ChatStyle::Red, e.trail);
+}
+
+void ChatModule::Ignore(const Event &) {}
+
+void ChatModule::Other(const Event &e) {
+    // The message of the day is not shown, line by line.
+    if (e.cmd != u"376"_s && e.cmd != u"372"_s)
+        AddChatLine(ChatStyle::Blue, u"***"_s + SkipFields(e.line, 3, u' '));
+}
+
 void ChatModule::Reply(const QString &nick, const QString &body) {
     const qint64 now = m_monotonicMs();
-    if (m_replied && now - m_lastReply < CtcpReplyInterval && now >= m_lastReply)
+    const std::optional<qint64> last = m_state.LastCtcpReply;
+    if (last && now - *last < CtcpReplyInterval && now >= *last)
         return;
-    m_replied = true;
-    m_lastReply = now;
+    m_state.LastCtcpReply = now;
     // A reply is one line: nothing the peer sent may end it early or start another command.
     m_panel.sSendTextToServer(u"NOTICE "_s + WithoutControlCharacters(nick) + u" :"_s + CtcpMarker +
                               WithoutControlCharacters(body) + CtcpMarker + ChatLineBreak);

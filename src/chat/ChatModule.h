@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chat/IrcMessage.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -7,6 +9,7 @@
 
 class ChatPanelCalls;
 class Clock;
+struct ChatState;
 
 // The style header of a chat line: a code-1 marker, the text colour, the style bits (bit 0
 // bold, bit 1 underline, bit 2 italic) and the background colour of the line's band, each one
@@ -24,8 +27,10 @@ inline const QString None;
 inline const QString ChatLineBreak = QStringLiteral("\r\n");
 inline constexpr QChar CtcpMarker = QChar(1);
 
-// The text before the first "!" of a message prefix (the whole prefix without one).
-QString NickOf(const QString &prefix);
+// Where the first CR LF at or after from begins; -1 when there is none. Faster than a search
+// for the two-character text, on every line of a flood.
+qsizetype FindLineBreak(QStringView text, qsizetype from = 0);
+
 // "Torvek's Galvor Client " and the program's version, each number without leading zeros.
 QString ClientVersionText();
 // The text from the n-th separator-delimited field on; a missing separator keeps the rest.
@@ -35,7 +40,8 @@ QString WithoutControlCharacters(const QString &text);
 
 // The client side of the IRC line protocol: cuts the arriving text into lines, answers the
 // server's keep-alive and the client-to-client queries, keeps the own nick, turns each event
-// into a chat line and keeps the panel's user list in step.
+// into a chat line and keeps the panel's user list in step. What it keeps lives in the
+// chat's state; the panel sends, shows and keeps the list.
 class ChatModule {
 public:
     // A line longer than this is cut there: what arrives past it up to the line's end is
@@ -48,7 +54,8 @@ public:
 
     // monotonicMs is a steady millisecond count for the reply limit; by default the
     // system's steady clock.
-    ChatModule(ChatPanelCalls &panel, const Clock &clock, std::function<qint64()> monotonicMs = {});
+    ChatModule(ChatState &state, ChatPanelCalls &panel, const Clock &clock,
+               std::function<qint64()> monotonicMs = {});
 
     void ReceiveChatData(const QString &text);
     void HandleIrcLine(const QString &line);
@@ -57,8 +64,6 @@ public:
     // A new connection starts a new stream: what was left of the old one's last line goes.
     void ClearReceiveBuffer();
 
-    const QString &ChatReceiveBuffer() const { return m_buffer; }
-    QString ChatOwnNick;
     // Told of every line said to a channel or to the client (sender, target, text), after
     // it was shown; null: nobody listens.
     std::function<void(const QString &, const QString &, const QString &)> MessageSaid;
@@ -67,19 +72,33 @@ public:
     QString TimeText() const;
 
 private:
+    struct Event;
+    using Handler = void (ChatModule::*)(const Event &);
+    static Handler HandlerFor(const QString &cmd);
+
     void AppendPiece(QStringView piece);
     void CompleteLine();
-    void HandlePrivmsg(const QString &nick, const QString &w3, const QString &trail);
-    void HandleNotice(const QString &nick, const QString &w3, const QString &trail);
+
+    void Welcome(const Event &e);
+    void Auth(const Event &e);
+    void Join(const Event &e);
+    void Part(const Event &e);
+    void Kick(const Event &e);
+    void Quit(const Event &e);
+    void Names(const Event &e);
+    void Privmsg(const Event &e);
+    void Notice(const Event &e);
+    void Nick(const Event &e);
+    void Mode(const Event &e);
+    void Topic(const Event &e);
+    void Ignore(const Event &e);
+    void Other(const Event &e);
+
     void Reply(const QString &nick, const QString &body);
     bool IsMe(const QString &nick) const;
 
+    ChatState &m_state;
     ChatPanelCalls &m_panel;
     const Clock &m_clock;
     std::function<qint64()> m_monotonicMs;
-    QString m_buffer;
-    bool m_overflow = false;  // the current line passed MaxLineLength; the rest is dropped
-    bool m_lastWasCr = false; // the last arrival ended in CR: a LF next ends the line
-    bool m_replied = false;   // a query has been answered at m_lastReply
-    qint64 m_lastReply = 0;
 };

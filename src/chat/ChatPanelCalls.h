@@ -3,7 +3,8 @@
 #include <QString>
 
 // What the protocol handler asks of the chat panel: send a line, add to the chat text, keep
-// the user list. The panel implements it; tests record the calls.
+// the user list. ChatStatePanel carries the calls out on the chat's state; the panel adds its
+// connection and its views, tests record what was sent.
 class ChatPanelCalls {
 public:
     virtual ~ChatPanelCalls() = default;

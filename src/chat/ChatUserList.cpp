@@ -1,17 +1,74 @@
 #include "chat/ChatUserList.h"
 
-#include <algorithm>
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
+
+#include <string>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-bool SortsBefore(const QString &a, const QString &b) {
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
+// What QString's case-insensitive comparison compares: one folded value per UTF-16 unit, a
+// low surrogate after a high one standing for the folded pair. Comparing two keys gives the
+// same order as comparing the texts ignoring case, so the list can be searched by them.
+std::u32string FoldKey(QStringView text) {
+    std::u32string key;
+    key.reserve(size_t(text.size()));
+    char16_t last = 0;
+    for (QChar c : text) {
+        const char16_t unit = c.unicode();
+        char32_t code = unit;
+        if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
+            code = QChar::surrogateToUcs4(last, unit);
+        last = unit;
+        key.push_back(QChar::toCaseFolded(code));
+    }
+    return key;
 }
 
 } // namespace
+
+// Items in the list's order: ignoring case first, then as written, then as they came.
+struct ChatUserList::Entry {
+    std::u32string Key;
+    QString Item;
+    quint64 Added = 0;
+
+    bool operator<(const Entry &other) const {
+        if (Key != other.Key)
+            return Key < other.Key;
+        if (Item != other.Item)
+            return Item < other.Item;
+        return Added < other.Added;
+    }
+};
+
+// A balanced tree that also knows each entry's row.
+struct ChatUserList::Tree
+    : __gnu_pbds::tree<Entry, __gnu_pbds::null_type, std::less<Entry>, __gnu_pbds::rb_tree_tag,
+                       __gnu_pbds::tree_order_statistics_node_update> {};
+
+ChatUserList::ChatUserList(qsizetype maxUsers)
+    : m_maxUsers(maxUsers), m_tree(std::make_unique<Tree>()) {}
+ChatUserList::~ChatUserList() = default;
+ChatUserList::ChatUserList(ChatUserList &&) noexcept = default;
+
+qsizetype ChatUserList::Count() const {
+    return qsizetype(m_tree->size());
+}
+
+QString ChatUserList::At(qsizetype row) const {
+    return m_tree->find_by_order(size_t(row))->Item;
+}
+
+QStringList ChatUserList::Items() const {
+    QStringList items;
+    items.reserve(Count());
+    for (const Entry &e : *m_tree)
+        items.append(e.Item);
+    return items;
+}
 
 QString ChatUserList::BareName(const QString &item) {
     QStringView name(item);
@@ -22,53 +79,79 @@ QString ChatUserList::BareName(const QString &item) {
     return name.toString();
 }
 
-qsizetype ChatUserList::Find(const QString &name) const {
-    for (qsizetype i = 0; i < m_items.size(); ++i)
-        if (BareName(m_items.at(i)).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+const ChatUserList::Entry *ChatUserList::FindFirst(const QString &name) const {
+    // An item named name is name itself or name after "+", "@" or "@+", and items that are
+    // equal ignoring case sit together in the tree. A form counts only where its bare name
+    // is name again: "+x" is not the bare name of "+x".
+    const Entry *first = nullptr;
+    for (const QString &mark : {QString(), u"+"_s, u"@"_s, u"@+"_s}) {
+        const QString item = mark + name;
+        if (BareName(item) != name)
+            continue;
+        Entry probe{FoldKey(item), QString(), 0};
+        const auto it = m_tree->lower_bound(probe);
+        if (it != m_tree->end() && it->Key == probe.Key && (!first || *it < *first))
+            first = &*it;
+    }
+    return first;
 }
 
-void ChatUserList::Insert(const QString &item) {
-    if (m_items.size() >= MaxUsers)
+void ChatUserList::Insert(const QString &item, bool tell) {
+    if (Count() >= m_maxUsers)
         return;
-    const auto at = std::upper_bound(m_items.begin(), m_items.end(), item, SortsBefore);
-    m_items.insert(at, item);
+    Entry entry{FoldKey(item), item, m_added++};
+    if (tell && m_observer)
+        m_observer->BeforeInsert(qsizetype(m_tree->order_of_key(entry)));
+    m_tree->insert(std::move(entry));
+    if (tell && m_observer)
+        m_observer->AfterInsert();
+}
+
+QString ChatUserList::Remove(Entry entry) {
+    if (m_observer)
+        m_observer->BeforeRemove(qsizetype(m_tree->order_of_key(entry)));
+    m_tree->erase(entry);
+    if (m_observer)
+        m_observer->AfterRemove();
+    return entry.Item;
 }
 
 void ChatUserList::sLoadUserList(const QString &text) {
-    m_items.clear();
-    for (const QString &word : text.split(u' ')) {
+    if (m_observer)
+        m_observer->BeforeReset();
+    m_tree->clear();
+    for (QStringView word : QStringView(text).split(u' ')) {
         if (word.isEmpty())
             break;
-        Insert(word);
+        Insert(word.toString(), false);
     }
+    if (m_observer)
+        m_observer->AfterReset();
 }
 
 void ChatUserList::sAddIRCUser(const QString &sNick) {
-    Insert(sNick);
+    Insert(sNick, true);
 }
 
 void ChatUserList::sDeleteIRCUser(const QString &sNick) {
-    const qsizetype i = Find(sNick);
-    if (i >= 0)
-        m_items.removeAt(i);
+    if (const Entry *entry = FindFirst(sNick))
+        Remove(*entry);
 }
 
 void ChatUserList::sRenameUser(const QString &sOldNick, const QString &sNewNick) {
-    const qsizetype i = Find(sOldNick);
-    if (i < 0)
+    const Entry *entry = FindFirst(sOldNick);
+    if (!entry)
         return;
-    const QString item = m_items.takeAt(i);
+    const QString item = Remove(*entry);
     const bool marked = item.startsWith(u'@') || item.startsWith(u'+');
-    Insert(marked ? item.left(1) + sNewNick : sNewNick);
+    Insert(marked ? item.left(1) + sNewNick : sNewNick, true);
 }
 
 void ChatUserList::sChangeMode(const QString &sNick, const QString &sMode) {
-    const qsizetype i = Find(sNick);
-    if (i < 0)
+    const Entry *entry = FindFirst(sNick);
+    if (!entry)
         return;
-    const QString item = m_items.at(i);
+    const QString item = entry->Item;
     const QString bare = BareName(item);
     const QString mode = sMode.toUpper();
     const bool op = item.startsWith(u'@');
@@ -83,8 +166,8 @@ void ChatUserList::sChangeMode(const QString &sNick, const QString &sMode) {
         changed = bare;
     else
         return;
-    m_items.removeAt(i);
-    Insert(changed);
+    Remove(*entry);
+    Insert(changed, true);
 }
 
 QString MessageToUserText(const QString &item, const QString &input) {

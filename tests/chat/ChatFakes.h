@@ -1,35 +1,32 @@
 #pragma once
 
-#include "chat/ChatHistory.h"
-#include "chat/ChatPanelCalls.h"
-#include "chat/ChatUserList.h"
+#include "chat/ChatState.h"
+#include "chat/ChatStatePanel.h"
 
+#include <QAbstractItemModel>
 #include <QString>
 #include <QStringList>
 
 #include <ostream>
 
-// A chat panel without a window: keeps the text and the user list as the real one does and
-// records what was sent.
-class FakeChatPanel : public ChatPanelCalls {
+// A chat panel without a window: keeps the text and the user list in the chat's state as
+// the real one does and records what was sent.
+class FakeChatPanel : public ChatStatePanel {
 public:
+    using ChatStatePanel::ChatStatePanel;
     QStringList Sent;
-    ChatHistory History;
-    ChatUserList Users;
 
     void sSendTextToServer(const QString &text) override { Sent.append(text); }
-    void AppendChatText(const QString &text) override { History.Append(text); }
-    void sLoadUserList(const QString &text) override { Users.sLoadUserList(text); }
-    void sAddIRCUser(const QString &sNick) override { Users.sAddIRCUser(sNick); }
-    void sDeleteIRCUser(const QString &sNick) override { Users.sDeleteIRCUser(sNick); }
-    void sRenameUser(const QString &sOldNick, const QString &sNewNick) override {
-        Users.sRenameUser(sOldNick, sNewNick);
-    }
-    void sChangeMode(const QString &sNick, const QString &sMode) override {
-        Users.sChangeMode(sNick, sMode);
-    }
-    const QStringList &Lines() const { return History.Lines(); }
+    const QStringList &Lines() const { return m_state.History.Lines(); }
 };
+
+// The texts of a list model's rows, top to bottom: what a view over it shows.
+inline QStringList RowsOf(const QAbstractItemModel &model) {
+    QStringList rows;
+    for (int i = 0; i < model.rowCount(); ++i)
+        rows.append(model.index(i, 0).data().toString());
+    return rows;
+}
 
 // Readable failures for texts in this program's tests.
 inline void PrintTo(const QString &text, std::ostream *out) {

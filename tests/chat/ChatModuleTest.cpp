@@ -1,6 +1,7 @@
 #include "chat/ChatModule.h"
 
 #include "base/AppInfo.h"
+#include "chat/ChatState.h"
 
 #include "ChatFakes.h"
 #include "support/FakeClock.h"
@@ -15,9 +16,10 @@ const QString Ctcp = QString(QChar(1));
 
 struct ChatModuleFixture : ::testing::Test {
     FakeClock clock; // 10:00:00 on 12-15-2026
-    FakeChatPanel panel;
+    ChatState state;
+    FakeChatPanel panel{state};
     qint64 ms = 5000;
-    ChatModule module{panel, clock, [this] {
+    ChatModule module{state, panel, clock, [this] {
                           return ms;
                       }};
 
@@ -42,8 +44,9 @@ TEST_F(ChatModuleTest, every_split_of_two_lines_handles_each_line_once_when_it_e
     const QString text = u"PING :one\r\nPING :two\r\n"_s;
     for (int a = 0; a <= text.size(); ++a) {
         for (int b = a; b <= text.size(); ++b) {
-            FakeChatPanel p;
-            ChatModule m(p, clock, [] { return qint64(0); });
+            ChatState st;
+            FakeChatPanel p{st};
+            ChatModule m(st, p, clock, [] { return qint64(0); });
             m.ReceiveChatData(text.left(a));
             const qsizetype done = p.Sent.size();
             m.ReceiveChatData(text.mid(a, b - a));
@@ -54,7 +57,7 @@ TEST_F(ChatModuleTest, every_split_of_two_lines_handles_each_line_once_when_it_e
                             : a >= 11 ? 1
                                       : 0)
                 << "a line is handled only once its CR LF is in";
-            EXPECT_TRUE(m.ChatReceiveBuffer().isEmpty());
+            EXPECT_TRUE(st.ChatReceiveBuffer.isEmpty());
         }
     }
 }
@@ -62,7 +65,7 @@ TEST_F(ChatModuleTest, every_split_of_two_lines_handles_each_line_once_when_it_e
 TEST_F(ChatModuleTest, keeps_an_unended_line_and_skips_empty_ones) {
     Receive(u"\r\n\r\nPING :a\r\n\r\nPING :b"_s);
     EXPECT_EQ(panel.Sent, QStringList({u"PONG :a\r\n"_s}));
-    EXPECT_EQ(module.ChatReceiveBuffer(), u"PING :b"_s);
+    EXPECT_EQ(state.ChatReceiveBuffer, u"PING :b"_s);
     EXPECT_TRUE(panel.Lines().isEmpty());
 }
 
@@ -73,6 +76,7 @@ TEST_F(ChatModuleTest, answers_the_keep_alive_with_the_servers_token) {
         {u"PING :abc"_s, u"PONG :abc\r\n"_s},
         {u"PING abc"_s, u"PONG :abc\r\n"_s},
         {u"PING :irc.example.net"_s, u"PONG :irc.example.net\r\n"_s},
+        {u"PING 2001:db8::1"_s, u"PONG :2001:db8::1\r\n"_s},
     };
     for (const auto &c : cases) {
         panel.Sent.clear();
@@ -85,7 +89,7 @@ TEST_F(ChatModuleTest, answers_the_keep_alive_with_the_servers_token) {
 
 TEST_F(ChatModuleTest, turns_each_server_event_into_its_line) {
     Line(u":irc.example 001 Me :Welcome to the network"_s);
-    EXPECT_EQ(module.ChatOwnNick, u"Me"_s);
+    EXPECT_EQ(state.ChatOwnNick, u"Me"_s);
     const QString red = ChatStyle::Red, blue = ChatStyle::Blue;
     const struct {
         QString line, shown;
@@ -139,26 +143,26 @@ TEST_F(ChatModuleTest, turns_each_server_event_into_its_line) {
 TEST_F(ChatModuleTest, keeps_the_user_list_in_step) {
     Line(u":s 001 me :hi"_s);
     Line(u":me!u@h JOIN :#c"_s);
-    EXPECT_TRUE(panel.Users.Items().isEmpty()) << "the own join leaves the list alone";
+    EXPECT_TRUE(state.Users.Items().isEmpty()) << "the own join leaves the list alone";
     Line(u":s 353 me = #c :old1 old2"_s);
     Line(u":s 353 me = #c :@me Bob Ann"_s);
-    EXPECT_EQ(panel.Users.Items(), QStringList({u"@me"_s, u"Ann"_s, u"Bob"_s}));
+    EXPECT_EQ(state.Users.Items(), QStringList({u"@me"_s, u"Ann"_s, u"Bob"_s}));
     Line(u":me!u@h MODE #c +o Bob"_s);
-    EXPECT_EQ(panel.Users.Items(), QStringList({u"@Bob"_s, u"@me"_s, u"Ann"_s}));
+    EXPECT_EQ(state.Users.Items(), QStringList({u"@Bob"_s, u"@me"_s, u"Ann"_s}));
     Line(u":me!u@h MODE #c +ov Ann Bob"_s);
-    EXPECT_EQ(panel.Users.Items(), QStringList({u"@Bob"_s, u"@me"_s, u"Ann"_s}))
+    EXPECT_EQ(state.Users.Items(), QStringList({u"@Bob"_s, u"@me"_s, u"Ann"_s}))
         << "a combined mode is not split";
     Line(u":Bob!b@h NICK :Robert"_s);
     Line(u":Carl!c@h JOIN :#c"_s);
     Line(u":Ann!a@h PART #c"_s);
-    EXPECT_EQ(panel.Users.Items(), QStringList({u"@me"_s, u"@Robert"_s, u"Carl"_s}));
+    EXPECT_EQ(state.Users.Items(), QStringList({u"@me"_s, u"@Robert"_s, u"Carl"_s}));
     Line(u":Op!o@h KICK #c carl :out"_s);
     Line(u":Robert!b@h QUIT :bye"_s);
-    EXPECT_EQ(panel.Users.Items(), QStringList({u"@me"_s}));
+    EXPECT_EQ(state.Users.Items(), QStringList({u"@me"_s}));
     Line(u":me!u@h NICK :me2"_s);
-    EXPECT_EQ(module.ChatOwnNick, u"me2"_s);
+    EXPECT_EQ(state.ChatOwnNick, u"me2"_s);
     Line(u":Op!o@h KICK #c ME2 :out"_s);
-    EXPECT_TRUE(panel.Users.Items().isEmpty()) << "being kicked empties the list";
+    EXPECT_TRUE(state.Users.Items().isEmpty()) << "being kicked empties the list";
 }
 
 TEST_F(ChatModuleTest, answers_the_four_queries_in_any_case) {
@@ -179,8 +183,9 @@ TEST_F(ChatModuleTest, answers_the_four_queries_in_any_case) {
         {u"VERSION please"_s, {}},
     };
     for (const auto &c : cases) {
-        FakeChatPanel p;
-        ChatModule m(p, clock, [] { return qint64(0); });
+        ChatState st;
+        FakeChatPanel p{st};
+        ChatModule m(st, p, clock, [] { return qint64(0); });
         m.ReceiveChatData(u":Bob!b@h PRIVMSG me :"_s + Ctcp + c.query + Ctcp + u"\r\n"_s);
         ASSERT_EQ(p.Lines().size(), 1);
         EXPECT_EQ(p.Lines().first(),
@@ -212,7 +217,7 @@ TEST_F(ChatModuleTest, a_line_that_fails_is_dropped_and_the_arrival_goes_on) {
     Receive(u":Bob!b@h PRIVMSG me :\u0001\r\n:Bob!b@h NOTICE me :\u0001\r\nPING :x\r\n"_s);
     EXPECT_EQ(panel.Sent, QStringList({u"PONG :x\r\n"_s}));
     EXPECT_TRUE(panel.Lines().isEmpty());
-    EXPECT_TRUE(module.ChatReceiveBuffer().isEmpty());
+    EXPECT_TRUE(state.ChatReceiveBuffer.isEmpty());
 }
 
 TEST_F(ChatModuleTest, a_line_that_never_ends_is_cut_at_the_limit) {
@@ -220,7 +225,7 @@ TEST_F(ChatModuleTest, a_line_that_never_ends_is_cut_at_the_limit) {
     Receive(head);
     for (int i = 0; i < 200; ++i)
         Receive(QString(1000, u'x'));
-    EXPECT_EQ(module.ChatReceiveBuffer().size(), ChatModule::MaxLineLength);
+    EXPECT_EQ(state.ChatReceiveBuffer.size(), ChatModule::MaxLineLength);
     // The line's CR LF arrives split across two pieces, past the limit.
     Receive(u"yyy\r"_s);
     Receive(u"\nPING :after\r\n"_s);
@@ -229,7 +234,7 @@ TEST_F(ChatModuleTest, a_line_that_never_ends_is_cut_at_the_limit) {
     const QString shown =
         u"[10:00:00] <Bob:#c> "_s + QString(ChatModule::MaxLineLength - head.size(), u'x');
     EXPECT_EQ(panel.Lines().first(), shown);
-    EXPECT_TRUE(module.ChatReceiveBuffer().isEmpty());
+    EXPECT_TRUE(state.ChatReceiveBuffer.isEmpty());
 }
 
 TEST_F(ChatModuleTest, a_new_connection_drops_the_old_streams_unended_line) {
@@ -241,7 +246,7 @@ TEST_F(ChatModuleTest, a_new_connection_drops_the_old_streams_unended_line) {
 }
 
 TEST_F(ChatModuleTest, lines_said_reach_the_listener_and_queries_do_not) {
-    module.ChatOwnNick = u"me"_s;
+    state.ChatOwnNick = u"me"_s;
     QStringList said;
     module.MessageSaid = [&said](const QString &nick, const QString &target, const QString &text) {
         said << nick + u'>' + target + u':' + text;

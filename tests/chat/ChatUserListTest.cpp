@@ -1,8 +1,15 @@
 #include "chat/ChatUserList.h"
 
+#include "chat/ChatUserListModel.h"
+
 #include "ChatFakes.h"
 
+#include <QPersistentModelIndex>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -80,4 +87,93 @@ TEST(ChatUserListTest, clicking_a_user_addresses_the_input_to_them) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(MessageToUserText(c.item, c.input), c.result) << c.input.toStdString();
+}
+
+TEST(ChatUserListTest, each_operation_takes_the_first_in_list_order_of_every_case_and_mark) {
+    ChatUserList list = ListOf(u"bob Bob @bob +bob @+BOB ++bob"_s);
+    EXPECT_EQ(list.Items(),
+              QStringList({u"++bob"_s, u"+bob"_s, u"@+BOB"_s, u"@bob"_s, u"Bob"_s, u"bob"_s}));
+    const QStringList after[] = {
+        {u"++bob"_s, u"@+BOB"_s, u"@bob"_s, u"Bob"_s, u"bob"_s},
+        {u"++bob"_s, u"@bob"_s, u"Bob"_s, u"bob"_s},
+        {u"++bob"_s, u"Bob"_s, u"bob"_s},
+        {u"++bob"_s, u"bob"_s},
+        {u"++bob"_s},
+        {u"++bob"_s},
+    };
+    for (const QStringList &expected : after) {
+        list.sDeleteIRCUser(u"BOB"_s);
+        EXPECT_EQ(list.Items(), expected);
+    }
+    list.sRenameUser(u"+BOB"_s, u"Ann"_s);
+    EXPECT_EQ(list.Items(), QStringList({u"+Ann"_s})) << "the bare name of ++bob is +bob";
+    list.sChangeMode(u"ann"_s, u"+o"_s);
+    list.sAddIRCUser(u"ANN"_s);
+    list.sAddIRCUser(u"ann"_s);
+    list.sChangeMode(u"aNN"_s, u"-o"_s);
+    EXPECT_EQ(list.Items(), QStringList({u"ANN"_s, u"Ann"_s, u"ann"_s}))
+        << "the operator is the first of the three";
+}
+
+TEST(ChatUserListTest, keeps_a_churning_channel_in_the_order_of_a_sorted_list) {
+    // The reference: a plain list sorted the way the panel's list box sorts, searched from
+    // its top.
+    ChatUserList list;
+    QStringList reference;
+    const QString marks[] = {QString(), u"@"_s, u"+"_s};
+    for (int i = 0; i < 3000; ++i) {
+        QString nick = u"%1u%2"_s.arg(marks[i % 3]).arg(i * 7 % 500);
+        if (i % 4 == 0)
+            nick = nick.toUpper();
+        list.sAddIRCUser(nick);
+        reference.append(nick);
+    }
+    std::stable_sort(reference.begin(), reference.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    ASSERT_EQ(list.Items(), reference);
+    for (int i = 0; i < 1000; ++i) {
+        const QString name = u"U%1"_s.arg(i * 3 % 500);
+        const auto first = std::find_if(reference.begin(), reference.end(), [&](const QString &s) {
+            return ChatUserList::BareName(s).compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (first != reference.end())
+            reference.erase(first);
+        list.sDeleteIRCUser(name);
+    }
+    EXPECT_EQ(list.Items(), reference);
+}
+
+TEST(ChatUserListTest, a_model_over_the_list_passes_on_every_change_at_its_row) {
+    ChatUserList list;
+    ChatUserListModel model(list);
+    // A copy kept only from the model's signals, as a view keeps its rows.
+    QStringList mirror;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex &, int first, int last) {
+                         ASSERT_EQ(first, last);
+                         mirror.insert(first, model.index(first, 0).data().toString());
+                     });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex &, int first, int last) {
+                         ASSERT_EQ(first, last);
+                         mirror.removeAt(first);
+                     });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { mirror = RowsOf(model); });
+    list.sLoadUserList(u"carl @Ann +Bob"_s);
+    const QPersistentModelIndex carl = model.index(2, 0);
+    const std::function<void()> steps[] = {
+        [&] { list.sAddIRCUser(u"dave"_s); },         [&] { list.sAddIRCUser(u"Aaron"_s); },
+        [&] { list.sChangeMode(u"bob"_s, u"+o"_s); }, [&] { list.sRenameUser(u"ann"_s, u"Zoe"_s); },
+        [&] { list.sDeleteIRCUser(u"AARON"_s); },     [&] { list.sDeleteIRCUser(u"nobody"_s); },
+    };
+    for (const auto &step : steps) {
+        step();
+        ASSERT_EQ(mirror, list.Items());
+        EXPECT_EQ(carl.data().toString(), u"carl"_s) << "a kept row follows its user";
+    }
+    EXPECT_EQ(list.Items(), QStringList({u"@Bob"_s, u"@Zoe"_s, u"carl"_s, u"dave"_s}));
+    list.sLoadUserList(u"x y"_s);
+    EXPECT_EQ(mirror, QStringList({u"x"_s, u"y"_s}));
 }

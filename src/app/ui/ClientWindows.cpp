@@ -73,17 +73,19 @@ void addSections(AppState &state, frmMain &window) {
                                             state.DrawingSurface.get()};
     window.AddSection(6, new us_BuildMenu(production));
     window.AddSection(8, new us_MonitorMenu(production));
-    auto *chat = new us_ChatTable(state);
+    auto *chat = new us_ChatTable(state.chat(), state.clock, state.DrawingSurface.get(), [&state] {
+        return ChatSettings{state.IrcServer, state.SiteUrl};
+    });
     chat->setObjectName(u"us_ChatTable"_s);
     window.AddSection(11, chat);
     // Alerts listen to the timer, the data lists and the chat; they change none of them.
     auto *alerts = new AlertNotifier(AlertSourcesOf(state), state.components(), window);
-    chat->Module().MessageSaid = [alerts = QPointer<AlertNotifier>(alerts),
-                                  chat](const QString &sender, const QString &target,
-                                        const QString &text) {
-        if (alerts)
-            alerts->Watcher().NoteChatMessage(sender, target, text, chat->Module().ChatOwnNick);
-    };
+    chat->Module().MessageSaid =
+        [alerts = QPointer<AlertNotifier>(alerts),
+         &chat = state.chat()](const QString &sender, const QString &target, const QString &text) {
+            if (alerts)
+                alerts->Watcher().NoteChatMessage(sender, target, text, chat.ChatOwnNick);
+        };
     auto *browser = new us_Brouser;
     browser->setObjectName(u"us_Brouser"_s);
     window.AddSection(5, browser);

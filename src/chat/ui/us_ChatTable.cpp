@@ -1,15 +1,15 @@
 #include "chat/ui/us_ChatTable.h"
 
-#include "app/AppState.h"
-#include "base/Clock.h"
 #include "base/Cp1251.h"
 #include "chat/ChatCommands.h"
+#include "chat/ChatState.h"
+#include "chat/ChatUserListModel.h"
 #include "chat/ui/us_RichText.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QTcpSocket>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,16 +20,22 @@ constexpr int InputHeight = 21;
 constexpr int Gap = 3;
 } // namespace
 
-us_ChatTable::us_ChatTable(AppState &state, QWidget *parent)
-    : QWidget(parent), m_state(state), m_module(*this, state.clock) {
-    RichText = new us_RichText(state.DrawingSurface.get(), this);
+us_ChatTable::us_ChatTable(ChatState &state, const Clock &clock, DrawingSurfaceComponent *surface,
+                           std::function<ChatSettings()> settings, QWidget *parent)
+    : QWidget(parent), ChatStatePanel(state), m_settings(std::move(settings)),
+      m_module(state, *this, clock) {
+    RichText = new us_RichText(state.History, surface, this);
     RichText->setObjectName(u"us_RichText"_s);
     txtSendText = new QLineEdit(this);
     txtSendText->setObjectName(u"txtSendText"_s);
     txtSendText->installEventFilter(this);
-    lstUserList = new QListWidget(this);
+    lstUserList = new QListView(this);
     lstUserList->setObjectName(u"lstUserList"_s);
-    connect(lstUserList, &QListWidget::itemClicked, this, [this] { UserClicked(); });
+    // One row height for all: laying out ten thousand nicks measures none of them.
+    lstUserList->setUniformItemSizes(true);
+    lstUserList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstUserList->setModel(new ChatUserListModel(state.Users, lstUserList));
+    connect(lstUserList, &QListView::clicked, this, [this] { UserClicked(); });
 
     WinTCP = new QTcpSocket(this);
     WinTCP->setObjectName(u"WinTCP"_s);
@@ -58,17 +64,29 @@ void us_ChatTable::SetText(const QString &text) {
     RichText->SetText(text);
 }
 
+ChatSettings us_ChatTable::Settings() const {
+    return m_settings ? m_settings() : ChatSettings();
+}
+
+const QString &us_ChatTable::ActiveChannel() const {
+    return m_state.ActiveChannel;
+}
+
+const QString &us_ChatTable::ChatGreeting() const {
+    return m_state.ChatGreeting;
+}
+
 void us_ChatTable::sRunConnect(const QString &sIrcServer, const QString &sIRCChannel,
                                const QString &sIrcNick, const QString &sIRCPassword) {
-    const ChatTarget target = ResolveChatTarget(sIrcServer, sIRCChannel, m_state.IrcServer);
-    m_activeChannel = target.Channel;
+    const ChatTarget target = ResolveChatTarget(sIrcServer, sIRCChannel, Settings().IrcServer);
+    m_state.ActiveChannel = target.Channel;
     // Closing our own connection is not the peer's close: nothing is shown for it.
-    m_open = false;
+    m_state.ConnectionOpen = false;
     WinTCP->abort();
     m_module.ClearReceiveBuffer();
-    m_quitSent = false;
-    m_greeting = ChatGreetingText(sIrcNick, target.Server, target.Channel, sIRCPassword);
-    m_open = true;
+    m_state.QuitSent = false;
+    m_state.ChatGreeting = ChatGreetingText(sIrcNick, target.Server, target.Channel, sIRCPassword);
+    m_state.ConnectionOpen = true;
     WinTCP->connectToHost(target.Host, target.Port);
 }
 
@@ -77,15 +95,15 @@ void us_ChatTable::sRePaintByTimer() {
 }
 
 void us_ChatTable::Connected() {
-    sSendTextToServer(m_greeting);
+    sSendTextToServer(m_state.ChatGreeting);
     m_module.AddChatLine(ChatStyle::Red, u"*Соединение установленно"_s);
 }
 
 void us_ChatTable::Closed() {
     // A peer's close raises both an error and the end of the connection; one line tells it.
-    if (!m_open)
+    if (!m_state.ConnectionOpen)
         return;
-    m_open = false;
+    m_state.ConnectionOpen = false;
     WinTCP->abort();
     sLoadUserList(QString());
     m_module.AddChatLine(ChatStyle::Red, u"*Соединение закрыто"_s);
@@ -108,63 +126,27 @@ void us_ChatTable::AppendChatText(const QString &text) {
     RichText->AppendText(text);
 }
 
-void us_ChatTable::ShowUsers() {
-    const QStringList &items = m_users.Items();
-    bool same = lstUserList->count() == items.size();
-    for (int i = 0; same && i < lstUserList->count(); ++i)
-        same = lstUserList->item(i)->text() == items.at(i);
-    if (same)
-        return;
-    lstUserList->clear();
-    lstUserList->addItems(items);
-}
-
-void us_ChatTable::sLoadUserList(const QString &text) {
-    m_users.sLoadUserList(text);
-    ShowUsers();
-}
-
-void us_ChatTable::sAddIRCUser(const QString &sNick) {
-    m_users.sAddIRCUser(sNick);
-    ShowUsers();
-}
-
-void us_ChatTable::sDeleteIRCUser(const QString &sNick) {
-    m_users.sDeleteIRCUser(sNick);
-    ShowUsers();
-}
-
-void us_ChatTable::sRenameUser(const QString &sOldNick, const QString &sNewNick) {
-    m_users.sRenameUser(sOldNick, sNewNick);
-    ShowUsers();
-}
-
-void us_ChatTable::sChangeMode(const QString &sNick, const QString &sMode) {
-    m_users.sChangeMode(sNick, sMode);
-    ShowUsers();
-}
-
 void us_ChatTable::SendTypedText(const QString &text) {
     const TypedTextAction action =
-        TypedText(text, m_activeChannel, m_module.ChatOwnNick, m_module.TimeText());
+        TypedText(text, m_state.ActiveChannel, m_state.ChatOwnNick, m_module.TimeText());
     sSendTextToServer(action.Send);
     m_module.AddChatLine(action.Header, action.Echo);
 }
 
 void us_ChatTable::SendQuit() {
-    if (m_quitSent || WinTCP->state() != QAbstractSocket::ConnectedState)
+    if (m_state.QuitSent || WinTCP->state() != QAbstractSocket::ConnectedState)
         return;
-    m_quitSent = true;
-    sSendTextToServer(ChatQuitText(m_state.SiteUrl));
+    m_state.QuitSent = true;
+    sSendTextToServer(ChatQuitText(Settings().SiteUrl));
     WinTCP->flush();
     WinTCP->waitForBytesWritten(200);
 }
 
 void us_ChatTable::UserClicked() {
-    QListWidgetItem *item = lstUserList->currentItem();
-    if (!item)
+    const QModelIndex item = lstUserList->currentIndex();
+    if (!item.isValid())
         return;
-    txtSendText->setText(MessageToUserText(item->text(), txtSendText->text()));
+    txtSendText->setText(MessageToUserText(item.data().toString(), txtSendText->text()));
     txtSendText->setCursorPosition(int(txtSendText->text().size()));
     txtSendText->setFocus();
 }

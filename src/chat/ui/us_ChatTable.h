@@ -1,27 +1,39 @@
 #pragma once
 
 #include "chat/ChatModule.h"
-#include "chat/ChatPanelCalls.h"
-#include "chat/ChatUserList.h"
+#include "chat/ChatStatePanel.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <memory>
+#include <functional>
 
-class AppState;
+class Clock;
+class DrawingSurfaceComponent;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QTcpSocket;
 class us_RichText;
+struct ChatState;
+
+// The settings the chat panel reads: the server to connect to when the login names none, and
+// the client's web site for the goodbye line.
+struct ChatSettings {
+    QString IrcServer;
+    QString SiteUrl;
+};
 
 // The chat section: the chat text view, an input line, the channel's users and one IRC
 // connection, text on the wire in Windows-1251. The protocol itself is ChatModule's.
-class us_ChatTable : public QWidget, public ChatPanelCalls {
+class us_ChatTable : public QWidget, public ChatStatePanel {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
 public:
-    explicit us_ChatTable(AppState &state, QWidget *parent = nullptr);
+    // The panel works on state, which must outlive it. settings is asked when the player
+    // connects and when the client says goodbye, so a change in the settings dialog counts
+    // from then on. The text view draws through surface (null: it draws nothing).
+    us_ChatTable(ChatState &state, const Clock &clock, DrawingSurfaceComponent *surface,
+                 std::function<ChatSettings()> settings, QWidget *parent = nullptr);
     // Says goodbye to the server when the client closes.
     ~us_ChatTable() override;
 
@@ -33,24 +45,21 @@ public:
     Q_INVOKABLE void sRePaintByTimer();
 
     void sSendTextToServer(const QString &text) override;
+    // Through the text view, so that it follows the new lines.
     void AppendChatText(const QString &text) override;
-    void sLoadUserList(const QString &text) override;
-    void sAddIRCUser(const QString &sNick) override;
-    void sDeleteIRCUser(const QString &sNick) override;
-    void sRenameUser(const QString &sOldNick, const QString &sNewNick) override;
-    void sChangeMode(const QString &sNick, const QString &sMode) override;
 
     void SendTypedText(const QString &text);
     // Sends the QUIT line once, while a connection is open.
     void SendQuit();
 
     ChatModule &Module() { return m_module; }
-    const QString &ActiveChannel() const { return m_activeChannel; }
-    const QString &ChatGreeting() const { return m_greeting; }
+    const QString &ActiveChannel() const;
+    const QString &ChatGreeting() const;
 
     us_RichText *RichText = nullptr;
     QLineEdit *txtSendText = nullptr;
-    QListWidget *lstUserList = nullptr;
+    // The list box of the channel's users: a view over the state's list, in its order.
+    QListView *lstUserList = nullptr;
     QTcpSocket *WinTCP = nullptr;
 
 protected:
@@ -62,13 +71,8 @@ private:
     void Closed();
     void DataArrived();
     void UserClicked();
-    void ShowUsers();
+    ChatSettings Settings() const;
 
-    AppState &m_state;
+    std::function<ChatSettings()> m_settings;
     ChatModule m_module;
-    ChatUserList m_users;
-    QString m_activeChannel;
-    QString m_greeting;
-    bool m_open = false; // a connection was asked for and its closing is not yet shown
-    bool m_quitSent = false;
 };

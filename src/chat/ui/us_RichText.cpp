@@ -9,8 +9,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-us_RichText::us_RichText(DrawingSurfaceComponent *surface, QWidget *parent)
-    : ScrolledCanvas(parent), m_surface(surface) {
+us_RichText::us_RichText(ChatHistory &history, DrawingSurfaceComponent *surface, QWidget *parent)
+    : ScrolledCanvas(parent), m_history(history), m_surface(surface) {
     VScroll = AddScrollBar(Qt::Vertical, u"VScroll"_s);
     VScroll->setRange(1, 1);
     connect(VScroll, &QScrollBar::valueChanged, this, [this] { DrawChatLines(-1); });

@@ -15,7 +15,9 @@ class us_RichText : public ScrolledCanvas {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
 public:
-    explicit us_RichText(DrawingSurfaceComponent *surface, QWidget *parent = nullptr);
+    // Shows history, which must outlive the view; writes go through the view so that it
+    // follows them.
+    us_RichText(ChatHistory &history, DrawingSurfaceComponent *surface, QWidget *parent = nullptr);
 
     QString Text() const { return m_history.Text(); }
     void SetText(const QString &text);
@@ -44,6 +46,6 @@ private:
     void AfterWrite(qint32 oldMaximum, bool atBottom, qsizetype trimmed);
     int InnerWidth() const;
 
+    ChatHistory &m_history;
     DrawingSurfaceComponent *m_surface = nullptr;
-    ChatHistory m_history;
 };

@@ -3,7 +3,9 @@
 #include "app/AppState.h"
 #include "base/SettingsStore.h"
 #include "app/ui/DesktopLifecycle.h"
+#include "chat/ChatFakes.h"
 #include "chat/ChatModule.h"
+#include "chat/ChatState.h"
 #include "chat/ui/us_RichText.h"
 #include "shell/ClientOperations.h"
 #include "shell/ui/frmMain.h"
@@ -16,7 +18,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -29,21 +31,22 @@ namespace {
 
 struct ChatPanelFixture : ::testing::Test {
     FakeClock clock;
-    ScriptedPrompts prompts;
-    AppState state{clock, prompts};
+    RecordingSurface surface;
+    ChatSettings settings{u"irc.default.invalid"_s, u"http://client.galvor.test"_s};
+    ChatState state;
     std::unique_ptr<us_ChatTable> chat;
 
     ChatPanelFixture() {
-        state.DrawingSurface = std::make_unique<RecordingSurface>();
-        chat = std::make_unique<us_ChatTable>(state);
+        chat = std::make_unique<us_ChatTable>(state, clock, &surface, [this] { return settings; });
         // A hidden widget gets its size only when shown.
         chat->show();
     }
-    RecordingSurface &Surface() { return static_cast<RecordingSurface &>(*state.DrawingSurface); }
+    RecordingSurface &Surface() { return surface; }
     void PressEnter() {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(chat->txtSendText, &press);
     }
+    QStringList Shown() const { return RowsOf(*chat->lstUserList->model()); }
     // What the view drew in its last pass, from the bottom up.
     QStringList Drawn() {
         Surface().Clear();
@@ -65,7 +68,7 @@ TEST_F(ChatPanelTest, lays_out_the_view_the_list_and_the_input_line) {
 
 TEST_F(ChatPanelTest, enter_sends_the_typed_text_and_empties_the_box) {
     chat->resize(800, 600);
-    chat->Module().ChatOwnNick = u"me"_s;
+    state.ChatOwnNick = u"me"_s;
     chat->txtSendText->setText(u"  hello  "_s);
     PressEnter();
     EXPECT_TRUE(chat->txtSendText->text().isEmpty());
@@ -78,18 +81,33 @@ TEST_F(ChatPanelTest, enter_sends_the_typed_text_and_empties_the_box) {
 
 TEST_F(ChatPanelTest, clicking_a_user_addresses_the_input_to_them) {
     chat->sLoadUserList(u"carl @Ann +Bob"_s);
-    ASSERT_EQ(chat->lstUserList->count(), 3);
-    EXPECT_EQ(chat->lstUserList->item(0)->text(), u"+Bob"_s);
+    EXPECT_EQ(Shown(), QStringList({u"+Bob"_s, u"@Ann"_s, u"carl"_s}));
     chat->txtSendText->setText(u"/MSG bob hi"_s);
-    QListWidgetItem *ann = chat->lstUserList->item(1);
-    chat->lstUserList->setCurrentItem(ann);
-    Q_EMIT chat->lstUserList->itemClicked(ann);
+    const QModelIndex ann = chat->lstUserList->model()->index(1, 0);
+    chat->lstUserList->setCurrentIndex(ann);
+    Q_EMIT chat->lstUserList->clicked(ann);
     EXPECT_EQ(chat->txtSendText->text(), u"/MSG Ann hi"_s);
     EXPECT_EQ(chat->txtSendText->cursorPosition(), 11);
 }
 
+TEST_F(ChatPanelTest, the_user_list_shows_each_change_and_keeps_the_chosen_user) {
+    chat->resize(800, 600);
+    state.ChatOwnNick = u"me"_s;
+    chat->Module().ReceiveChatData(u":s 353 me = #c :carl @Ann +Bob\r\n"_s);
+    chat->lstUserList->setCurrentIndex(chat->lstUserList->model()->index(2, 0));
+    chat->Module().ReceiveChatData(u":dave!d@h JOIN :#c\r\n:Aaron!a@h JOIN :#c\r\n"
+                                   u":me!u@h MODE #c +o bob\r\n:ann!a@h NICK :Zoe\r\n"
+                                   u":aaron!a@h PART #c\r\n"_s);
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(), QStringList({u"@Bob"_s, u"@Zoe"_s, u"carl"_s, u"dave"_s}));
+    EXPECT_EQ(chat->lstUserList->currentIndex().data().toString(), u"carl"_s)
+        << "others coming and going leave the chosen user chosen";
+    Q_EMIT chat->lstUserList->clicked(chat->lstUserList->currentIndex());
+    EXPECT_EQ(chat->txtSendText->text(), u"/MSG carl "_s);
+}
+
 TEST_F(ChatPanelTest, an_empty_server_connects_to_the_default_server_and_channel) {
-    state.IrcServer = u"127.0.0.1:1"_s;
+    settings.IrcServer = u"127.0.0.1:1"_s;
     chat->sRunConnect(QString(), u"#given"_s, u"Ann"_s, QString());
     EXPECT_EQ(chat->ActiveChannel(), u"#galvorR"_s);
     EXPECT_TRUE(chat->ChatGreeting().contains(u"JOIN #galvorR\r\n"_s));

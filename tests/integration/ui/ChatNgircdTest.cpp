@@ -1,12 +1,12 @@
-#include "app/AppState.h"
 #include "chat/ChatModule.h"
+#include "chat/ChatState.h"
 #include "chat/ui/us_ChatTable.h"
 
 #include "IrcPeers.h"
+#include "chat/ChatFakes.h"
 #include "support/FakeClock.h"
-#include "support/ScriptedPrompts.h"
 
-#include <QListWidget>
+#include <QListView>
 
 #include <gtest/gtest.h>
 
@@ -17,22 +17,18 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 QStringList UsersOf(const us_ChatTable &chat) {
-    QStringList users;
-    for (int i = 0; i < chat.lstUserList->count(); ++i)
-        users.append(chat.lstUserList->item(i)->text());
-    return users;
+    return RowsOf(*chat.lstUserList->model());
 }
 
 struct ChatClient {
     FakeClock clock;
-    ScriptedPrompts prompts;
-    AppState state{clock, prompts};
+    ChatState state;
     std::unique_ptr<us_ChatTable> chat;
 
     ChatClient() {
-        state.SiteUrl = u"http://client.galvor.test"_s;
-        state.IrcServer = u"irc.default.invalid"_s;
-        chat = std::make_unique<us_ChatTable>(state);
+        chat = std::make_unique<us_ChatTable>(state, clock, nullptr, [] {
+            return ChatSettings{u"irc.default.invalid"_s, u"http://client.galvor.test"_s};
+        });
     }
     bool Shows(const QString &text) const { return chat->Text().contains(text); }
     bool WaitShows(const QString &text, int ms = 5000) const {
@@ -62,7 +58,7 @@ TEST_F(ChatNgircdTest, joins_talks_and_follows_a_second_user_through_the_channel
     ASSERT_TRUE(client.WaitShows(u"* Вы вошли на канал #test"_s)) << chat.Text().toStdString();
     EXPECT_TRUE(client.Shows(u"*Соединение установленно"_s));
     ASSERT_TRUE(client.WaitUsers({u"@tester"_s})) << "the names reply fills the list";
-    EXPECT_EQ(chat.Module().ChatOwnNick, u"tester"_s);
+    EXPECT_EQ(client.state.ChatOwnNick, u"tester"_s);
 
     IrcPeer bob;
     ASSERT_TRUE(bob.Connect(server.Port()));
@@ -178,7 +174,7 @@ TEST(ChatServerTest, a_hostile_server_cannot_grow_the_buffer_or_draw_replies_out
         s->write(endless);
     ASSERT_TRUE(WaitUntil([&] {
         return s->bytesToWrite() == 0 &&
-               chat.Module().ChatReceiveBuffer().size() == ChatModule::MaxLineLength;
+               client.state.ChatReceiveBuffer.size() == ChatModule::MaxLineLength;
     }));
     QByteArray flood;
     for (int i = 0; i < 200; ++i)
@@ -186,6 +182,46 @@ TEST(ChatServerTest, a_hostile_server_cannot_grow_the_buffer_or_draw_replies_out
     s->write("\r\n" + flood + "PING :alive\r\n");
     ASSERT_TRUE(WaitUntil([&] { return peer.received[0].contains("PONG :alive\r\n"); }));
     EXPECT_EQ(peer.received[0].count("NOTICE bob :"), 1) << "one answer to the whole flood";
-    EXPECT_TRUE(chat.Module().ChatReceiveBuffer().isEmpty());
+    EXPECT_TRUE(client.state.ChatReceiveBuffer.isEmpty());
     EXPECT_TRUE(s->state() == QAbstractSocket::ConnectedState);
+}
+
+// The client as it ships answers within two seconds. Under AddressSanitizer every allocation
+// also records its stack, which makes the handling of a line several times dearer.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int FloodDeadlineMs = 4 * 2000;
+#else
+constexpr int FloodDeadlineMs = 2000;
+#endif
+
+TEST(ChatServerTest, a_flood_of_joins_is_handled_as_fast_as_it_arrives) {
+    ScriptedIrcServer peer;
+    ChatClient client;
+    us_ChatTable &chat = *client.chat;
+    // The player watches the list while it fills.
+    chat.resize(800, 600);
+    chat.show();
+    chat.sRunConnect(peer.Address(), u"#c"_s, u"tester"_s, QString());
+    ASSERT_TRUE(
+        WaitUntil([&] { return peer.received.size() == 1 && peer.received[0].contains("JOIN"); }));
+    QTcpSocket *s = peer.connections[0];
+    s->write(":irc 001 tester :hi\r\n:irc 353 tester = #c :@tester\r\n");
+    ASSERT_TRUE(client.WaitUsers({u"@tester"_s}));
+
+    constexpr int Joins = 100000;
+    QByteArray flood;
+    for (int i = 0; i < Joins; ++i)
+        flood += ":u" + QByteArray::number(i) + "!~user@198.51.100.7 JOIN :#c\r\n";
+    ASSERT_GT(flood.size(), 3000000);
+    s->write(flood);
+    s->write("PING :after-the-flood\r\n");
+    // Two seconds for three megabytes: a list or a widget rebuilt on every line takes a
+    // minute.
+    ASSERT_TRUE(WaitUntil([&] { return peer.received[0].contains("PONG :after-the-flood\r\n"); },
+                          FloodDeadlineMs));
+    const QStringList users = UsersOf(chat);
+    EXPECT_EQ(users, client.state.Users.Items()) << "the list view shows the list";
+    ASSERT_EQ(users.size(), ChatUserList::MaxUsers) << "as many as a channel may have";
+    EXPECT_EQ(users.mid(0, 4), QStringList({u"@tester"_s, u"u0"_s, u"u1"_s, u"u10"_s}));
+    EXPECT_TRUE(chat.Text().endsWith(u"* u99999 зашел на канал #c\r\n"_s));
 }
