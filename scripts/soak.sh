@@ -12,7 +12,8 @@
 #   SOAK_NO_INSTALL=1   neither install nor build; exit 77 when a tool is missing (for CTest)
 #   SOAK_CLEAN_ON_PASS=1  remove the run's files when every budget is kept (for CTest)
 #   SOAK_GROWTH_KIB_PER_MIN   growth rate allowed for runs under 30 minutes (6144 under
-#                       10 minutes, 2048 from there on)
+#                       10 minutes, 2048 from there on; 65536 for a client built with
+#                       AddressSanitizer, whose quarantine holds freed memory for a while)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -22,9 +23,23 @@ if ! [[ "$MINUTES" =~ ^[0-9]+$ ]] || [ "$MINUTES" -lt 1 ]; then
     exit 2
 fi
 BUILD="$(cd "${SOAK_BUILD_DIR:-build}" 2>/dev/null && pwd || echo "$ROOT/build")"
+# A client built with AddressSanitizer keeps freed memory in its quarantine (up to 256 MiB)
+# before it reuses it, so its memory swings by hundreds of MiB that are no leak: its budgets
+# fit that. Its leaks are LeakSanitizer's to find, at the end.
+SANITIZED=0
+if ldd "$BUILD/bin/galvor-client" 2>/dev/null | grep -q 'libasan'; then
+    SANITIZED=1
+fi
 # A few minutes of samples cannot tell a slow leak from the browser engine's own swings of a
 # few MiB, so short runs only catch fast growth.
-GROWTH_LIMIT="${SOAK_GROWTH_KIB_PER_MIN:-$([ "$MINUTES" -lt 10 ] && echo 6144 || echo 2048)}"
+if [ "$SANITIZED" = 1 ]; then
+    DEFAULT_GROWTH=65536
+    END_RATIO=1.5
+else
+    DEFAULT_GROWTH=$([ "$MINUTES" -lt 10 ] && echo 6144 || echo 2048)
+    END_RATIO=1.15
+fi
+GROWTH_LIMIT="${SOAK_GROWTH_KIB_PER_MIN:-$DEFAULT_GROWTH}"
 TOOLS=(Xvfb openbox xdotool xwininfo python3)
 
 if [ "${SOAK_NO_INSTALL:-0}" = 1 ]; then
@@ -120,7 +135,17 @@ sleep 1
     GLVUSERNAME=demo SAVEPASS=True AUTOLOAD=True CHATNICK=demo --password GLVPASS=demo \
     >"$RUN/settings.out" 2>&1 || { echo "galvor-settings failed" >&2; exit 1; }
 
-"$BUILD/bin/galvor-client" --tour 60 >"$RUN/client.out" 2>&1 &
+CLIENT_PRELOAD=()
+if [ "$SANITIZED" = 1 ]; then
+    # The GL driver the browser engine loads is unloaded before LeakSanitizer looks, and the
+    # memory its globals held would read as leaked: kept loaded, it is seen as reachable.
+    asan="$(ldd "$BUILD/bin/galvor-client" | awk '/libasan/ {print $3}')"
+    driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
+    if [ -n "$asan" ] && [ -f "$driver" ]; then
+        CLIENT_PRELOAD=(env "LD_PRELOAD=$asan $driver")
+    fi
+fi
+"${CLIENT_PRELOAD[@]}" "$BUILD/bin/galvor-client" --tour 60 >"$RUN/client.out" 2>&1 &
 CLIENT_PID=$!
 START=$(date +%s)
 END=$((START + MINUTES * 60))
@@ -298,10 +323,10 @@ DURATION=$(( $(date +%s) - START ))
 
 # Memory: over a long run the end against the first 5 minutes; over a short one the slope of a
 # straight line through the samples after the first minute (start-up fills caches first).
-python3 - "$RUN/samples.csv" "$MINUTES" "$GROWTH_LIMIT" >"$RUN/memory.txt" <<'PY'
+python3 - "$RUN/samples.csv" "$MINUTES" "$GROWTH_LIMIT" "$END_RATIO" >"$RUN/memory.txt" <<'PY'
 import csv, sys
 rows = [r for r in csv.DictReader(open(sys.argv[1])) if r["rss_kib"]]
-minutes, limit = int(sys.argv[2]), float(sys.argv[3])
+minutes, limit, ratio = int(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4])
 pts = [(int(r["t_s"]), int(r["rss_kib"])) for r in rows]
 broken = []
 def at(t):
@@ -318,8 +343,8 @@ five = at(300)
 print(f"RSS first {pts[0][1] if pts else 0} KiB, at 5 min {five} KiB, at end {end} KiB, "
       f"growth {slope:.0f} KiB/min after the first minute")
 if minutes >= 30:
-    if five and end > 1.15 * five:
-        broken.append(f"RSS at the end {end} KiB is more than 1.15 x {five} KiB at 5 min")
+    if five and end > ratio * five:
+        broken.append(f"RSS at the end {end} KiB is more than {ratio} x {five} KiB at 5 min")
 elif slope > limit:
     broken.append(f"RSS grows {slope:.0f} KiB/min, more than {limit:.0f}")
 for col in ("fds", "threads", "x_windows", "x_pixmaps", "x_pixmap_kib"):
