@@ -226,6 +226,79 @@ TEST(ClientProcess, automatic_connection_logs_in_once_and_loads_the_overview) {
 
 namespace {
 
+// The web engine's helper processes below pid, children of children included.
+QStringList engineHelpers(qint64 pid) {
+    QStringList helpers;
+    const QDir tasks(u"/proc/%1/task"_s.arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + u"/children"_s));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &child : children.readAll().split(' ')) {
+            const qint64 id = child.trimmed().toLongLong();
+            if (id <= 0)
+                continue;
+            QFile comm(u"/proc/%1/comm"_s.arg(id));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("QtWebEngineProc"))
+                helpers << QString::number(id);
+            helpers << engineHelpers(id);
+        }
+    }
+    return helpers;
+}
+
+} // namespace
+
+// Nothing of the web engine runs for a player who never opens the browser; entering the
+// browser section starts it and opens the client's site.
+TEST(ClientProcess, the_browser_engine_starts_with_the_browser_section_only) {
+#ifndef GALVOR_CLIENT_HAS_WEBENGINE
+    GTEST_SKIP() << "the client is built without the web engine";
+#endif
+    const struct {
+        QStringList args;
+        bool browser;
+    } cases[] = {{{}, false}, {{u"--section"_s, u"5"_s}, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        EmulatorProcess emulator;
+        const QString log = home.filePath(u"emulator.log"_s);
+        ASSERT_TRUE(emulator.Start({u"--log"_s, log})) << emulator.Errors().toStdString();
+        {
+            IniSettingsStore store(home.filePath(u"settings.ini"_s));
+            store.Write(u"LOGINHOST"_s, emulator.Address());
+            store.Write(u"GAMEDOMAIN"_s, QString());
+            store.Write(u"SITEURL"_s, u"http://"_s + emulator.Address());
+            store.Write(u"GLVUSERNAME"_s, u"demo"_s);
+            store.Write(u"SAVEPASS"_s, u"True"_s);
+            store.Write(u"GLVPASS"_s, *ScramblePassword(u"demo"));
+            store.Write(u"AUTOLOAD"_s, u"True"_s);
+            store.Write(u"POPUP"_s, u"True"_s);
+            store.Flush();
+        }
+        ClientProcess client(home.path());
+        ASSERT_TRUE(client.Start(c.args));
+        const qint64 pid = client.Process().processId();
+        // The news are the last of the start requests: by then an engine made with the window
+        // would long have its helpers running.
+        ASSERT_TRUE(waitFor([&] { return readLines(log).contains(u"/client/newsn.txt"_s); }, 20000))
+            << readLines(log).join(u'\n').toStdString();
+        if (c.browser) {
+            EXPECT_TRUE(waitFor([&] { return !engineHelpers(pid).isEmpty(); }, 20000));
+            EXPECT_TRUE(waitFor([&] { return readLines(log).contains(u"/"_s); }, 20000))
+                << readLines(log).join(u'\n').toStdString();
+        } else {
+            EXPECT_EQ(engineHelpers(pid), QStringList());
+            EXPECT_FALSE(readLines(log).contains(u"/"_s)); // nor the site
+        }
+        ASSERT_TRUE(client.Terminate());
+    }
+}
+
+namespace {
+
 // A server that takes connections and never answers: the kernel accepts them while the test
 // process does not look.
 struct HungServer {

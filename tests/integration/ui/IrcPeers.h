@@ -1,12 +1,11 @@
 #pragma once
 
 #include "support/StopProcess.h"
+#include "support/WaitUntil.h"
 
 #include "base/Cp1251.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -17,21 +16,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
-
-#include <functional>
-
-// Runs the event loop until done() holds or the time is up; true when it held.
-inline bool WaitUntil(const std::function<bool()> &done, int ms = 5000) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // A free loopback port: the system picks one, and it is given back at once.
 inline quint16 FreeLoopbackPort() {
