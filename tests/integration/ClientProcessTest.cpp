@@ -37,6 +37,22 @@ QStringList readLines(const QString &path) {
     return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
+// The demo player's settings in a home: logs in to loginHost at start, and whatever else is
+// given.
+void writeAutoLogin(const QString &home, const QString &loginHost,
+                    const QList<std::pair<QString, QString>> &more = {}) {
+    IniSettingsStore store(home + u"/settings.ini"_s);
+    store.Write(u"LOGINHOST"_s, loginHost);
+    store.Write(u"GAMEDOMAIN"_s, QString());
+    store.Write(u"GLVUSERNAME"_s, u"demo"_s);
+    store.Write(u"SAVEPASS"_s, u"True"_s);
+    store.Write(u"GLVPASS"_s, *ScramblePassword(u"demo"));
+    store.Write(u"AUTOLOAD"_s, u"True"_s);
+    for (const auto &[key, value] : more)
+        store.Write(key, value);
+    store.Flush();
+}
+
 // Waits until pred holds or the time is up; the client works in its own process meanwhile.
 template <class Pred> bool waitFor(Pred pred, int ms) {
     QDeadlineTimer deadline(ms);
@@ -182,16 +198,7 @@ TEST(ClientProcess, automatic_connection_logs_in_once_and_loads_the_overview) {
     const QString log = home.filePath(u"emulator.log"_s);
     ASSERT_TRUE(emulator.Start({u"--log"_s, log, u"--seed"_s, u"7"_s}))
         << emulator.Errors().toStdString();
-    {
-        IniSettingsStore store(home.filePath(u"settings.ini"_s));
-        store.Write(u"LOGINHOST"_s, emulator.Address());
-        store.Write(u"GAMEDOMAIN"_s, QString());
-        store.Write(u"GLVUSERNAME"_s, u"demo"_s);
-        store.Write(u"SAVEPASS"_s, u"True"_s);
-        store.Write(u"GLVPASS"_s, *ScramblePassword(u"demo"));
-        store.Write(u"AUTOLOAD"_s, u"True"_s);
-        store.Flush();
-    }
+    writeAutoLogin(home.path(), emulator.Address());
 
     ClientProcess client(home.path());
     ASSERT_TRUE(client.Start());
@@ -266,18 +273,9 @@ TEST(ClientProcess, the_browser_engine_starts_with_the_browser_section_only) {
         EmulatorProcess emulator;
         const QString log = home.filePath(u"emulator.log"_s);
         ASSERT_TRUE(emulator.Start({u"--log"_s, log})) << emulator.Errors().toStdString();
-        {
-            IniSettingsStore store(home.filePath(u"settings.ini"_s));
-            store.Write(u"LOGINHOST"_s, emulator.Address());
-            store.Write(u"GAMEDOMAIN"_s, QString());
-            store.Write(u"SITEURL"_s, u"http://"_s + emulator.Address());
-            store.Write(u"GLVUSERNAME"_s, u"demo"_s);
-            store.Write(u"SAVEPASS"_s, u"True"_s);
-            store.Write(u"GLVPASS"_s, *ScramblePassword(u"demo"));
-            store.Write(u"AUTOLOAD"_s, u"True"_s);
-            store.Write(u"POPUP"_s, u"True"_s);
-            store.Flush();
-        }
+        writeAutoLogin(
+            home.path(), emulator.Address(),
+            {{u"SITEURL"_s, u"http://"_s + emulator.Address()}, {u"POPUP"_s, u"True"_s}});
         ClientProcess client(home.path());
         ASSERT_TRUE(client.Start(c.args));
         const qint64 pid = client.Process().processId();
@@ -358,18 +356,9 @@ TEST(ClientProcess, a_signal_ends_a_waiting_client_at_once_with_its_files_saved)
         if (c.moment != Moment::HungLogin) {
             ASSERT_TRUE(emulator.Start(flags)) << emulator.Errors().toStdString();
         }
-        {
-            IniSettingsStore store(home.filePath(u"settings.ini"_s));
-            store.Write(u"LOGINHOST"_s,
-                        c.moment == Moment::HungLogin ? hung.Address() : emulator.Address());
-            store.Write(u"GAMEDOMAIN"_s, QString());
-            store.Write(u"GLVUSERNAME"_s, u"demo"_s);
-            store.Write(u"SAVEPASS"_s, u"True"_s);
-            store.Write(u"GLVPASS"_s, *ScramblePassword(u"demo"));
-            store.Write(u"AUTOLOAD"_s, u"True"_s);
-            store.Write(u"REQUESTTIMEOUT"_s, u"600"_s);
-            store.Flush();
-        }
+        writeAutoLogin(home.path(),
+                       c.moment == Moment::HungLogin ? hung.Address() : emulator.Address(),
+                       {{u"REQUESTTIMEOUT"_s, u"600"_s}});
         const QByteArray map = seedMap(home.path());
         const QDateTime seeded = QFileInfo(home.filePath(u"Maplist.txt"_s)).lastModified();
 
