@@ -2,11 +2,12 @@
 # Figures of the real client logged in to the emulator, on Xvfb with openbox:
 #
 #   scripts/bench-client.sh startup [RUNS]
-#       the time from exec to the last start request (login and overview, fleets, news) as
-#       the emulator's request log saw it, over RUNS starts (5); prints each and the median
-#   scripts/bench-client.sh memory [SECONDS]
+#       the time from exec to the last start request (login and overview, fleets, news), each
+#       request timed as its line reaches the emulator's request log, over RUNS starts (5);
+#       prints each and the median
+#   scripts/bench-client.sh memory [SECONDS] [SECTION]
 #       PSS and RSS of the client and of every process below it, SECONDS (30) after a start
-#       on the overview, and the names of those processes
+#       on the overview (or on SECTION), and the names of those processes
 #   scripts/bench-client.sh cpu SECTION [SECONDS] [minimized|toured]
 #       the client's idle CPU share (with its child processes) over SECONDS (60) while SECTION
 #       is shown; "minimized": with the window minimized; "toured": after a walk through every
@@ -20,6 +21,13 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 BIN="$(cd "${BENCH_BIN_DIR:-build/bin}" && pwd)" || exit 2
 MODE="${1:-}"
+case "$MODE" in
+startup | memory | cpu) ;;
+*)
+    sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac
 for tool in Xvfb openbox xdotool; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 77; }
 done
@@ -178,7 +186,11 @@ memory)
     SECONDS_IDLE="${2:-30}"
     start_emulator "$RUN/requests.log"
     new_home memory
-    start_client
+    if [ -n "${3:-}" ]; then
+        start_client --section "$3"
+    else
+        start_client
+    fi
     wait_for_request "$RUN/requests.log" 'o1=1&o2=1' 30 || { echo "no login within 30 s" >&2; exit 1; }
     sleep "$SECONDS_IDLE"
     TOTAL_PSS=0
@@ -232,9 +244,5 @@ cpu)
                 printf "; %s x%d %.2f %%", p, n[p], share[p] * 100 / (hz * s)
             printf "\n"
         }' "$RUN/names" "$RUN/ticks-before" "$RUN/ticks-after"
-    ;;
-*)
-    sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
-    exit 2
     ;;
 esac
