@@ -88,6 +88,7 @@ void Main(AppState &state, ClientLifecycle &lifecycle) {
         lifecycle.ProcessPendingEvents();
         if (state.MainForm)
             state.MainForm->SendEvent(1);
+        lifecycle.StartRefreshes(state);
     }
     if (state.PluginHost)
         state.PluginHost->ClientStarted();

@@ -23,6 +23,10 @@ public:
     virtual void ShowMainWindow(AppState &) {}
     virtual void SetTrayIcon(AppState &, bool /*inTray*/) {}
     virtual void ProcessPendingEvents();
+    // After the automatic connection's overview: the refresh schedule's first run (fleets,
+    // news), as soon as the window shows rather than at the first tick. The desktop build
+    // queues it.
+    virtual void StartRefreshes(AppState &) {}
 
     virtual void SaveSettings(AppState &state);
     virtual void SaveCatalogues(AppState &state);

@@ -11,13 +11,13 @@
 #include "shell/ui/GameLook.h"
 #include "shell/ui/QtUserPrompts.h"
 #include "shell/ui/frmMain.h"
+#include "shell/ui/us_Brouser.h"
 
 #include <QApplication>
 #include <QPointer>
 
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -106,10 +106,7 @@ int main(int argc, char **argv) {
                    stderr);
         return 2;
     }
-    // The browser engine refuses to start as root with its sandbox on.
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PrepareBrowserEngine();
 
     QApplication app(argc, argv);
     SystemClock clock;

@@ -37,6 +37,22 @@ QStringList readLines(const QString &path) {
     return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
+// The demo player's settings in a home: logs in to loginHost at start, and whatever else is
+// given.
+void writeAutoLogin(const QString &home, const QString &loginHost,
+                    const QList<std::pair<QString, QString>> &more = {}) {
+    IniSettingsStore store(home + u"/settings.ini"_s);
+    store.Write(u"LOGINHOST"_s, loginHost);
+    store.Write(u"GAMEDOMAIN"_s, QString());
+    store.Write(u"GLVUSERNAME"_s, u"demo"_s);
+    store.Write(u"SAVEPASS"_s, u"True"_s);
+    store.Write(u"GLVPASS"_s, *ScramblePassword(u"demo"));
+    store.Write(u"AUTOLOAD"_s, u"True"_s);
+    for (const auto &[key, value] : more)
+        store.Write(key, value);
+    store.Flush();
+}
+
 // Waits until pred holds or the time is up; the client works in its own process meanwhile.
 template <class Pred> bool waitFor(Pred pred, int ms) {
     QDeadlineTimer deadline(ms);
@@ -182,16 +198,7 @@ TEST(ClientProcess, automatic_connection_logs_in_once_and_loads_the_overview) {
     const QString log = home.filePath(u"emulator.log"_s);
     ASSERT_TRUE(emulator.Start({u"--log"_s, log, u"--seed"_s, u"7"_s}))
         << emulator.Errors().toStdString();
-    {
-        IniSettingsStore store(home.filePath(u"settings.ini"_s));
-        store.Write(u"LOGINHOST"_s, emulator.Address());
-        store.Write(u"GAMEDOMAIN"_s, QString());
-        store.Write(u"GLVUSERNAME"_s, u"demo"_s);
-        store.Write(u"SAVEPASS"_s, u"True"_s);
-        store.Write(u"GLVPASS"_s, *ScramblePassword(u"demo"));
-        store.Write(u"AUTOLOAD"_s, u"True"_s);
-        store.Flush();
-    }
+    writeAutoLogin(home.path(), emulator.Address());
 
     ClientProcess client(home.path());
     ASSERT_TRUE(client.Start());
@@ -222,6 +229,70 @@ TEST(ClientProcess, automatic_connection_logs_in_once_and_loads_the_overview) {
     for (qsizetype i = 3; i < ds; ++i)
         EXPECT_TRUE(sent[i].contains(u"&ki="_s) || sent[i].contains(u"&pr="_s))
             << sent[i].toStdString();
+}
+
+namespace {
+
+// The web engine's helper processes below pid, children of children included.
+QStringList engineHelpers(qint64 pid) {
+    QStringList helpers;
+    const QDir tasks(u"/proc/%1/task"_s.arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + u"/children"_s));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &child : children.readAll().split(' ')) {
+            const qint64 id = child.trimmed().toLongLong();
+            if (id <= 0)
+                continue;
+            QFile comm(u"/proc/%1/comm"_s.arg(id));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("QtWebEngineProc"))
+                helpers << QString::number(id);
+            helpers << engineHelpers(id);
+        }
+    }
+    return helpers;
+}
+
+} // namespace
+
+// Nothing of the web engine runs for a player who never opens the browser; entering the
+// browser section starts it and opens the client's site.
+TEST(ClientProcess, the_browser_engine_starts_with_the_browser_section_only) {
+#ifndef GALVOR_CLIENT_HAS_WEBENGINE
+    GTEST_SKIP() << "the client is built without the web engine";
+#endif
+    const struct {
+        QStringList args;
+        bool browser;
+    } cases[] = {{{}, false}, {{u"--section"_s, u"5"_s}, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        EmulatorProcess emulator;
+        const QString log = home.filePath(u"emulator.log"_s);
+        ASSERT_TRUE(emulator.Start({u"--log"_s, log})) << emulator.Errors().toStdString();
+        writeAutoLogin(
+            home.path(), emulator.Address(),
+            {{u"SITEURL"_s, u"http://"_s + emulator.Address()}, {u"POPUP"_s, u"True"_s}});
+        ClientProcess client(home.path());
+        ASSERT_TRUE(client.Start(c.args));
+        const qint64 pid = client.Process().processId();
+        // The news are the last of the start requests: by then an engine made with the window
+        // would long have its helpers running.
+        ASSERT_TRUE(waitFor([&] { return readLines(log).contains(u"/client/newsn.txt"_s); }, 20000))
+            << readLines(log).join(u'\n').toStdString();
+        if (c.browser) {
+            EXPECT_TRUE(waitFor([&] { return !engineHelpers(pid).isEmpty(); }, 20000));
+            EXPECT_TRUE(waitFor([&] { return readLines(log).contains(u"/"_s); }, 20000))
+                << readLines(log).join(u'\n').toStdString();
+        } else {
+            EXPECT_EQ(engineHelpers(pid), QStringList());
+            EXPECT_FALSE(readLines(log).contains(u"/"_s)); // nor the site
+        }
+        ASSERT_TRUE(client.Terminate());
+    }
 }
 
 namespace {
@@ -285,18 +356,9 @@ TEST(ClientProcess, a_signal_ends_a_waiting_client_at_once_with_its_files_saved)
         if (c.moment != Moment::HungLogin) {
             ASSERT_TRUE(emulator.Start(flags)) << emulator.Errors().toStdString();
         }
-        {
-            IniSettingsStore store(home.filePath(u"settings.ini"_s));
-            store.Write(u"LOGINHOST"_s,
-                        c.moment == Moment::HungLogin ? hung.Address() : emulator.Address());
-            store.Write(u"GAMEDOMAIN"_s, QString());
-            store.Write(u"GLVUSERNAME"_s, u"demo"_s);
-            store.Write(u"SAVEPASS"_s, u"True"_s);
-            store.Write(u"GLVPASS"_s, *ScramblePassword(u"demo"));
-            store.Write(u"AUTOLOAD"_s, u"True"_s);
-            store.Write(u"REQUESTTIMEOUT"_s, u"600"_s);
-            store.Flush();
-        }
+        writeAutoLogin(home.path(),
+                       c.moment == Moment::HungLogin ? hung.Address() : emulator.Address(),
+                       {{u"REQUESTTIMEOUT"_s, u"600"_s}});
         const QByteArray map = seedMap(home.path());
         const QDateTime seeded = QFileInfo(home.filePath(u"Maplist.txt"_s)).lastModified();
 

@@ -86,7 +86,7 @@ void addSections(AppState &state, frmMain &window) {
             if (alerts)
                 alerts->Watcher().NoteChatMessage(sender, target, text, chat.ChatOwnNick);
         };
-    auto *browser = new us_Brouser;
+    auto *browser = new us_Brouser(state.settings());
     browser->setObjectName(u"us_Brouser"_s);
     window.AddSection(5, browser);
     window.ShowSection(1);

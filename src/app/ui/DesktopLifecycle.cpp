@@ -58,6 +58,17 @@ void DesktopLifecycle::ShowMainWindow(AppState &) {
     m_shown = true;
 }
 
+void DesktopLifecycle::StartRefreshes(AppState &state) {
+    // Queued: start-up ends first (the plug-in host hears of it), then the event loop sends
+    // the fleets and the news one after the other. Inside a request that waits (a section
+    // chosen on the command line) it leaves them to the tick, as the tick itself would.
+    if (m_main)
+        QTimer::singleShot(0, m_main.get(), [&state, ops = m_ops.get()] {
+            if (!state.sCancelTrue())
+                ops->RunRefreshSchedule();
+        });
+}
+
 void DesktopLifecycle::SetTrayIcon(AppState &, bool inTray) {
     if (m_main)
         m_main->SetTrayVisible(inTray);

@@ -19,6 +19,7 @@ public:
     MainFormApi *CreateMainForm(AppState &state) override;
     void ShowMainWindow(AppState &state) override;
     void SetTrayIcon(AppState &state, bool inTray) override;
+    void StartRefreshes(AppState &state) override;
 
     frmMain *MainWindow() const { return m_main.get(); }
     // The main window once start-up has shown it; null before.

@@ -4,11 +4,11 @@
 #include "base/UserPrompts.h"
 
 #include <QBuffer>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +21,9 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -54,6 +56,26 @@ QString TimeText(double ms) {
     return QDateTime::fromMSecsSinceEpoch(qint64(ms)).toString(u"dd.MM.yyyy HH:mm"_s);
 }
 
+constexpr double MaxTicks = 8;
+constexpr qint64 HourMs = 3'600'000;
+constexpr qint64 DayMs = 24 * HourMs;
+
+// The smallest of the steps (in units) that keeps the labels at most MaxTicks; beyond the
+// list, the step that does.
+qint64 StepFor(double units, std::initializer_list<qint64> steps) {
+    for (qint64 step : steps) {
+        if (units / double(step) <= MaxTicks)
+            return step;
+    }
+    return qint64(std::ceil(units / MaxTicks));
+}
+
+// The first multiple of step at or after n.
+qint64 AlignUp(qint64 n, qint64 step) {
+    const qint64 rest = ((n % step) + step) % step;
+    return rest == 0 ? n : n + step - rest;
+}
+
 void StyleAxis(QAbstractAxis *axis) {
     axis->setLabelsColor(Text);
     axis->setLinePenColor(Lines);
@@ -62,6 +84,51 @@ void StyleAxis(QAbstractAxis *axis) {
 }
 
 } // namespace
+
+QList<TimeTick> frmHistory::TimeTicks(qint64 fromMs, qint64 toMs) {
+    QList<TimeTick> ticks;
+    if (toMs <= fromMs)
+        return ticks;
+    std::set<QString> labels; // a clock put back for the winter would show an hour twice
+    const auto add = [&](const QDateTime &at, const QString &format) {
+        if (!at.isValid())
+            return;
+        const qint64 ms = at.toMSecsSinceEpoch();
+        const QString label = at.toString(format);
+        if (ms >= fromMs && ms <= toMs && labels.insert(label).second)
+            ticks.append({ms, label});
+    };
+    const QDateTime from = QDateTime::fromMSecsSinceEpoch(fromMs);
+    const QDateTime to = QDateTime::fromMSecsSinceEpoch(toMs);
+    const double span = double(toMs - fromMs);
+    if (span <= 26.0 * double(HourMs)) {
+        // Whole hours of each day the range touches (two or three days at most).
+        const qint64 step = StepFor(span / double(HourMs), {1, 2, 3, 4, 6, 12});
+        for (QDate day = from.date(); day <= to.date(); day = day.addDays(1)) {
+            for (qint64 hour = 0; hour < 24; hour += step)
+                add(QDateTime(day, QTime(int(hour), 0)), u"HH:mm"_s);
+        }
+    } else if (span <= 122.0 * double(DayMs)) {
+        // Midnights on days counted from a fixed origin, so the labels stay as time goes on;
+        // a week's step falls on Mondays.
+        const qint64 step = StepFor(span / double(DayMs), {1, 2, 3, 5, 7, 10, 14, 15});
+        for (qint64 jd = AlignUp(from.date().toJulianDay(), step); jd <= to.date().toJulianDay();
+             jd += step)
+            add(QDate::fromJulianDay(jd).startOfDay(), u"dd.MM"_s);
+    } else {
+        const auto monthIndex = [](const QDate &d) {
+            return qint64(d.year()) * 12 + d.month() - 1;
+        };
+        const qint64 first = monthIndex(from.date());
+        const qint64 last = monthIndex(to.date());
+        const qint64 step = StepFor(double(last - first + 1), {1, 2, 3, 4, 6, 12});
+        for (qint64 m = AlignUp(first, step); m <= last; m += step)
+            add(QDate(int(m / 12), int(m % 12) + 1, 1).startOfDay(), u"MM.yyyy"_s);
+    }
+    std::sort(ticks.begin(), ticks.end(),
+              [](const TimeTick &a, const TimeTick &b) { return a.Ms < b.Ms; });
+    return ticks;
+}
 
 frmHistory::frmHistory(HistoryStore &store, QWidget *owner, UserPrompts *prompts,
                        std::function<qint64()> now)
@@ -73,6 +140,11 @@ frmHistory::frmHistory(HistoryStore &store, QWidget *owner, UserPrompts *prompts
     setObjectName(u"frmHistory"_s);
     setWindowTitle(u"История"_s);
     resize(900, 560);
+    // Over the window it was opened from, not wherever the window manager would put it.
+    if (owner) {
+        const QPoint centre = owner->frameGeometry().center();
+        move(centre.x() - width() / 2, centre.y() - height() / 2);
+    }
 
     cmbSubject = new QComboBox(this);
     cmbSubject->setObjectName(u"cmbSubject"_s);
@@ -188,14 +260,14 @@ void frmHistory::Plot() {
     lblValue->clear();
 
     const Period &period = Periods[qBound(0, cmbPeriod->currentIndex(), 3)];
-    const qint64 from = period.Seconds > 0 ? m_now() - period.Seconds : 0;
+    const qint64 now = m_now();
+    const qint64 from = period.Seconds > 0 ? now - period.Seconds : 0;
     const int subject = cmbSubject->currentIndex();
     const HistoryPlanet planet = subject > 0 ? m_planets.value(subject - 1) : HistoryPlanet{};
     m_chart->setTitle(subject > 0 ? cmbSubject->currentText() : u"Игрок"_s);
 
-    auto *x = new QDateTimeAxis;
-    x->setFormat(period.Seconds > 0 && period.Seconds <= 86400 ? u"HH:mm"_s : u"dd.MM"_s);
-    x->setTickCount(7);
+    auto *x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     StyleAxis(x);
     auto *y = new QValueAxis;
     y->setLabelFormat(u"%.0f"_s);
@@ -203,7 +275,7 @@ void frmHistory::Plot() {
     m_chart->addAxis(x, Qt::AlignBottom);
     m_chart->addAxis(y, Qt::AlignLeft);
 
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    double minX = 0, minY = 0, maxY = 0;
     bool any = false;
     int colour = 0;
     for (int i = 0; i < lstFigures->count(); ++i) {
@@ -221,19 +293,26 @@ void frmHistory::Plot() {
         series->attachAxis(y);
         for (const QPointF &p : points) {
             if (!any) {
-                minX = maxX = p.x();
+                minX = p.x();
                 minY = maxY = p.y();
                 any = true;
             }
             minX = qMin(minX, p.x());
-            maxX = qMax(maxX, p.x());
             minY = qMin(minY, p.y());
             maxY = qMax(maxY, p.y());
         }
     }
+    // The axis spans the whole period up to now (all time: from the first value), so a day
+    // reads in hours and a week or a month in days however little of it has values.
+    const qint64 nowMs = now * 1000;
+    qint64 fromMs = nowMs - (period.Seconds > 0 ? period.Seconds : 86400) * 1000;
+    if (period.Seconds == 0 && any && minX < double(nowMs))
+        fromMs = qMin(fromMs, qint64(qMax(0.0, minX)));
+    x->setStartValue(double(fromMs));
+    for (const TimeTick &tick : TimeTicks(fromMs, nowMs))
+        x->append(tick.Label, double(tick.Ms));
+    x->setRange(double(fromMs), double(nowMs));
     if (any) {
-        x->setRange(QDateTime::fromMSecsSinceEpoch(qint64(minX)),
-                    QDateTime::fromMSecsSinceEpoch(qint64(qMax(maxX, minX + 60000.0))));
         const double pad = qMax(1.0, (maxY - minY) * 0.05);
         y->setRange(minY - pad, maxY + pad);
     } else {
@@ -271,6 +350,11 @@ void frmHistory::ShowValuesAt(double ms) {
     }
     if (shownTime >= 0)
         lblValue->setText(TimeText(shownTime) + text);
+}
+
+QCategoryAxis *frmHistory::TimeAxis() const {
+    const QList<QAbstractAxis *> axes = m_chart->axes(Qt::Horizontal);
+    return axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis *>(axes.first());
 }
 
 QList<QLineSeries *> frmHistory::Series() const {

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QCategoryAxis;
 class QChart;
 class QChartView;
 class QComboBox;
@@ -14,6 +15,13 @@ class QLineSeries;
 class QListWidget;
 class QPushButton;
 class UserPrompts;
+
+// A label of the time axis and where it stands (milliseconds since 1970).
+struct TimeTick {
+    qint64 Ms = 0;
+    QString Label;
+    bool operator==(const TimeTick &) const = default;
+};
 
 // The window "История": chosen figures of the player or of one planet over the last day,
 // week, month or all time, plotted from the history database; the value under the mouse in
@@ -38,6 +46,13 @@ public:
     // The line under the chart (the mouse moving over it shows there): the stored time
     // nearest to ms and each plotted figure's value at it.
     void ShowValuesAt(double ms);
+    // The time axis of the plot.
+    QCategoryAxis *TimeAxis() const;
+
+    // The labels of a time axis from fromMs to toMs in local time, at most about eight, on
+    // whole hours ("HH:mm") up to a day, on midnights ("dd.MM") up to four months, on the
+    // first of a month ("MM.yyyy") beyond; each distinct.
+    static QList<TimeTick> TimeTicks(qint64 fromMs, qint64 toMs);
 
     QComboBox *cmbSubject = nullptr; // the player, then each planet
     QComboBox *cmbPeriod = nullptr;

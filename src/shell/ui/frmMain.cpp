@@ -23,6 +23,8 @@
 #include <QMenuBar>
 #include <QMetaMethod>
 #include <QPainter>
+#include <QShowEvent>
+#include <QWindowStateChangeEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -224,8 +226,21 @@ void frmMain::TimerTick() {
     quint8 &current = m_parts.shell.CurrentSection;
     if (current == 0)
         current = 1;
-    CallSection(current, "sRePaintByTimer");
+    if (SectionsOnScreen())
+        CallSection(current, "sRePaintByTimer");
     m_ops.RunRefreshSchedule();
+}
+
+bool frmMain::SectionsOnScreen() const {
+    // In the tray or minimized the window shows no section, so there is nothing to repaint.
+    return isVisible() && !isMinimized();
+}
+
+void frmMain::CatchUpShownSection() {
+    // Back on screen: the section shows its present state now rather than at the next tick,
+    // but never from inside a request.
+    if (SectionsOnScreen() && !m_parts.session.sCancelTrue() && m_parts.shell.CurrentSection > 0)
+        CallSection(m_parts.shell.CurrentSection, "sRePaintByTimer");
 }
 
 FormGeometry frmMain::CurrentGeometry() const {
@@ -264,8 +279,17 @@ void frmMain::resizeEvent(QResizeEvent *event) {
 
 void frmMain::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
         FormResize();
+        if (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized)
+            CatchUpShownSection();
+    }
+}
+
+void frmMain::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        CatchUpShownSection();
 }
 
 void frmMain::SetTrayVisible(bool visible) {

@@ -101,12 +101,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormResize();
     void LayoutFace();
     void StretchVisibleSections();
+    bool SectionsOnScreen() const;
+    void CatchUpShownSection();
 
     MainFormParts m_parts;
     ClientOperations &m_ops;

@@ -5,6 +5,7 @@
 #include "components/ui/FaceComponent.h"
 #include "shell/ui/frmMain.h"
 #include "support/FakeClock.h"
+#include "support/RecordingOps.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QApplication>
@@ -41,4 +42,33 @@ TEST(DesktopLifecycleTest, the_face_lets_go_of_the_main_window_before_it_is_dest
     face->RepaintFace();
     face->FaceMouseMove(1, 1);
     EXPECT_EQ(face->HoveredSection(), 0);
+}
+
+// The automatic connection's overview goes out during start-up; the fleets and the news follow
+// as soon as the event loop runs, not at the timer's first tick a second later.
+TEST(DesktopLifecycleTest, the_start_requests_follow_the_overview_without_waiting_for_the_tick) {
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    MemorySettingsStore store;
+    store.Write(QStringLiteral("AUTOLOAD"), QStringLiteral("True"));
+    store.Write(QStringLiteral("POPUP"), QStringLiteral("True"));
+    AppState state(clock, prompts);
+    state.Store = &store;
+    state.SessionKey = QStringLiteral("key"); // the overview's login, which the recorder skips
+    RegisterBuiltInComponents(state);
+    auto ops = std::make_unique<RecordingOps>(state);
+    RecordingOps &calls = *ops;
+    DesktopLifecycle lifecycle(std::move(ops));
+    Main(state, lifecycle);
+    ASSERT_NE(lifecycle.MainWindow(), nullptr);
+    lifecycle.MainWindow()->sTimer.stop(); // so no tick can be what sends them
+    EXPECT_EQ(calls.Calls, QStringList{QStringLiteral("summary")});
+    clock.Advance(0.2f); // a time equal to now would count as from before midnight
+    QApplication::processEvents();
+    EXPECT_EQ(calls.Calls, (QStringList{QStringLiteral("summary"), QStringLiteral("fleets"),
+                                        QStringLiteral("day 0")}));
+    // Once done, they are not due again at the next tick.
+    clock.Advance(1);
+    lifecycle.MainWindow()->TimerTick();
+    EXPECT_EQ(calls.Calls.size(), 3);
 }

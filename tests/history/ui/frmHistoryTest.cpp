@@ -1,5 +1,6 @@
 #include "history/ui/frmHistory.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QComboBox>
 #include <QDateTime>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -89,4 +91,135 @@ TEST_F(frmHistoryTest, the_data_is_saved_as_csv_and_the_chart_as_png) {
     window.resize(600, 400);
     ASSERT_TRUE(window.SavePng(dir.filePath(u"out.png"_s)));
     EXPECT_FALSE(QImage(dir.filePath(u"out.png"_s)).isNull());
+}
+
+namespace {
+
+struct Ticks {
+    QString Format;  // every label is the tick's local time in this form
+    QString Pattern; // and looks like this
+    int Least;       // labels at least
+    bool (*OnBoundary)(const QDateTime &);
+};
+
+bool wholeHour(const QDateTime &t) {
+    return t.time().minute() == 0 && t.time().second() == 0;
+}
+bool midnight(const QDateTime &t) {
+    return t.time() == QTime(0, 0);
+}
+bool firstOfMonth(const QDateTime &t) {
+    return midnight(t) && t.date().day() == 1;
+}
+
+const Ticks Hours{u"HH:mm"_s, uR"(^\d\d:\d\d$)"_s, 5, wholeHour};
+const Ticks Days{u"dd.MM"_s, uR"(^\d\d\.\d\d$)"_s, 5, midnight};
+const Ticks Months{u"MM.yyyy"_s, uR"(^\d\d\.\d{4}$)"_s, 5, firstOfMonth};
+
+// The labels are distinct, readable (at most nine), inside the range, in order, each on its
+// boundary and naming its own time.
+void ExpectTicks(const QList<TimeTick> &ticks, qint64 fromMs, qint64 toMs, const Ticks &kind) {
+    EXPECT_GE(ticks.size(), kind.Least);
+    EXPECT_LE(ticks.size(), 9);
+    QStringList labels;
+    for (const TimeTick &tick : ticks) {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(tick.Ms);
+        SCOPED_TRACE(tick.Label.toStdString());
+        EXPECT_TRUE(QRegularExpression(kind.Pattern).match(tick.Label).hasMatch());
+        EXPECT_EQ(tick.Label, at.toString(kind.Format));
+        EXPECT_TRUE(kind.OnBoundary(at));
+        EXPECT_GE(tick.Ms, fromMs);
+        EXPECT_LE(tick.Ms, toMs);
+        EXPECT_TRUE(labels.isEmpty() || ticks[labels.size() - 1].Ms < tick.Ms);
+        labels << tick.Label;
+    }
+    EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size())
+        << labels.join(u' ').toStdString();
+}
+
+} // namespace
+
+TEST(TimeTicks, a_day_reads_in_hours_a_week_or_month_in_days_years_in_months) {
+    const qint64 now = Now * 1000;
+    const struct {
+        qint64 spanMs;
+        const Ticks &kind;
+    } cases[] = {{5 * 3600'000LL, Hours},         {86400'000LL, Hours},
+                 {7 * 86400'000LL, Days},         {30 * 86400'000LL, Days},
+                 {120 * 86400'000LL, Days},       {2 * 365 * 86400'000LL, Months},
+                 {40 * 365 * 86400'000LL, Months}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.spanMs);
+        ExpectTicks(frmHistory::TimeTicks(now - c.spanMs, now), now - c.spanMs, now, c.kind);
+    }
+    // Days with the clocks put forward or back (where the zone has such days).
+    for (const QDate day : {QDate(2026, 3, 29), QDate(2026, 10, 25)}) {
+        SCOPED_TRACE(day.toString().toStdString());
+        const qint64 noon = QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch();
+        ExpectTicks(frmHistory::TimeTicks(noon - 86400'000LL, noon), noon - 86400'000LL, noon,
+                    Hours);
+        ExpectTicks(frmHistory::TimeTicks(noon - 7 * 86400'000LL, noon), noon - 7 * 86400'000LL,
+                    noon, Days);
+    }
+    // A week has a label for each day.
+    EXPECT_GE(frmHistory::TimeTicks(now - 7 * 86400'000LL, now).size(), 7);
+    EXPECT_TRUE(frmHistory::TimeTicks(now, now).isEmpty());
+    EXPECT_TRUE(frmHistory::TimeTicks(now, now - 1).isEmpty());
+}
+
+TEST_F(frmHistoryTest, the_time_axis_spans_the_chosen_period_in_its_own_units) {
+    frmHistory window(store, nullptr, nullptr, [] { return Now; });
+    const struct {
+        int period;
+        qint64 seconds; // back from now; 0: from the first value
+        const Ticks &kind;
+    } cases[] = {{0, 86400, Hours}, {1, 7 * 86400, Days}, {2, 30 * 86400, Days}, {3, 0, Days}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.period);
+        window.cmbPeriod->setCurrentIndex(c.period);
+        window.Replot();
+        QCategoryAxis *axis = window.TimeAxis();
+        ASSERT_NE(axis, nullptr);
+        const qint64 from = (Now - (c.seconds > 0 ? c.seconds : 40 * 86400)) * 1000;
+        EXPECT_EQ(axis->min(), double(from));
+        EXPECT_EQ(axis->max(), double(Now * 1000));
+        QList<TimeTick> ticks;
+        for (const QString &label : axis->categoriesLabels())
+            ticks.append({qint64(axis->endValue(label)), label});
+        EXPECT_EQ(ticks, frmHistory::TimeTicks(from, Now * 1000));
+        ExpectTicks(ticks, from, Now * 1000, c.kind);
+    }
+}
+
+TEST_F(frmHistoryTest, a_week_of_one_day_of_values_still_reads_in_days) {
+    QTemporaryDir fresh;
+    HistoryStore today(fresh.filePath(u"history.sqlite"_s));
+    QList<HistorySnapshot> hours;
+    for (int h = 6; h >= 1; --h) {
+        HistorySnapshot s;
+        s.Taken = Now - h * 3600;
+        s.Cr = 1000 + h;
+        hours.append(s);
+    }
+    ASSERT_TRUE(today.StoreMany(hours));
+    frmHistory window(today, nullptr, nullptr, [] { return Now; }); // opens on the week
+    const QStringList labels = window.TimeAxis()->categoriesLabels();
+    EXPECT_GE(labels.size(), 7);
+    EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
+    window.cmbPeriod->setCurrentIndex(3); // all time: the six hours, by the hour
+    window.Replot();
+    ExpectTicks(frmHistory::TimeTicks(qint64(window.TimeAxis()->min()), Now * 1000),
+                qint64(window.TimeAxis()->min()), Now * 1000, Hours);
+    EXPECT_EQ(window.TimeAxis()->min(), double((Now - 86400) * 1000));
+}
+
+TEST_F(frmHistoryTest, the_window_opens_centred_over_its_owner) {
+    QWidget owner;
+    owner.setGeometry(300, 200, 1000, 700);
+    owner.show();
+    auto *window = new frmHistory(store, &owner, nullptr, [] { return Now; });
+    window->show();
+    const QPoint offset = window->frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+    EXPECT_TRUE(window->isWindow());
 }

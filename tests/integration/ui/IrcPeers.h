@@ -6,8 +6,6 @@
 #include "base/Cp1251.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -18,9 +16,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
-
-#include <functional>
 
 // A free loopback port: the system picks one, and it is given back at once.
 inline quint16 FreeLoopbackPort() {

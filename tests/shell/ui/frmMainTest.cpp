@@ -90,6 +90,32 @@ TEST_F(MainWindowTest, busy_tick_only_updates_the_status_line) {
     EXPECT_EQ(face->Ticks, 0);
 }
 
+TEST_F(MainWindowTest, a_window_off_screen_repaints_no_section_and_catches_up_when_back) {
+    auto *overview = new CountingSection;
+    window->AddSection(1, overview);
+    window->SendEvent(1);
+    window->showMinimized();
+    window->TimerTick();
+    EXPECT_EQ(overview->Repaints, 0);
+    EXPECT_EQ(face->Ticks, 1); // the rest of the tick runs as ever
+    window->showNormal();
+    EXPECT_EQ(overview->Repaints, 1); // at once, not at the next tick
+
+    window->hide(); // into the tray
+    window->TimerTick();
+    EXPECT_EQ(overview->Repaints, 1);
+    window->show();
+    EXPECT_EQ(overview->Repaints, 2);
+    {
+        BusyGuard busy(state); // never from inside a request
+        window->showMinimized();
+        window->showNormal();
+    }
+    EXPECT_EQ(overview->Repaints, 2);
+    window->TimerTick();
+    EXPECT_EQ(overview->Repaints, 3);
+}
+
 TEST_F(MainWindowTest, send_event_shows_only_the_tagged_section_filling_the_area) {
     auto *overview = new CountingSection;
     auto *map = new CountingSection;
