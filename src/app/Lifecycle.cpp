@@ -134,6 +134,7 @@ bool QueryUnload(AppState &state, ClientLifecycle &lifecycle, const FormGeometry
         state.prompts.Beep();
         return false;
     }
+    lifecycle.BeginCloseSaving(state);
     lifecycle.SaveSettings(state);
     lifecycle.SaveCatalogues(state);
     if (!state.NoSaveMap) {
@@ -146,5 +147,6 @@ bool QueryUnload(AppState &state, ClientLifecycle &lifecycle, const FormGeometry
         state.Store->Flush();
     if (state.PluginHost)
         state.PluginHost->ClientClosing();
+    lifecycle.EndCloseSaving(state);
     return true;
 }

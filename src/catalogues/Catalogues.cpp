@@ -37,7 +37,7 @@ void LoadFile(const QString &path, CatalogueTable &table) {
     QFile file(path);
     if (!file.exists()) {
         // First start: the empty file marks the catalogue as known to be empty.
-        if (file.open(QIODevice::WriteOnly))
+        if (file.open(QIODevice::WriteOnly, DataFilePermissions))
             file.close();
         return;
     }
@@ -49,9 +49,9 @@ void LoadFile(const QString &path, CatalogueTable &table) {
     table.SetFileText(DecodeCp1251(bytes));
 }
 
-void SaveFile(const QString &path, const CatalogueTable &table) {
+void SaveFile(const ClientSettings &settings, const QString &name, const CatalogueTable &table) {
     // A failed save keeps the previous file; the catalogue is asked again when it is missing.
-    ReplaceDataFile(path, EncodeCp1251(table.FileText()));
+    SaveDataFile(settings, name, EncodeCp1251(table.FileText()));
 }
 
 } // namespace
@@ -97,6 +97,6 @@ void LoadCatalogues(AppState &state) {
 void SaveCatalogues(AppState &state) {
     if (state.DataFolder.isEmpty())
         return;
-    SaveFile(state.DataFolder + ComponentCatalogueFile, state.ComponentCatalogue);
-    SaveFile(state.DataFolder + BuildingCatalogueFile, state.BuildingCatalogue);
+    SaveFile(state, ComponentCatalogueFile, state.ComponentCatalogue);
+    SaveFile(state, BuildingCatalogueFile, state.BuildingCatalogue);
 }
