@@ -139,6 +139,8 @@ qint32 AppendDataFile(const QString &path, const QByteArray &bytes, QString *why
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
                    DataFilePermissions))
         return failure(file, true, errno, why);
+    // A file an older client made readable by everyone is narrowed as well.
+    file.setPermissions(DataFilePermissions);
     const qint64 before = file.size();
     errno = 0;
     if (file.write(bytes) != bytes.size()) {

@@ -5,7 +5,6 @@
 #include "base/SaveProblems.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -181,16 +180,9 @@ bool IniSettingsStore::Flush() {
     bytes.chop(scratchEnd.size());
     if (bytes.endsWith("\n\n"))
         bytes.chop(1);
-    const QDateTime before = QFileInfo(name).lastModified();
     QString why;
     if (ReplaceDataFile(name, bytes, &why) != 0)
         return Failed(why);
-    // QSettings keeps what it read of a file for every store of that name in the process and
-    // reads the file again only when its size or time changed: a new file of the same size in
-    // the same millisecond would go unread.
-    QFile file(name);
-    if (QFileInfo(name).lastModified() <= before && file.open(QIODevice::ReadWrite))
-        file.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime);
     return true;
 }
 
