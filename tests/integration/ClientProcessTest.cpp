@@ -1,3 +1,4 @@
+#include "integration/ClientProcess.h"
 #include "base/Cp1251.h"
 #include "base/DataFile.h"
 #include "base/Settings.h"
@@ -20,71 +21,6 @@
 #include <csignal>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-QString clientPath() {
-    QString dir = qEnvironmentVariable("GALVOR_BIN_DIR");
-    if (dir.isEmpty())
-        dir = QStringLiteral(GALVOR_BINARY_DIR "/bin");
-    return dir + u"/galvor-client"_s;
-}
-
-QStringList readLines(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-// Waits until pred holds or the time is up; the client works in its own process meanwhile.
-template <class Pred> bool waitFor(Pred pred, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        if (pred())
-            return true;
-        QThread::msleep(50);
-    }
-    return pred();
-}
-
-// The client as a separate process with its own settings folder, on the offscreen platform.
-class ClientProcess {
-public:
-    explicit ClientProcess(const QString &home) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"GALVOR_HOME"_s, home);
-        env.insert(u"GALVOR_NO_KEYRING"_s, u"1"_s);
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        m_process.setProcessEnvironment(env);
-        m_process.setProgram(clientPath());
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    }
-    bool Start(const QStringList &args = {}) {
-        m_process.setArguments(args);
-        m_process.start();
-        return m_process.waitForStarted(10000);
-    }
-    // Ends the client the way the system does at logout; true when it ended by itself, in
-    // time.
-    bool Terminate(int withinMs = 15000, int signal = SIGTERM) {
-        ::kill(pid_t(m_process.processId()), signal);
-        return m_process.waitForFinished(withinMs) &&
-               m_process.exitStatus() == QProcess::NormalExit;
-    }
-    QProcess &Process() { return m_process; }
-    ~ClientProcess() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
-
-private:
-    QProcess m_process;
-};
-
-} // namespace
 
 TEST(ClientProcess, version_prints_the_title_and_version) {
     QProcess p;
