@@ -1,17 +1,15 @@
 #include "app/FolderLock.h"
 
-#include "base/DataFile.h"
-
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 #include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -51,9 +49,13 @@ QString FolderLock::ServerName(const QString &folder) {
 }
 
 FolderLock::Result FolderLock::Take() {
-    if (!m_lock.tryLock(0))
+    // Owner-only from its creation, as every file of the folder: QLockFile takes no
+    // permissions, so the umask gives them.
+    const mode_t umask = ::umask(077);
+    const bool locked = m_lock.tryLock(0);
+    ::umask(umask);
+    if (!locked)
         return m_lock.error() == QLockFile::LockFailedError ? Result::InUse : Result::Unavailable;
-    QFile::setPermissions(QDir(m_folder).filePath(LockFileName), DataFilePermissions);
     Listen();
     return Result::Held;
 }

@@ -82,7 +82,11 @@ void printHelp() {
         u"Data files (Maplist.txt, StarInfoList.txt, MessageList.txt, GlvLog.txt, ...):\n"
         u"  %3\n"
         u"Settings:\n"
-        u"  %4\n"_s.arg(AppTitle, AppVersion, AppFolderPath(), SettingsFileName());
+        u"  %4\n"
+        u"\n"
+        u"One client runs on a data folder at a time: a second start brings the running\n"
+        u"client's window to the front.\n"_s.arg(AppTitle, AppVersion, AppFolderPath(),
+                                                 SettingsFileName());
     std::fputs(text.toLocal8Bit().constData(), stdout);
 }
 
@@ -150,14 +154,6 @@ int main(int argc, char **argv) {
     std::signal(SIGXFSZ, SIG_IGN);
 
     QApplication app(argc, argv);
-    const QString dataFolder = AppFolder();
-    FolderLock folderLock(dataFolder);
-    // A folder that cannot be written cannot be locked either: the client runs and says what
-    // it could not save.
-    if (folderLock.Take() == FolderLock::Result::InUse)
-        return tellRunningClient(folderLock, dataFolder) ? 0 : 1;
-    MakeOwnerOnly(dataFolder);
-
     SystemClock clock;
     QtUserPrompts boxes;
     ClosingPrompts prompts(boxes);
@@ -167,6 +163,14 @@ int main(int argc, char **argv) {
     // From here on a signal ends the client with its data saved, also during start-up.
     SignalShutdown shutdown(state, [&lifecycle] { return lifecycle.ShownMainWindow(); });
     shutdown.InstallSignalHandlers();
+
+    const QString dataFolder = AppFolder();
+    FolderLock folderLock(dataFolder);
+    // A folder that cannot be written cannot be locked either: the client runs and says what
+    // it could not save.
+    if (folderLock.Take() == FolderLock::Result::InUse)
+        return tellRunningClient(folderLock, dataFolder) ? 0 : 1;
+    MakeOwnerOnly(dataFolder);
 
     QApplication::setApplicationName(AppTitle);
     QApplication::setApplicationVersion(AppVersion);

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,11 +53,17 @@ qint32 replaceFile(const QString &path, const QByteArray &bytes, bool ownerOnly,
     if (!inKnownFolder(path))
         return RuntimeError::PathNotFound;
     QSaveFile file(path);
+    // The save file makes a new file's temporary with the umask's permissions: owner-only
+    // from its creation, the umask is narrowed while it is made.
+    const mode_t umask = ownerOnly ? ::umask(077) : 0;
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(file, true, errno, why);
-    // Before the first byte: the save file starts with the old file's permissions, or the
-    // umask's for a new one.
+    const bool opened = file.open(QIODevice::WriteOnly);
+    const int openError = errno;
+    if (ownerOnly)
+        ::umask(umask);
+    if (!opened)
+        return failure(file, true, openError, why);
+    // Before the first byte: an existing file's permissions are given to its replacement.
     errno = 0;
     if (ownerOnly && !file.setPermissions(DataFilePermissions)) {
         const int systemError = errno;
@@ -78,9 +85,9 @@ qint32 replaceFile(const QString &path, const QByteArray &bytes, bool ownerOnly,
     return 0;
 }
 
-// The settings' data folder has no place for the file, or nobody is to be told.
-qint32 told(const ClientSettings &settings, const QString &path, qint32 error,
-            const QString &why) {
+// Tells the settings' report of a file of the data folder that could not be written; without
+// a data folder nothing was written and there is nothing to tell.
+qint32 told(const ClientSettings &settings, const QString &path, qint32 error, const QString &why) {
     if (error != 0 && settings.SaveReport && inKnownFolder(path))
         settings.SaveReport->Report(path, why);
     return error;

@@ -1,9 +1,9 @@
-#include "base/AppFolder.h"
 #include "base/DataFile.h"
+#include "base/AppFolder.h"
 #include "base/RuntimeErrors.h"
 #include "base/SaveProblems.h"
 #include "base/Settings.h"
-#include "support/FileLimits.h"
+#include "support/FileSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,18 +19,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-mode_t modeOf(const QString &path) {
-    struct stat st = {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
 void chmodTo(const QString &path, mode_t mode) {
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
-}
-
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    ASSERT_TRUE(SetFileMode(path, mode)) << path.toStdString();
 }
 
 void writeWide(const QString &path, const QByteArray &bytes, mode_t mode = 0644) {
@@ -64,17 +54,17 @@ TEST_F(DataFileTest, every_way_of_writing_a_data_file_leaves_it_for_its_owner_on
     ASSERT_EQ(AppendDataFile(Path(u"old-appended"_s), "+new"), 0);
     for (const QString &name : {u"new-read"_s, u"new-replaced"_s, u"old-replaced"_s,
                                 u"new-appended"_s, u"old-appended"_s})
-        EXPECT_EQ(modeOf(Path(name)), 0600u) << name.toStdString();
-    EXPECT_EQ(readAll(Path(u"old-appended"_s)), "old+new");
+        EXPECT_EQ(FileMode(Path(name)), 0600u) << name.toStdString();
+    EXPECT_EQ(FileBytes(Path(u"old-appended"_s)), "old+new");
 }
 
 TEST_F(DataFileTest, an_export_gets_the_desktops_permissions_and_an_existing_one_keeps_its_own) {
     writeWide(Path(u"shared.csv"_s), "old", 0640);
     ASSERT_EQ(ReplaceExportFile(Path(u"new.csv"_s), "new"), 0);
     ASSERT_EQ(ReplaceExportFile(Path(u"shared.csv"_s), "new"), 0);
-    EXPECT_EQ(modeOf(Path(u"new.csv"_s)), 0644u);
-    EXPECT_EQ(modeOf(Path(u"shared.csv"_s)), 0640u);
-    EXPECT_EQ(readAll(Path(u"shared.csv"_s)), "new");
+    EXPECT_EQ(FileMode(Path(u"new.csv"_s)), 0644u);
+    EXPECT_EQ(FileMode(Path(u"shared.csv"_s)), 0640u);
+    EXPECT_EQ(FileBytes(Path(u"shared.csv"_s)), "new");
 }
 
 TEST_F(DataFileTest, a_write_past_the_file_size_limit_keeps_the_old_file_whole_and_says_why) {
@@ -89,8 +79,8 @@ TEST_F(DataFileTest, a_write_past_the_file_size_limit_keeps_the_old_file_whole_a
         // Part of it would fit: the part must not stay.
         EXPECT_NE(AppendDataFile(Path(u"appended"_s), QByteArray(2000, 'n'), &appendWhy), 0);
     }
-    EXPECT_EQ(readAll(Path(u"replaced"_s)), old);
-    EXPECT_EQ(readAll(Path(u"appended"_s)), old);
+    EXPECT_EQ(FileBytes(Path(u"replaced"_s)), old);
+    EXPECT_EQ(FileBytes(Path(u"appended"_s)), old);
     EXPECT_EQ(replaceWhy, u"файл больше, чем разрешено записывать"_s);
     EXPECT_EQ(appendWhy, replaceWhy);
     // No temporary file is left behind.
@@ -106,14 +96,16 @@ TEST_F(DataFileTest, a_folder_that_cannot_be_written_keeps_the_old_file_and_says
     QString why;
     EXPECT_EQ(ReplaceDataFile(Path(u"replaced"_s), "new", &why), RuntimeError::PermissionDenied);
     chmodTo(dir.path(), 0700);
-    EXPECT_EQ(readAll(Path(u"replaced"_s)), "old");
+    EXPECT_EQ(FileBytes(Path(u"replaced"_s)), "old");
     EXPECT_EQ(why, u"нет прав на запись в папку или файл"_s);
 }
 
 TEST_F(DataFileTest, each_file_that_cannot_be_saved_is_told_once_with_its_name_and_why) {
     SaveProblems problems;
     QStringList shown;
-    problems.Show = [&shown](const QString &message) { shown << message; };
+    problems.Show = [&shown](const QString &message) {
+        shown << message;
+    };
     ClientSettings settings;
     settings.DataFolder = dir.path() + u'/';
     settings.SaveReport = &problems;
@@ -150,8 +142,8 @@ TEST_F(DataFileTest, a_data_folder_the_client_makes_is_owner_only_the_folders_ab
     else
         qputenv("GALVOR_HOME", oldHome);
     EXPECT_EQ(folder, Path(u"parent/home/"_s));
-    EXPECT_EQ(modeOf(Path(u"parent/home"_s)), 0700u);
-    EXPECT_EQ(modeOf(Path(u"parent"_s)), 0755u);
+    EXPECT_EQ(FileMode(Path(u"parent/home"_s)), 0700u);
+    EXPECT_EQ(FileMode(Path(u"parent"_s)), 0755u);
 }
 
 TEST_F(DataFileTest, an_older_wide_folder_is_narrowed_to_its_owner_but_not_what_lies_beyond) {
@@ -169,13 +161,13 @@ TEST_F(DataFileTest, an_older_wide_folder_is_narrowed_to_its_owner_but_not_what_
 
     MakeOwnerOnly(home + u'/');
 
-    EXPECT_EQ(modeOf(home), 0700u);
-    EXPECT_EQ(modeOf(h.filePath(u"MessageList.txt"_s)), 0600u);
-    EXPECT_EQ(modeOf(h.filePath(u"history.sqlite-wal"_s)), 0600u);
-    EXPECT_EQ(modeOf(h.filePath(u"run.sh"_s)), 0700u);
-    EXPECT_EQ(modeOf(h.filePath(u"pictures"_s)), 0755u);
-    EXPECT_EQ(modeOf(Path(u"elsewhere.txt"_s)), 0644u);
-    EXPECT_EQ(readAll(h.filePath(u"MessageList.txt"_s)), "secret");
+    EXPECT_EQ(FileMode(home), 0700u);
+    EXPECT_EQ(FileMode(h.filePath(u"MessageList.txt"_s)), 0600u);
+    EXPECT_EQ(FileMode(h.filePath(u"history.sqlite-wal"_s)), 0600u);
+    EXPECT_EQ(FileMode(h.filePath(u"run.sh"_s)), 0700u);
+    EXPECT_EQ(FileMode(h.filePath(u"pictures"_s)), 0755u);
+    EXPECT_EQ(FileMode(Path(u"elsewhere.txt"_s)), 0644u);
+    EXPECT_EQ(FileBytes(h.filePath(u"MessageList.txt"_s)), "secret");
 }
 
 TEST_F(DataFileTest, a_shared_folder_such_as_tmp_is_left_as_it_is) {
@@ -184,6 +176,6 @@ TEST_F(DataFileTest, a_shared_folder_such_as_tmp_is_left_as_it_is) {
     chmodTo(shared, 01777);
     writeWide(QDir(shared).filePath(u"Maplist.txt"_s), "map", 0644);
     MakeOwnerOnly(shared + u'/');
-    EXPECT_EQ(modeOf(shared), 01777u);
-    EXPECT_EQ(modeOf(QDir(shared).filePath(u"Maplist.txt"_s)), 0644u);
+    EXPECT_EQ(FileMode(shared), 01777u);
+    EXPECT_EQ(FileMode(QDir(shared).filePath(u"Maplist.txt"_s)), 0644u);
 }

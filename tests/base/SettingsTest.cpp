@@ -4,7 +4,7 @@
 #include "base/SaveProblems.h"
 #include "base/SettingsStore.h"
 #include "support/FakeClock.h"
-#include "support/FileLimits.h"
+#include "support/FileSupport.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QDir>
@@ -601,15 +601,6 @@ TEST_F(SettingsFileTest, keyring_is_skipped_without_a_session_bus_or_when_turned
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
 }
 
-namespace {
-
-QByteArray fileBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
-
 // QSettings alone would rename a cut-off file over the whole one and call it a success.
 TEST_F(SettingsFileTest, a_flush_past_the_file_size_limit_keeps_the_old_file_and_is_told_once) {
     const QString file = home.filePath(u"settings.ini"_s);
@@ -619,7 +610,7 @@ TEST_F(SettingsFileTest, a_flush_past_the_file_size_limit_keeps_the_old_file_and
             store.Write(u"OLD%1"_s.arg(i), u"a value of about forty characters, %1"_s.arg(i));
         ASSERT_TRUE(store.Flush());
     }
-    const QByteArray old = fileBytes(file);
+    const QByteArray old = FileBytes(file);
     ASSERT_GT(old.size(), 4096);
 
     SaveProblems problems;
@@ -631,11 +622,10 @@ TEST_F(SettingsFileTest, a_flush_past_the_file_size_limit_keeps_the_old_file_and
         EXPECT_FALSE(store.Flush());
         EXPECT_FALSE(store.Flush()); // the close's flush after the dialog's
     }
-    EXPECT_EQ(fileBytes(file), old);
+    EXPECT_EQ(FileBytes(file), old);
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{u"settings.ini"_s});
-    EXPECT_EQ(problems.Told(),
-              QStringList{SaveProblems::MessageText(
-                  file, u"файл больше, чем разрешено записывать"_s)});
+    EXPECT_EQ(problems.Told(), QStringList{SaveProblems::MessageText(
+                                   file, u"файл больше, чем разрешено записывать"_s)});
     // The client goes on with what it was told.
     EXPECT_EQ(store.Read(u"GLVUSERNAME"_s), u"игрок"_s);
 

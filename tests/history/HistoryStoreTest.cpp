@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "support/FakeClock.h"
 #include "support/FakeFace.h"
-#include "support/FileLimits.h"
+#include "support/FileSupport.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QDir>

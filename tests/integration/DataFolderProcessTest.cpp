@@ -7,6 +7,7 @@
 #include "integration/EmulatorProcess.h"
 #include "integration/FramedDesktop.h"
 #include "starmap/StarCatalogue.h"
+#include "support/FileSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,18 +24,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-mode_t modeOf(const QString &path) {
-    struct stat st = {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
 void chmodTo(const QString &path, mode_t mode) {
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
-}
-
-QByteArray bytesOf(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    ASSERT_TRUE(SetFileMode(path, mode)) << path.toStdString();
 }
 
 void writeFile(const QString &path, const QByteArray &bytes) {
@@ -47,12 +38,12 @@ void writeFile(const QString &path, const QByteArray &bytes) {
 // other than the player could read.
 QStringList openToOthers(const QString &folder) {
     QStringList open;
-    if ((modeOf(folder) & 077) != 0)
-        open << u"the folder %1"_s.arg(modeOf(folder), 0, 8);
+    if ((FileMode(folder) & 077) != 0)
+        open << u"the folder %1"_s.arg(FileMode(folder), 0, 8);
     const QDir dir(folder);
     for (const QString &name :
          dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const mode_t mode = modeOf(dir.filePath(name));
+        const mode_t mode = FileMode(dir.filePath(name));
         if ((mode & 077) != 0)
             open << u"%1 %2"_s.arg(name).arg(mode, 0, 8);
     }
@@ -152,7 +143,7 @@ TEST(DataFolderProcess, the_folder_and_every_file_in_it_are_for_the_player_only)
           u"Buildlist.txt"_s, u"settings.ini"_s, u"history.sqlite"_s})
         EXPECT_TRUE(QFile::exists(QDir(home).filePath(name))) << name.toStdString();
     // The folders above it are the desktop's.
-    EXPECT_EQ(modeOf(root.filePath(u"new"_s)), 0755u);
+    EXPECT_EQ(FileMode(root.filePath(u"new"_s)), 0755u);
 }
 
 TEST(DataFolderProcess, an_older_folder_open_to_everyone_is_narrowed_at_start) {
@@ -177,7 +168,7 @@ TEST(DataFolderProcess, an_older_folder_open_to_everyone_is_narrowed_at_start) {
         << openToOthers(home).join(u", "_s).toStdString();
     ASSERT_TRUE(client.Terminate());
     EXPECT_EQ(openToOthers(home), QStringList());
-    EXPECT_EQ(bytesOf(dir.filePath(u"Maplist.txt"_s)), bigMap()); // narrowed, not changed
+    EXPECT_EQ(FileBytes(dir.filePath(u"Maplist.txt"_s)), bigMap()); // narrowed, not changed
 }
 
 TEST(DataFolderProcess, a_second_start_on_the_folder_is_passed_to_the_first_and_ends) {
@@ -274,7 +265,7 @@ struct FullDiskHome {
         for (const QString &name : {u"StarInfoList.txt"_s, u"Cmplist.txt"_s, u"Buildlist.txt"_s})
             writeFile(dir.filePath(name), QByteArray());
         for (const QString &name : dir.entryList(QDir::Files))
-            before[name] = bytesOf(dir.filePath(name));
+            before[name] = FileBytes(dir.filePath(name));
     }
 
     // Past the limit only the big files fail; in a folder that cannot be written every one.
@@ -362,7 +353,7 @@ TEST(DataFolderProcess, files_that_cannot_be_saved_keep_their_content_and_are_to
 
         const QDir dir(disk.home);
         for (const QString &name : disk.Failing())
-            EXPECT_EQ(bytesOf(dir.filePath(name)), disk.before[name]) << name.toStdString();
+            EXPECT_EQ(FileBytes(dir.filePath(name)), disk.before[name]) << name.toStdString();
         const QStringList lines = client.ErrorLines().filter(u"Не удалось сохранить"_s);
         for (const QString &name : disk.Files()) {
             const QString told =
@@ -477,6 +468,7 @@ TEST(DataFolderProcess, the_players_close_on_a_full_disk_ends_within_two_seconds
     EXPECT_EQ(client.Process().exitCode(), 0);
     const QDir dir(disk.home);
     for (const QString &name : disk.Failing())
-        EXPECT_EQ(bytesOf(dir.filePath(name)), disk.before[name]) << name.toStdString();
-    EXPECT_EQ(client.ErrorLines().filter(u"Не удалось сохранить"_s).size(), disk.Failing().size());
+        EXPECT_EQ(FileBytes(dir.filePath(name)), disk.before[name]) << name.toStdString();
+    const QStringList lines = client.ErrorLines().filter(u"Не удалось сохранить"_s);
+    EXPECT_EQ(lines.size(), disk.Failing().size()) << lines.join(u'\n').toStdString();
 }

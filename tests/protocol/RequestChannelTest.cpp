@@ -7,7 +7,7 @@
 #include "protocol/ConnectionLog.h"
 #include "protocol/RequestChannel.h"
 #include "support/FakeClock.h"
-#include "support/FileLimits.h"
+#include "support/FileSupport.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QFile>

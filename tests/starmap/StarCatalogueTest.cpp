@@ -6,7 +6,7 @@
 #include "base/RuntimeErrors.h"
 #include "starmap/StarCatalogue.h"
 #include "support/FakeClock.h"
-#include "support/FileLimits.h"
+#include "support/FileSupport.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QDir>

@@ -16,8 +16,8 @@ PromptAnswer ClosingPrompts::WayOut(PromptButtons buttons) {
 }
 
 // An open box is counted here as well: the refresh schedule asks these prompts.
-PromptAnswer ClosingPrompts::Ask(const QString &text, const QString &title,
-                                 PromptButtons buttons, PromptIcon icon) {
+PromptAnswer ClosingPrompts::Ask(const QString &text, const QString &title, PromptButtons buttons,
+                                 PromptIcon icon) {
     if (m_closing)
         return WayOut(buttons);
     const OpenBox open(*this);

@@ -8,7 +8,7 @@
 #include "shell/ui/frmMain.h"
 #include "starmap/StarCatalogue.h"
 #include "support/FakeClock.h"
-#include "support/FileLimits.h"
+#include "support/FileSupport.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QFile>
@@ -24,7 +24,9 @@ TEST(ClosingPromptsTest, boxes_show_as_always_until_the_close_saves_then_take_th
     ScriptedPrompts boxes;
     ClosingPrompts prompts(boxes);
     int openDuringBox = 0;
-    boxes.DuringBox = [&] { openDuringBox = prompts.OpenBoxes(); };
+    boxes.DuringBox = [&] {
+        openDuringBox = prompts.OpenBoxes();
+    };
     boxes.Answers = {PromptAnswer::Yes};
     boxes.Inputs = {u"typed"_s};
     EXPECT_EQ(prompts.Ask(u"Q?"_s, u"T"_s, PromptButtons::YesNo, PromptIcon::Question),

@@ -1,8 +1,29 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+// A file's permission bits (with set-id and sticky bits) as lstat gives them; 0 when it is
+// not there.
+inline mode_t FileMode(const QString &path) {
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+inline bool SetFileMode(const QString &path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// The whole content; empty when it cannot be read.
+inline QByteArray FileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // A file size limit makes a write fail as a full disk would, also for root: past the limit a
 // write fails with EFBIG (the signal it would raise is ignored meanwhile).
