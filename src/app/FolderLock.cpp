@@ -1,5 +1,7 @@
 #include "app/FolderLock.h"
 
+#include "base/DataFile.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,7 +11,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,11 +50,11 @@ QString FolderLock::ServerName(const QString &folder) {
 }
 
 FolderLock::Result FolderLock::Take() {
-    // Owner-only from its creation, as every file of the folder: QLockFile takes no
-    // permissions, so the umask gives them.
-    const mode_t umask = ::umask(077);
-    const bool locked = m_lock.tryLock(0);
-    ::umask(umask);
+    bool locked = false;
+    {
+        const OwnerOnlyCreation creation;
+        locked = m_lock.tryLock(0);
+    }
     if (!locked)
         return m_lock.error() == QLockFile::LockFailedError ? Result::InUse : Result::Unavailable;
     Listen();

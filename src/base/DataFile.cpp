@@ -53,16 +53,17 @@ qint32 replaceFile(const QString &path, const QByteArray &bytes, bool ownerOnly,
     if (!inKnownFolder(path))
         return RuntimeError::PathNotFound;
     QSaveFile file(path);
-    // The save file makes a new file's temporary with the umask's permissions: owner-only
-    // from its creation, the umask is narrowed while it is made.
-    const mode_t umask = ownerOnly ? ::umask(077) : 0;
     errno = 0;
-    const bool opened = file.open(QIODevice::WriteOnly);
-    const int openError = errno;
-    if (ownerOnly)
-        ::umask(umask);
+    bool opened = false;
+    if (ownerOnly) {
+        // The save file makes a new file's temporary with the umask's permissions.
+        const OwnerOnlyCreation creation;
+        opened = file.open(QIODevice::WriteOnly);
+    } else {
+        opened = file.open(QIODevice::WriteOnly);
+    }
     if (!opened)
-        return failure(file, true, openError, why);
+        return failure(file, true, errno, why);
     // Before the first byte: an existing file's permissions are given to its replacement.
     errno = 0;
     if (ownerOnly && !file.setPermissions(DataFilePermissions)) {
@@ -94,6 +95,12 @@ qint32 told(const ClientSettings &settings, const QString &path, qint32 error, c
 }
 
 } // namespace
+
+OwnerOnlyCreation::OwnerOnlyCreation() : m_saved(::umask(077)) {}
+
+OwnerOnlyCreation::~OwnerOnlyCreation() {
+    ::umask(mode_t(m_saved));
+}
 
 QString WriteProblemText(int systemError) {
     switch (systemError) {

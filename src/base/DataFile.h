@@ -17,6 +17,20 @@ struct ClientSettings;
 inline constexpr QFileDevice::Permissions DataFilePermissions =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+// While it lives, what the process makes is owner-only from its creation: for makers that take
+// no permissions (QLockFile, QSaveFile's temporary, QSettings' lock file). The umask is the
+// process's; the client makes its files on one thread.
+class OwnerOnlyCreation {
+public:
+    OwnerOnlyCreation();
+    ~OwnerOnlyCreation();
+    OwnerOnlyCreation(const OwnerOnlyCreation &) = delete;
+    OwnerOnlyCreation &operator=(const OwnerOnlyCreation &) = delete;
+
+private:
+    unsigned m_saved;
+};
+
 // Reads the whole file, creating it empty (owner-only) when it is missing.
 qint32 ReadDataFile(const QString &path, QByteArray &into);
 

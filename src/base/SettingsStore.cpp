@@ -158,6 +158,8 @@ bool IniSettingsStore::Flush() {
         for (const auto &[key, value] : m_written)
             out.setValue(storeKey(key), value);
         out.setValue(scratchEndKey, 1);
+        // Its save file and its lock file beside the scratch.
+        const OwnerOnlyCreation creation;
         out.sync();
         status = out.status();
     }
