@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/Cp1251.h"
+#include "starmap/StarCatalogue.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -26,6 +29,21 @@ inline QStringList readLines(const QString &path) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// "Maplist.txt" of that many stars, the second a beacon.
+inline QByteArray MapFileBytes(qint32 count) {
+    StarCatalogue stars;
+    for (qint32 i = 1; i <= count; ++i) {
+        StarRecord s;
+        s.Number = 100 + i;
+        s.Name = QStringLiteral("Звезда ") + QString::number(i);
+        s.X = 1000 * i;
+        s.Y = 2000 * i;
+        s.Beacon = i == 2;
+        stars.Append(s);
+    }
+    return EncodeCp1251(MapListText(stars));
 }
 
 // Waits until pred holds or the time is up; the client works in its own process meanwhile.

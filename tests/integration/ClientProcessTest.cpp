@@ -1,10 +1,8 @@
 #include "integration/ClientProcess.h"
-#include "base/Cp1251.h"
 #include "base/DataFile.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
 #include "integration/EmulatorProcess.h"
-#include "starmap/StarCatalogue.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -173,17 +171,7 @@ struct HungServer {
 // A small map in the client's home, with its modification time in the past, so a save at
 // the close shows.
 QByteArray seedMap(const QString &home) {
-    StarCatalogue stars;
-    for (qint32 i = 1; i <= 3; ++i) {
-        StarRecord s;
-        s.Number = 100 + i;
-        s.Name = u"Звезда "_s + QString::number(i);
-        s.X = 1000 * i;
-        s.Y = 2000 * i;
-        s.Beacon = i == 2;
-        stars.Append(s);
-    }
-    const QByteArray bytes = EncodeCp1251(MapListText(stars));
+    const QByteArray bytes = MapFileBytes(3);
     const QString path = home + u"/Maplist.txt"_s;
     EXPECT_EQ(ReplaceDataFile(path, bytes), 0);
     QFile f(path);

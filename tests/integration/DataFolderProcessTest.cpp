@@ -1,12 +1,10 @@
 #include "app/FolderLock.h"
-#include "base/Cp1251.h"
 #include "base/SaveProblems.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
 #include "integration/ClientProcess.h"
 #include "integration/EmulatorProcess.h"
 #include "integration/FramedDesktop.h"
-#include "starmap/StarCatalogue.h"
 #include "support/FileSupport.h"
 
 #include <QDir>
@@ -76,19 +74,6 @@ void writeAccount(const QString &home, const QString &server, bool autoConnect) 
     ASSERT_TRUE(store.Flush());
 }
 
-QByteArray bigMap() {
-    StarCatalogue stars;
-    for (qint32 i = 1; i <= 300; ++i) {
-        StarRecord s;
-        s.Number = 100 + i;
-        s.Name = u"Звезда "_s + QString::number(i);
-        s.X = 10 * i;
-        s.Y = 20 * i;
-        stars.Append(s);
-    }
-    return EncodeCp1251(MapListText(stars));
-}
-
 // A hundred messages as the message list keeps them: body, date, number, sender, subject.
 QByteArray bigMessageList() {
     QByteArray bytes;
@@ -153,7 +138,7 @@ TEST(DataFolderProcess, an_older_folder_open_to_everyone_is_narrowed_at_start) {
     ASSERT_TRUE(QDir().mkdir(home));
     const QDir dir(home);
     writeAccount(home, u"127.0.0.1:9"_s, false);
-    writeFile(dir.filePath(u"Maplist.txt"_s), bigMap());
+    writeFile(dir.filePath(u"Maplist.txt"_s), MapFileBytes(300));
     writeFile(dir.filePath(u"MessageList.txt"_s), bigMessageList());
     writeFile(dir.filePath(u"GlvLog.txt"_s), "[01-02-202610:00:00]: Запрос чата\r\n");
     writeFile(dir.filePath(u"history.sqlite"_s), QByteArray());
@@ -168,7 +153,8 @@ TEST(DataFolderProcess, an_older_folder_open_to_everyone_is_narrowed_at_start) {
         << openToOthers(home).join(u", "_s).toStdString();
     ASSERT_TRUE(client.Terminate());
     EXPECT_EQ(openToOthers(home), QStringList());
-    EXPECT_EQ(FileBytes(dir.filePath(u"Maplist.txt"_s)), bigMap()); // narrowed, not changed
+    EXPECT_EQ(FileBytes(dir.filePath(u"Maplist.txt"_s)),
+              MapFileBytes(300)); // narrowed, not changed
 }
 
 TEST(DataFolderProcess, a_second_start_on_the_folder_is_passed_to_the_first_and_ends) {
@@ -260,7 +246,7 @@ struct FullDiskHome {
                 store.Write(u"NEWER%1"_s.arg(i), u"a value of about forty characters, %1"_s.arg(i));
             ASSERT_TRUE(store.Flush());
         }
-        writeFile(dir.filePath(u"Maplist.txt"_s), bigMap());
+        writeFile(dir.filePath(u"Maplist.txt"_s), MapFileBytes(300));
         writeFile(dir.filePath(u"MessageList.txt"_s), bigMessageList());
         for (const QString &name : {u"StarInfoList.txt"_s, u"Cmplist.txt"_s, u"Buildlist.txt"_s})
             writeFile(dir.filePath(name), QByteArray());
