@@ -21,6 +21,6 @@ bool SaveProblems::Report(const QString &path, const QString &why) {
 }
 
 QString SaveProblems::MessageText(const QString &path, const QString &why) {
-    return u"Не удалось сохранить файл %1: %2. Прежний файл остался как был."_s.arg(
+    return u"Не удалось сохранить файл %1: %2. Файл остался прежним."_s.arg(
         QDir::toNativeSeparators(path), why);
 }

@@ -22,7 +22,7 @@ public:
     // Every message told so far, in order.
     const QStringList &Told() const { return m_told; }
 
-    // The message of one file: its path, why, and that the previous file is left as it was.
+    // The message of one file: its path, why, and that the file is as it was before.
     static QString MessageText(const QString &path, const QString &why);
 
 private:

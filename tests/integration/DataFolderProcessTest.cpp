@@ -267,8 +267,8 @@ struct FullDiskHome {
         return names;
     }
 
-    // Starts the client on the home under the failing condition; false: the case cannot run
-    // here, with `why`.
+    // Sets the client up to run on the home under the failing condition; false, with `why`,
+    // when that cannot be done here.
     bool Prepare(ClientProcess &client, QString &why) {
         client.CaptureErrors();
         client.SetUmask(022);
@@ -285,17 +285,15 @@ struct FullDiskHome {
                 why = u"no folder for the user"_s;
                 return false;
             }
-            for (const QString &path : {home, userHome})
-                if (::chown(QFile::encodeName(path).constData(), nobody, nobody) != 0) {
-                    why = u"cannot hand the home to an unprivileged user"_s;
-                    return false;
-                }
+            QStringList paths{home, userHome};
             for (const QString &name : Files())
-                if (::chown(QFile::encodeName(QDir(home).filePath(name)).constData(), nobody,
-                            nobody) != 0) {
-                    why = u"cannot hand the files to an unprivileged user"_s;
+                paths << QDir(home).filePath(name);
+            for (const QString &path : paths) {
+                if (::chown(QFile::encodeName(path).constData(), nobody, nobody) != 0) {
+                    why = u"cannot hand %1 to an unprivileged user"_s.arg(path);
                     return false;
                 }
+            }
             chmodTo(root.path(), 0755);
             client.SetUser(nobody, nobody);
             client.SetVariable(u"HOME"_s, userHome);
