@@ -135,6 +135,7 @@ bool QueryUnload(AppState &state, ClientLifecycle &lifecycle, const FormGeometry
         state.prompts.Beep();
         return false;
     }
+    lifecycle.BeginCloseSaving(state);
     lifecycle.SaveSettings(state);
     lifecycle.SaveCatalogues(state);
     if (!state.NoSaveMap) {
@@ -147,5 +148,6 @@ bool QueryUnload(AppState &state, ClientLifecycle &lifecycle, const FormGeometry
         state.Store->Flush();
     if (state.PluginHost)
         state.PluginHost->ClientClosing();
+    lifecycle.EndCloseSaving(state);
     return true;
 }

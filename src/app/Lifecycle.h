@@ -33,6 +33,10 @@ public:
     virtual void SaveMapList(AppState &state);
     virtual void SaveStarInfoList(AppState &state);
     virtual void SaveMessageList(AppState &state);
+    // Around the saving steps of a close that was accepted: from here on nothing may keep the
+    // close waiting (the desktop build shows no box meanwhile).
+    virtual void BeginCloseSaving(AppState &) {}
+    virtual void EndCloseSaving(AppState &) {}
 
     // Creates the main window object, not yet shown. Null in a build without windows.
     virtual MainFormApi *CreateMainForm(AppState &) { return nullptr; }

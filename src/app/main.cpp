@@ -1,4 +1,6 @@
 #include "app/AppState.h"
+#include "app/FolderLock.h"
+#include "app/ui/ClosingPrompts.h"
 #include "app/ui/DesktopLifecycle.h"
 #include "app/ui/QtTranslations.h"
 #include "app/ui/SectionTour.h"
@@ -6,8 +8,10 @@
 #include "base/AppFolder.h"
 #include "base/AppInfo.h"
 #include "base/Clock.h"
+#include "base/SaveProblems.h"
 #include "base/SettingsStore.h"
 #include "components/Fonts.h"
+#include "components/WindowFace.h"
 #include "shell/ui/GameLook.h"
 #include "shell/ui/QtUserPrompts.h"
 #include "shell/ui/frmMain.h"
@@ -16,6 +20,7 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -77,7 +82,11 @@ void printHelp() {
         u"Data files (Maplist.txt, StarInfoList.txt, MessageList.txt, GlvLog.txt, ...):\n"
         u"  %3\n"
         u"Settings:\n"
-        u"  %4\n"_s.arg(AppTitle, AppVersion, AppFolderPath(), SettingsFileName());
+        u"  %4\n"
+        u"\n"
+        u"One client runs on a data folder at a time: a second start brings the running\n"
+        u"client's window to the front.\n"_s.arg(AppTitle, AppVersion, AppFolderPath(),
+                                                 SettingsFileName());
     std::fputs(text.toLocal8Bit().constData(), stdout);
 }
 
@@ -86,6 +95,35 @@ bool hasDisplay(const Options &options) {
     return options.platformGiven || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
            !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void writeErrorLine(const QString &line) {
+    std::fputs((u"galvor-client: "_s + line + u'\n').toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+// The window as the tray brings it back: shown, out of the minimized state, on top. On X11
+// activating asks the window manager (_NET_ACTIVE_WINDOW); under Wayland the compositor may
+// only mark the window as wanting attention.
+void bringToFront(QWidget &window) {
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+// A second start on the folder: the running client is asked to show its window, and this
+// one ends. True when it was told.
+bool tellRunningClient(FolderLock &lock, const QString &folder) {
+    const bool told = lock.AskHolderToShow(5000);
+    const QString pid = QString::number(lock.HolderPid());
+    if (told)
+        writeErrorLine(u"another client (process %1) runs on the data folder %2: its window "
+                       u"is brought to the front"_s.arg(pid, folder));
+    else
+        writeErrorLine(u"another client (process %1) holds the data folder %2 and does not "
+                       u"answer; a second one is not started on it"_s.arg(pid, folder));
+    return told;
 }
 
 } // namespace
@@ -108,14 +146,28 @@ int main(int argc, char **argv) {
     }
     PrepareBrowserEngine();
 
+    // Past a file size limit a write then fails with EFBIG, which the save reports, instead of
+    // the signal ending the client with its data unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     QApplication app(argc, argv);
     SystemClock clock;
-    QtUserPrompts prompts;
+    QtUserPrompts boxes;
+    ClosingPrompts prompts(boxes);
     AppState state(clock, prompts);
     DesktopLifecycle lifecycle;
+    lifecycle.SetClosingPrompts(&prompts);
     // From here on a signal ends the client with its data saved, also during start-up.
     SignalShutdown shutdown(state, [&lifecycle] { return lifecycle.ShownMainWindow(); });
     shutdown.InstallSignalHandlers();
+
+    const QString dataFolder = AppFolder();
+    FolderLock folderLock(dataFolder);
+    // A folder that cannot be written cannot be locked either: the client runs and says what
+    // it could not save.
+    if (folderLock.Take() == FolderLock::Result::InUse)
+        return tellRunningClient(folderLock, dataFolder) ? 0 : 1;
+    MakeOwnerOnly(dataFolder);
 
     QApplication::setApplicationName(AppTitle);
     QApplication::setApplicationVersion(AppVersion);
@@ -123,8 +175,15 @@ int main(int argc, char **argv) {
     LoadBundledFonts();
     ApplyGameLook(app);
 
-    state.DataFolder = AppFolder();
+    state.DataFolder = dataFolder;
+    SaveProblems saveProblems;
+    saveProblems.Show = [&state](const QString &message) {
+        if (state.WindowFace)
+            state.WindowFace->ShowNotice(message);
+    };
+    state.SaveReport = &saveProblems;
     std::unique_ptr<SettingsStore> store = OpenSettingsStore();
+    store->SetSaveReport(&saveProblems);
     state.Store = store.get();
     RegisterBuiltInComponents(state);
 
@@ -132,7 +191,11 @@ int main(int argc, char **argv) {
     frmMain *window = lifecycle.MainWindow();
     if (!window)
         return 1;
-    prompts.SetParentWidget(window);
+    boxes.SetParentWidget(window);
+    folderLock.ShowRequested = [window = QPointer<frmMain>(window)] {
+        if (window)
+            bringToFront(*window);
+    };
     // A signal during start-up: the window closes now that start-up has let go of it; the
     // event loop would not be left again once it has no window to close.
     if (shutdown.Requested()) {

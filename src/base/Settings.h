@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class SaveProblems;
 class SettingsStore;
 struct Services;
 
@@ -15,6 +16,8 @@ struct Services;
 // are the blank ones: a stored value that fails to convert leaves these, not the defaults.
 struct ClientSettings {
     QString DataFolder; // AppFolder(), with a trailing "/"; not stored
+    // Told of each data file that could not be saved; null: nobody is (tests). Not stored.
+    SaveProblems *SaveReport = nullptr;
 
     bool UseMd5Login = false;
     bool UseWinHttp = false;

@@ -1,6 +1,8 @@
 #include "base/SettingsStore.h"
 
 #include "base/AppInfo.h"
+#include "base/DataFile.h"
+#include "base/SaveProblems.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <cerrno>
 
 #ifdef GALVOR_HAVE_KEYCHAIN
 #include <qt6keychain/keychain.h>
@@ -21,7 +25,9 @@ QString storeKey(const QString &key) {
     return u"SETTINGS/"_s + key;
 }
 
-constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// The last section of a scratch file, as the key that makes it and the lines it becomes.
+const QString scratchEndKey = u"~~/end"_s;
+const QByteArray scratchEnd = "[%7E%7E]\nend=1\n";
 
 #ifdef GALVOR_HAVE_KEYCHAIN
 
@@ -101,6 +107,9 @@ IniSettingsStore::IniSettingsStore(const QString &fileName)
     : m_settings(fileName, QSettings::IniFormat) {}
 
 std::optional<QString> IniSettingsStore::Read(const QString &key) const {
+    const auto written = m_written.find(key);
+    if (written != m_written.end())
+        return written->second;
     const QString k = storeKey(key);
     if (!m_settings.contains(k))
         return std::nullopt;
@@ -112,22 +121,71 @@ std::optional<QString> IniSettingsStore::Read(const QString &key) const {
 }
 
 void IniSettingsStore::Write(const QString &key, const QString &value) {
-    m_settings.setValue(storeKey(key), value);
+    m_written[key] = value;
+}
+
+bool IniSettingsStore::Failed(const QString &why) {
+    if (SaveReport())
+        SaveReport()->Report(FileName(), why);
+    return false;
 }
 
 bool IniSettingsStore::Flush() {
-    const QString name = m_settings.fileName();
-    // Create the file owner-only before the first write: the new file is then never readable
-    // by others, not even for the moment before its permissions are set.
-    if (!QFile::exists(name)) {
-        QDir().mkpath(QFileInfo(name).absolutePath());
-        QFile file(name);
-        if (file.open(QIODevice::WriteOnly, ownerOnly))
-            file.close();
+    // QSettings replaces its file through a save file but never checks the last bytes it
+    // writes: on a full disk or past a file size limit it renames a cut-off file over the
+    // whole one and reports success (Qt 6.4). So it only writes a scratch file beside the
+    // real one, ending in a section of ours that the INI writer puts last (sections go in
+    // name order, "~" after the letters): a scratch that ends with it is complete. Only then
+    // is the real file replaced, through the data-file writer, which checks every byte.
+    const QString name = FileName();
+    const QString scratch = name + u".new"_s;
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    m_settings.sync(); // what another program changed meanwhile
+    QFile::remove(scratch);
+    {
+        // Owner-only from the start: the save file QSettings writes through keeps an
+        // existing file's permissions.
+        QFile file(scratch);
+        errno = 0;
+        if (!file.open(QIODevice::WriteOnly, DataFilePermissions))
+            return Failed(WriteProblemText(errno != 0 ? errno : EACCES));
     }
-    m_settings.sync();
-    QFile::setPermissions(name, ownerOnly);
-    return m_settings.status() == QSettings::NoError;
+    QSettings::Status status = QSettings::NoError;
+    {
+        QSettings out(scratch, QSettings::IniFormat);
+        for (const QString &key : m_settings.allKeys())
+            out.setValue(key, m_settings.value(key));
+        for (const auto &[key, value] : m_written)
+            out.setValue(storeKey(key), value);
+        out.setValue(scratchEndKey, 1);
+        // Its save file and its lock file beside the scratch.
+        const OwnerOnlyCreation creation;
+        out.sync();
+        status = out.status();
+    }
+    QByteArray bytes;
+    {
+        QFile file(scratch);
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+    }
+    QFile::remove(scratch);
+    if (status != QSettings::NoError || !bytes.endsWith(scratchEnd)) {
+        // QSettings does not say why: the data-file writer, given one byte more than got
+        // written, does.
+        QString why;
+        if (ReplaceDataFile(scratch, QByteArray(bytes.size() + 1, '\n'), &why) == 0)
+            why = u"запись оборвалась"_s;
+        QFile::remove(scratch);
+        return Failed(why);
+    }
+    bytes.chop(scratchEnd.size());
+    if (bytes.endsWith("\n\n"))
+        bytes.chop(1);
+    QString why;
+    if (ReplaceDataFile(name, bytes, &why) != 0)
+        return Failed(why);
+    return true;
 }
 
 std::optional<QString> MemorySettingsStore::Read(const QString &key) const {

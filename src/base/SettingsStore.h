@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class SaveProblems;
+
 // Where passwords go when the desktop has a keyring. Every call may fail; the caller then
 // keeps the password in the settings store instead.
 class PasswordKeyring {
@@ -29,19 +31,25 @@ public:
     // The text kept under key, or nullopt when there is none.
     virtual std::optional<QString> Read(const QString &key) const = 0;
     virtual void Write(const QString &key, const QString &value) = 0;
-    // Makes the values written so far durable. False when the store could not be written.
+    // Makes the values written so far durable. False when the store could not be written;
+    // the stored values are then those of before, and the store's report is told why.
     virtual bool Flush() = 0;
 
     // The keyring beside the store, or null when passwords stay in the store.
     PasswordKeyring *Keyring() const { return m_keyring.get(); }
     void SetKeyring(std::unique_ptr<PasswordKeyring> keyring) { m_keyring = std::move(keyring); }
 
+    // Told when the store cannot be written; null: nobody is.
+    SaveProblems *SaveReport() const { return m_saveReport; }
+    void SetSaveReport(SaveProblems *report) { m_saveReport = report; }
+
 private:
     std::unique_ptr<PasswordKeyring> m_keyring;
+    SaveProblems *m_saveReport = nullptr;
 };
 
 // The store as an INI file. The file is readable by its owner only: it holds the scrambled
-// passwords when there is no keyring.
+// passwords when there is no keyring. A flush replaces the file whole or not at all.
 class IniSettingsStore : public SettingsStore {
 public:
     explicit IniSettingsStore(const QString &fileName);
@@ -53,7 +61,12 @@ public:
     QString FileName() const { return m_settings.fileName(); }
 
 private:
+    bool Failed(const QString &why);
+
+    // The file as read; it never writes the file itself (see Flush).
     QSettings m_settings;
+    // Every value written in this run, over the file's.
+    std::map<QString, QString> m_written;
 };
 
 // A store in memory, for tests and for runs that must not touch the user's files. It keeps

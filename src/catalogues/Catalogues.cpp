@@ -39,7 +39,7 @@ void LoadFile(const QString &path, CatalogueTable &table) {
     QFile file(path);
     if (!file.exists()) {
         // First start: the empty file marks the catalogue as known to be empty.
-        if (file.open(QIODevice::WriteOnly))
+        if (file.open(QIODevice::WriteOnly, DataFilePermissions))
             file.close();
         return;
     }
@@ -51,9 +51,9 @@ void LoadFile(const QString &path, CatalogueTable &table) {
     table.SetFileText(DecodeCp1251(bytes));
 }
 
-void SaveFile(const QString &path, const CatalogueTable &table) {
+void SaveFile(const ClientSettings &settings, const QString &name, const CatalogueTable &table) {
     // A failed save keeps the previous file; the catalogue is asked again when it is missing.
-    ReplaceDataFile(path, EncodeCp1251(table.FileText()));
+    SaveDataFile(settings, name, EncodeCp1251(table.FileText()));
 }
 
 } // namespace
@@ -99,6 +99,6 @@ void LoadCatalogues(CataloguesState &catalogues, const ClientSettings &settings)
 void SaveCatalogues(const CataloguesState &catalogues, const ClientSettings &settings) {
     if (settings.DataFolder.isEmpty())
         return;
-    SaveFile(settings.DataFolder + ComponentCatalogueFile, catalogues.ComponentCatalogue);
-    SaveFile(settings.DataFolder + BuildingCatalogueFile, catalogues.BuildingCatalogue);
+    SaveFile(settings, ComponentCatalogueFile, catalogues.ComponentCatalogue);
+    SaveFile(settings, BuildingCatalogueFile, catalogues.BuildingCatalogue);
 }

@@ -206,7 +206,7 @@ std::optional<QByteArray> ReadWholeFile(UserPrompts &prompts, const QString &pat
 }
 
 bool WriteWholeFile(UserPrompts &prompts, const QString &path, const QByteArray &bytes) {
-    if (path.isEmpty() || ReplaceDataFile(path, bytes) != 0) {
+    if (path.isEmpty() || ReplaceExportFile(path, bytes) != 0) {
         showAccessError(prompts);
         return false;
     }

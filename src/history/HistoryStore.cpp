@@ -1,12 +1,15 @@
 #include "history/HistoryStore.h"
 
 #include "base/Clock.h"
+#include "base/DataFile.h"
 #include "base/Services.h"
 #include "components/ComponentSet.h"
 #include "components/WindowFace.h"
 #include "player/PlayerState.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -97,6 +100,13 @@ bool HistoryStore::Open() {
     QSqlDatabase db = QSqlDatabase::contains(m_connection)
                           ? QSqlDatabase::database(m_connection, false)
                           : QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
+    // SQLite gives its journal, WAL and shared-memory files the database's permissions; a
+    // database it creates itself gets the umask's. An empty file is an empty database.
+    if (!QFileInfo::exists(m_file)) {
+        QFile file(m_file);
+        if (file.open(QIODevice::WriteOnly, DataFilePermissions))
+            file.close();
+    }
     db.setDatabaseName(m_file);
     // A database another program holds fails at once instead of making the client wait.
     db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=0"_s);

@@ -102,6 +102,5 @@ void LoadMessageList(MessagesState &messages, const ClientSettings &settings) {
 void SaveMessageList(const MessagesState &messages, const ClientSettings &settings) {
     if (messages.MessageListUnreadable)
         return;
-    ReplaceDataFile(settings.DataFolder + MessageListFileName,
-                    MessageListBytes(messages.MessageStore));
+    SaveDataFile(settings, MessageListFileName, MessageListBytes(messages.MessageStore));
 }

@@ -27,5 +27,5 @@ c_MessageCollection ParseMessageList(QByteArrayView bytes);
 // empty. An unreadable file is then left alone at close, so its messages are not lost.
 void LoadMessageList(MessagesState &messages, const ClientSettings &settings);
 
-// Writes MessageStore to the file at close, replacing it whole; failures are silent.
+// Writes MessageStore to the file at close, replacing it whole; a failure is told once.
 void SaveMessageList(const MessagesState &messages, const ClientSettings &settings);

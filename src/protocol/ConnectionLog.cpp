@@ -2,11 +2,10 @@
 
 #include "base/Clock.h"
 #include "base/Cp1251.h"
+#include "base/DataFile.h"
 #include "base/Services.h"
 #include "base/Settings.h"
 #include "protocol/RequestChannel.h"
-
-#include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -60,14 +59,7 @@ void WriteConnectionLog(RequestChannel &channel, const QString &text) {
     // Without a data folder the log would land in whatever the current directory is.
     if (channel.settings.DataFolder.isEmpty())
         return;
-    QFile file(channel.settings.DataFolder + u"GlvLog.txt"_s);
-    const bool existed = file.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    if (!existed)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString line =
         ConnectionLogLine(channel.services.clock.LocalDateTime(), text) + u"\r\n"_s;
-    file.write(EncodeCp1251(line));
-    file.close();
+    AppendToDataFile(channel.settings, u"GlvLog.txt"_s, EncodeCp1251(line));
 }

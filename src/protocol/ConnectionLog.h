@@ -10,7 +10,8 @@ struct RequestChannel;
 // What stands in the log for a session key.
 inline const QString SessionKeyMask = QStringLiteral("********");
 
-// Appends one entry: "[" + date + time + "]: " + text + CR LF. Failures are ignored.
+// Appends one entry: "[" + date + time + "]: " + text + CR LF, whole or not at all. A log
+// that cannot be written is told of once (the data files' save report); the request goes on.
 void WriteConnectionLog(RequestChannel &channel, const QString &text);
 
 // The entry line without its line break: "[MM-dd-yyyyhh:mm:ss]: " + text.

@@ -214,8 +214,7 @@ void SaveMapList(AppState &state) {
     const QByteArray bytes = EncodeCp1251(
         MapListText(state.StarList, [&state, bar](quint8 p) { DrawProgress(state.clock, state.LastProgressTime, p, bar); }));
 
-    const QString path = state.DataFolder + MapFileName;
-    while (const qint32 error = ReplaceDataFile(path, bytes)) {
+    while (const qint32 error = SaveDataFile(state, MapFileName, bytes)) {
         ShowErrorReport(state, ReportKind::MapSave, error, QString());
         if (state.prompts.Ask(u"Повторить сохранение карты?"_s, MapErrorTitle, PromptButtons::YesNo,
                               PromptIcon::Question) != PromptAnswer::Yes)

@@ -218,5 +218,5 @@ void SaveStarInfoList(AppState &state) {
     if (state.frmLoadSave)
         state.frmLoadSave->Close();
     // A failed write leaves the previous file whole; the cache is only a cache.
-    ReplaceDataFile(state.DataFolder + StarInfoFileName, bytes);
+    SaveDataFile(state, StarInfoFileName, bytes);
 }

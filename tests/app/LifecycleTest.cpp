@@ -44,6 +44,8 @@ public:
     void SaveMapList(AppState &) override { m_log << u"SaveMapList"_s; }
     void SaveStarInfoList(AppState &) override { m_log << u"SaveStarInfoList"_s; }
     void SaveMessageList(AppState &) override { m_log << u"SaveMessageList"_s; }
+    void BeginCloseSaving(AppState &) override { m_log << u"BeginCloseSaving"_s; }
+    void EndCloseSaving(AppState &) override { m_log << u"EndCloseSaving"_s; }
     MainFormApi *CreateMainForm(AppState &) override;
 
     bool TrayAfterLoad = true;
@@ -154,9 +156,10 @@ TEST_F(LifecycleTest, close_saves_in_order_and_stores_geometry_when_normal) {
     log.clear();
     FormGeometry g{FormState::Normal, QRect(1200, 900, 9000, 7000)};
     ASSERT_TRUE(QueryUnload(state, lifecycle, g));
-    EXPECT_EQ(log,
-              (QStringList{u"SaveSettings"_s, u"SaveCatalogues"_s, u"SaveMapList"_s,
-                           u"SaveStarInfoList"_s, u"SaveMessageList"_s, u"host ClientClosing"_s}));
+    // Nothing may hold up the close between its first save and its last step.
+    EXPECT_EQ(log, (QStringList{u"BeginCloseSaving"_s, u"SaveSettings"_s, u"SaveCatalogues"_s,
+                                u"SaveMapList"_s, u"SaveStarInfoList"_s, u"SaveMessageList"_s,
+                                u"host ClientClosing"_s, u"EndCloseSaving"_s}));
     EXPECT_EQ(store.Read(u"FORMWIDTH"_s), u"9000"_s);
     EXPECT_EQ(store.Read(u"FORMHEIGHT"_s), u"7000"_s);
     EXPECT_EQ(store.Read(u"FORMTOP"_s), u"900"_s);

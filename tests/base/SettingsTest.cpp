@@ -1,10 +1,13 @@
 #include "base/Settings.h"
 #include "app/AppState.h"
 #include "base/Cp1251.h"
+#include "base/SaveProblems.h"
 #include "base/SettingsStore.h"
 #include "support/FakeClock.h"
+#include "support/FileSupport.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -596,4 +599,40 @@ TEST_F(SettingsFileTest, keyring_is_skipped_without_a_session_bus_or_when_turned
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     else
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+}
+
+// QSettings alone would rename a cut-off file over the whole one and call it a success.
+TEST_F(SettingsFileTest, a_flush_past_the_file_size_limit_keeps_the_old_file_and_is_told_once) {
+    const QString file = home.filePath(u"settings.ini"_s);
+    {
+        IniSettingsStore store(file);
+        for (int i = 0; i < 150; ++i)
+            store.Write(u"OLD%1"_s.arg(i), u"a value of about forty characters, %1"_s.arg(i));
+        ASSERT_TRUE(store.Flush());
+    }
+    const QByteArray old = FileBytes(file);
+    ASSERT_GT(old.size(), 4096);
+
+    SaveProblems problems;
+    IniSettingsStore store(file);
+    store.SetSaveReport(&problems);
+    store.Write(u"GLVUSERNAME"_s, u"игрок"_s);
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_FALSE(store.Flush()); // the close's flush after the dialog's
+    }
+    EXPECT_EQ(FileBytes(file), old);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{u"settings.ini"_s});
+    EXPECT_EQ(problems.Told(), QStringList{SaveProblems::MessageText(
+                                   file, u"файл больше, чем разрешено записывать"_s)});
+    // The client goes on with what it was told.
+    EXPECT_EQ(store.Read(u"GLVUSERNAME"_s), u"игрок"_s);
+
+    ASSERT_TRUE(store.Flush());
+    IniSettingsStore again(file);
+    EXPECT_EQ(again.Read(u"GLVUSERNAME"_s), u"игрок"_s);
+    EXPECT_EQ(again.Read(u"OLD149"_s), u"a value of about forty characters, 149"_s);
+    EXPECT_EQ(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

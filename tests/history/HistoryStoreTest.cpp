@@ -3,8 +3,10 @@
 #include "app/AppState.h"
 #include "support/FakeClock.h"
 #include "support/FakeFace.h"
+#include "support/FileSupport.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -201,4 +203,18 @@ TEST_F(HistoryStoreTest, a_seeded_past_leads_into_the_first_snapshot) {
     EXPECT_EQ(cr.last().y(), 1000);
     EXPECT_LT(cr.first().y(), 700);
     EXPECT_EQ(cr[1].x() - cr[0].x(), 300e3);
+}
+
+// SQLite makes its journal, WAL and shared-memory files with the database's permissions.
+TEST_F(HistoryStoreTest, the_database_and_its_journal_files_are_for_the_owner_only) {
+    const ScopedUmask desktop(022);
+    HistoryStore store(File());
+    ASSERT_EQ(store.Store(Snapshot(1000, 50)), HistoryStore::Outcome::Stored);
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    EXPECT_TRUE(files.contains(u"history.sqlite-wal"_s)) << files.join(u' ').toStdString();
+    for (const QString &name : files)
+        EXPECT_EQ(QFile::permissions(dir.filePath(name)) &
+                      ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            << name.toStdString();
 }

@@ -1,9 +1,8 @@
-#include "base/Cp1251.h"
+#include "integration/ClientProcess.h"
 #include "base/DataFile.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
 #include "integration/EmulatorProcess.h"
-#include "starmap/StarCatalogue.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -23,20 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString clientPath() {
-    QString dir = qEnvironmentVariable("GALVOR_BIN_DIR");
-    if (dir.isEmpty())
-        dir = QStringLiteral(GALVOR_BINARY_DIR "/bin");
-    return dir + u"/galvor-client"_s;
-}
-
-QStringList readLines(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
-
 // The demo player's settings in a home: logs in to loginHost at start, and whatever else is
 // given.
 void writeAutoLogin(const QString &home, const QString &loginHost,
@@ -52,53 +37,6 @@ void writeAutoLogin(const QString &home, const QString &loginHost,
         store.Write(key, value);
     store.Flush();
 }
-
-// Waits until pred holds or the time is up; the client works in its own process meanwhile.
-template <class Pred> bool waitFor(Pred pred, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        if (pred())
-            return true;
-        QThread::msleep(50);
-    }
-    return pred();
-}
-
-// The client as a separate process with its own settings folder, on the offscreen platform.
-class ClientProcess {
-public:
-    explicit ClientProcess(const QString &home) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"GALVOR_HOME"_s, home);
-        env.insert(u"GALVOR_NO_KEYRING"_s, u"1"_s);
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        m_process.setProcessEnvironment(env);
-        m_process.setProgram(clientPath());
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    }
-    bool Start(const QStringList &args = {}) {
-        m_process.setArguments(args);
-        m_process.start();
-        return m_process.waitForStarted(10000);
-    }
-    // Ends the client the way the system does at logout; true when it ended by itself, in
-    // time.
-    bool Terminate(int withinMs = 15000, int signal = SIGTERM) {
-        ::kill(pid_t(m_process.processId()), signal);
-        return m_process.waitForFinished(withinMs) &&
-               m_process.exitStatus() == QProcess::NormalExit;
-    }
-    QProcess &Process() { return m_process; }
-    ~ClientProcess() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
-
-private:
-    QProcess m_process;
-};
 
 } // namespace
 
@@ -308,17 +246,7 @@ struct HungServer {
 // A small map in the client's home, with its modification time in the past, so a save at
 // the close shows.
 QByteArray seedMap(const QString &home) {
-    StarCatalogue stars;
-    for (qint32 i = 1; i <= 3; ++i) {
-        StarRecord s;
-        s.Number = 100 + i;
-        s.Name = u"Звезда "_s + QString::number(i);
-        s.X = 1000 * i;
-        s.Y = 2000 * i;
-        s.Beacon = i == 2;
-        stars.Append(s);
-    }
-    const QByteArray bytes = EncodeCp1251(MapListText(stars));
+    const QByteArray bytes = MapFileBytes(3);
     const QString path = home + u"/Maplist.txt"_s;
     EXPECT_EQ(ReplaceDataFile(path, bytes), 0);
     QFile f(path);

@@ -1,9 +1,9 @@
-#include "support/StopProcess.h"
+#include "integration/ClientProcess.h"
+#include "integration/FramedDesktop.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -13,87 +13,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-QString clientPath() {
-    QString dir = qEnvironmentVariable("GALVOR_BIN_DIR");
-    if (dir.isEmpty())
-        dir = QStringLiteral(GALVOR_BINARY_DIR "/bin");
-    return dir + u"/galvor-client"_s;
-}
-
-// A real X server with a window manager that puts a frame around every window, as a desktop
-// does: Xvfb on a display it picks itself, with openbox on it.
-class FramedDesktop {
-public:
-    bool Start() {
-        m_xvfb.setProgram(u"Xvfb"_s);
-        m_xvfb.setArguments({u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1600x1200x24"_s,
-                             u"-nolisten"_s, u"tcp"_s});
-        m_xvfb.start();
-        if (!m_xvfb.waitForStarted(5000))
-            return false;
-        QDeadlineTimer deadline(10000);
-        while (!m_xvfb.canReadLine() && !deadline.hasExpired() &&
-               m_xvfb.state() == QProcess::Running)
-            m_xvfb.waitForReadyRead(200);
-        const QByteArray number = m_xvfb.readLine().trimmed();
-        if (number.isEmpty())
-            return false;
-        m_display = u":"_s + QString::fromLatin1(number);
-
-        m_wm.setProcessEnvironment(Environment());
-        m_wm.setProgram(u"openbox"_s);
-        m_wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_wm.start();
-        if (!m_wm.waitForStarted(5000))
-            return false;
-        // The manager is up once it names its check window on the root.
-        while (!deadline.hasExpired()) {
-            if (Run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).contains("window id"))
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
-    }
-
-    QProcessEnvironment Environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"DISPLAY"_s, m_display);
-        env.remove(u"QT_QPA_PLATFORM"_s);
-        env.remove(u"WAYLAND_DISPLAY"_s);
-        return env;
-    }
-
-    QByteArray Run(const QString &program, const QStringList &args, int ms = 5000) const {
-        QProcess p;
-        p.setProcessEnvironment(Environment());
-        p.start(program, args);
-        if (!p.waitForFinished(ms)) {
-            StopProcess(p);
-            return {};
-        }
-        return p.readAllStandardOutput();
-    }
-
-    ~FramedDesktop() {
-        StopProcess(m_wm);
-        StopProcess(m_xvfb);
-    }
-
-private:
-    QProcess m_xvfb;
-    QProcess m_wm;
-    QString m_display;
-};
-
-} // namespace
-
 TEST(WindowPlaceTest, the_window_keeps_its_place_over_three_restarts_under_a_window_manager) {
-    for (const QString &tool : {u"Xvfb"_s, u"openbox"_s, u"xprop"_s, u"xdotool"_s}) {
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            GTEST_SKIP() << tool.toStdString() << " is not installed";
-    }
+    if (const QString tool = MissingDesktopTool(); !tool.isEmpty())
+        GTEST_SKIP() << tool.toStdString() << " is not installed";
     FramedDesktop desktop;
     ASSERT_TRUE(desktop.Start());
     QTemporaryDir home;

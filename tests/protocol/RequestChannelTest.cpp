@@ -3,9 +3,11 @@
 
 #include "app/AppState.h"
 #include "base/Cp1251.h"
+#include "base/SaveProblems.h"
 #include "protocol/ConnectionLog.h"
 #include "protocol/RequestChannel.h"
 #include "support/FakeClock.h"
+#include "support/FileSupport.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QFile>
@@ -261,6 +263,34 @@ TEST_F(RequestChannelTest, an_unwritable_log_is_skipped_and_the_answer_still_ret
     };
     EXPECT_EQ(FetchUrl(state.Channel, u"http://h/x"_s), u"er=0"_s);
     EXPECT_FALSE(state.sCancelTrue());
+}
+
+TEST_F(RequestChannelTest, a_log_past_the_file_size_limit_keeps_whole_entries_and_is_told_once) {
+    SaveProblems problems;
+    state.SaveReport = &problems;
+    state.KeepConnectionLog = true;
+    winInet->Answer = [](const QString &) {
+        return u"er=0&ok=1"_s;
+    };
+    {
+        const ScopedUmask desktop(022);
+        FetchUrl(state.Channel, u"http://h/cgi-bin/gv_klnt.cgi?a=1&o1=1"_s);
+    }
+    const QByteArray first = LogBytes();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(QFile::permissions(state.DataFolder + u"GlvLog.txt"_s) &
+                  ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        // Room for part of an entry, not for a whole one.
+        FileSizeLimit limit(rlim_t(first.size() + 20));
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(FetchUrl(state.Channel, u"http://h/cgi-bin/gv_klnt.cgi?a=1&o1=1"_s),
+                      u"er=0&ok=1"_s);
+    }
+    EXPECT_EQ(LogBytes(), first);
+    ASSERT_EQ(problems.Told().size(), 1);
+    EXPECT_TRUE(problems.Told()[0].contains(state.DataFolder + u"GlvLog.txt"_s));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "base/RuntimeErrors.h"
 #include "starmap/StarCatalogue.h"
 #include "support/FakeClock.h"
+#include "support/FileSupport.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QDir>
@@ -13,9 +14,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -228,27 +226,6 @@ TEST(MapListText, shows_progress_once_per_percent) {
     EXPECT_EQ(percents.front(), 0); // 100 / 400 × 1 = 0.25
     EXPECT_EQ(percents.back(), 100);
 }
-
-// A file size limit makes the write fail as a full disk would, also for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { Lift(); }
-    void Lift() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
 
 TEST_F(MapFileTest, a_failed_save_keeps_the_old_file_and_offers_the_retry) {
     writeMap("True:False:0:0:1:Old:1:2:0\r\n");

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/ClientActions.h"
 #include "app/ui/ClientWindows.h"
+#include "app/ui/ClosingPrompts.h"
 #include "app/ui/PlanetViews.h"
 #include "components/HttpTransport.h"
 #include "components/Md5.h"
@@ -72,6 +73,16 @@ void DesktopLifecycle::StartRefreshes(AppState &state) {
 void DesktopLifecycle::SetTrayIcon(AppState &, bool inTray) {
     if (m_main)
         m_main->SetTrayVisible(inTray);
+}
+
+void DesktopLifecycle::BeginCloseSaving(AppState &) {
+    if (m_closingPrompts)
+        m_closingPrompts->SetClosing(true);
+}
+
+void DesktopLifecycle::EndCloseSaving(AppState &) {
+    if (m_closingPrompts)
+        m_closingPrompts->SetClosing(false);
 }
 
 void RegisterBuiltInComponents(AppState &state) {

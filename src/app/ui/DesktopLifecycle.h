@@ -5,6 +5,7 @@
 #include <memory>
 
 class ClientActions;
+class ClosingPrompts;
 class PlanetViews;
 class frmMain;
 
@@ -20,6 +21,11 @@ public:
     void ShowMainWindow(AppState &state) override;
     void SetTrayIcon(AppState &state, bool inTray) override;
     void StartRefreshes(AppState &state) override;
+    void BeginCloseSaving(AppState &state) override;
+    void EndCloseSaving(AppState &state) override;
+
+    // The prompts that show no box while the close saves; null: boxes as always.
+    void SetClosingPrompts(ClosingPrompts *prompts) { m_closingPrompts = prompts; }
 
     frmMain *MainWindow() const { return m_main.get(); }
     // The main window once start-up has shown it; null before.
@@ -30,6 +36,7 @@ private:
     std::unique_ptr<ClientActions> m_ops;
     std::unique_ptr<frmMain> m_main;
     std::unique_ptr<PlanetViews> m_planetViews;
+    ClosingPrompts *m_closingPrompts = nullptr;
     bool m_shown = false;
 };
 

@@ -395,9 +395,9 @@ bool frmHistory::SavePng(const QString &path) {
     buffer.open(QIODevice::WriteOnly);
     if (!chartView->grab().save(&buffer, "PNG"))
         return false;
-    return ReplaceDataFile(path, bytes) == 0;
+    return ReplaceExportFile(path, bytes) == 0;
 }
 
 bool frmHistory::SaveCsv(const QString &path) {
-    return ReplaceDataFile(path, CsvText().toUtf8()) == 0;
+    return ReplaceExportFile(path, CsvText().toUtf8()) == 0;
 }
