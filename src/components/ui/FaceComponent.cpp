@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QMetaObject>
+#include <QShortcut>
 #include <QToolTip>
 #include <QWidget>
 
@@ -89,12 +90,36 @@ QString FaceComponent::NumberText(qint32 v) {
     return v < 0 ? u'-' + grouped : grouped;
 }
 
+QString FaceComponent::EntryKeyText(int section) {
+    const auto &entries = MenuEntries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].Section == section)
+            return u"Alt+%1"_s.arg(i + 1);
+    return {};
+}
+
 void FaceComponent::SetMainForm(QObject *mainForm) {
     // Let go of the old window while it is whole: its canvas's last events, sent while it is
     // destroyed, must not reach a filter that would look at it as a canvas.
     if (m_formCanvas)
         m_formCanvas->removeEventFilter(this);
+    for (const QPointer<QShortcut> &key : m_sectionKeys)
+        delete key.data();
+    m_sectionKeys.clear();
     m_mainForm = mainForm;
+    // Alt+1 … Alt+8 choose the entries of the menu from the top, as a click does.
+    if (auto *window = qobject_cast<QWidget *>(mainForm)) {
+        for (const MenuEntry &entry : MenuEntries()) {
+            auto *key = new QShortcut(QKeySequence(EntryKeyText(entry.Section)), window);
+            key->setObjectName(u"SectionKey%1"_s.arg(entry.Section));
+            connect(key, &QShortcut::activated, this, [this, section = entry.Section] {
+                m_selected = section;
+                RepaintFace();
+                InvokeSendEvent(section);
+            });
+            m_sectionKeys.push_back(key);
+        }
+    }
     m_formCanvas = nullptr;
     m_sectionArea = nullptr;
     m_planetList = nullptr;
@@ -456,6 +481,15 @@ void FaceComponent::SetHovered(int section) {
 bool FaceComponent::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_formCanvas && event->type() == QEvent::Leave)
         SetHovered(0);
+    if (watched == m_formCanvas && event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int section = EntryAt(float(help->pos().x()), float(help->pos().y()));
+        if (section)
+            QToolTip::showText(help->globalPos(), EntryTip(section), m_formCanvas);
+        else
+            QToolTip::hideText();
+        return true;
+    }
     if (watched == m_statusStrip && event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         if (m_connectionRect.contains(help->pos()))
@@ -498,4 +532,11 @@ void FaceComponent::InvokeSendEvent(int section) {
     if (m_mainForm)
         QMetaObject::invokeMethod(m_mainForm, "SendEvent", Qt::DirectConnection,
                                   Q_ARG(int, section));
+}
+
+QString FaceComponent::EntryTip(int section) {
+    for (const MenuEntry &entry : MenuEntries())
+        if (entry.Section == section)
+            return entry.Caption + u" ("_s + EntryKeyText(section) + u')';
+    return {};
 }

@@ -18,6 +18,7 @@ class QAction;
 class QComboBox;
 class SettingsStore;
 class cSysTray;
+class frmSettings;
 struct ClientSettings;
 struct ComponentSet;
 struct Services;
@@ -80,6 +81,9 @@ public:
     QWidget *OpenWindow(const QString &name);
 
     void OpenSettingsDialog() override;
+    void OpenAccountSettings() override;
+    // Shows the section the client starts on without fetching anything for it.
+    void ShowStartSection(int section);
     void ShowDayMessageWindow(const QString &text) override;
     void OpenSearchWindow();
     void OpenViewParameters();
@@ -107,6 +111,10 @@ private:
     void FormResize();
     void LayoutFace();
     void StretchVisibleSections();
+    // The settings dialog, on the page last used when it is new.
+    frmSettings *OpenSettings();
+    // After the account was given: logs in and fetches what the section on show needs.
+    void LogInAndEnter();
 
     MainFormParts m_parts;
     ClientOperations &m_ops;
@@ -114,4 +122,5 @@ private:
     MainMenus *m_menus = nullptr;
     std::map<QString, WindowMaker> m_windowMakers;
     std::map<QString, QPointer<QWidget>> m_windows;
+    bool m_logInAfterSettings = false;
 };
