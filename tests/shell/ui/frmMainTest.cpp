@@ -4,6 +4,7 @@
 #include "app/ui/DesktopLifecycle.h"
 #include "components/PluginHost.h"
 #include "components/WindowFace.h"
+#include "shell/StatusLine.h"
 #include "shell/ui/cSysTray.h"
 #include "support/FakeClock.h"
 #include "support/FakeFace.h"
@@ -11,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QScreen>
 #include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
@@ -58,10 +60,12 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowTest, opens_with_the_default_geometry) {
+TEST_F(MainWindowTest, a_first_start_opens_at_a_size_that_fits_the_overview_and_the_screen) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), u"Torveks Galvor Client"_s);
-    EXPECT_EQ(window->CurrentGeometry().Twips.size(), QSize(7995, 6000));
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_EQ(window->size(), FirstStartSize(available));
+    EXPECT_EQ(window->pos(), StartRect(StoredGeometry(nullptr), 96, available).topLeft());
     EXPECT_EQ(window->CurrentGeometry().State, FormState::Normal);
 }
 
@@ -71,7 +75,8 @@ TEST_F(MainWindowTest, idle_tick_shows_idle_status_ticks_host_and_face_and_repai
     window->AddSection(1, overview);
     window->AddSection(2, map);
     window->TimerTick();
-    EXPECT_EQ(face->StatusTexts.last(), u"Клиент в режиме ожидания... (0 KB)"_s);
+    EXPECT_EQ(face->StatusTexts.last(), IdleStatusText(0, state, state));
+    EXPECT_TRUE(face->StatusTexts.last().startsWith(u"Клиент в режиме ожидания... (0 KB)"_s));
     EXPECT_EQ(state.CurrentSection, 1);
     EXPECT_EQ(overview->Repaints, 1);
     EXPECT_EQ(map->Repaints, 0);

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "support/StopProcess.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QThread>
+
+#include <csignal>
+#include <functional>
+
+// A real X server with a window manager that puts a frame around every window, as a desktop
+// does: Xvfb on a display it picks itself, with openbox on it; and the client on it, found and
+// driven with xdotool, measured with xwininfo and xprop.
+class FramedDesktop {
+public:
+    // The tools a test on it needs; empty when all are there.
+    static QString MissingTool() {
+        for (const char *tool : {"Xvfb", "openbox", "xprop", "xdotool", "xwininfo"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                return QString::fromLatin1(tool);
+        }
+        return {};
+    }
+
+    static QString ClientPath() {
+        QString dir = qEnvironmentVariable("GALVOR_BIN_DIR");
+        if (dir.isEmpty())
+            dir = QStringLiteral(GALVOR_BINARY_DIR "/bin");
+        return dir + QStringLiteral("/galvor-client");
+    }
+
+    // Waits until pred holds or the time is up.
+    static bool WaitFor(const std::function<bool()> &pred, int ms = 20000) {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            if (pred())
+                return true;
+            QThread::msleep(50);
+        }
+        return pred();
+    }
+
+    bool Start(const QString &screen = QStringLiteral("1600x1200x24")) {
+        m_xvfb.setProgram(QStringLiteral("Xvfb"));
+        m_xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
+                             QStringLiteral("-screen"), QStringLiteral("0"), screen,
+                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_xvfb.start();
+        if (!m_xvfb.waitForStarted(5000))
+            return false;
+        QDeadlineTimer deadline(20000);
+        while (!m_xvfb.canReadLine() && !deadline.hasExpired() &&
+               m_xvfb.state() == QProcess::Running)
+            m_xvfb.waitForReadyRead(200);
+        const QByteArray number = m_xvfb.readLine().trimmed();
+        if (number.isEmpty())
+            return false;
+        m_display = QStringLiteral(":") + QString::fromLatin1(number);
+
+        m_wm.setProcessEnvironment(Environment());
+        m_wm.setProgram(QStringLiteral("openbox"));
+        m_wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_wm.start();
+        if (!m_wm.waitForStarted(5000))
+            return false;
+        // The manager is up once it names its check window on the root.
+        return WaitFor([this] {
+            return Run(QStringLiteral("xprop"),
+                       {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains("window id");
+        });
+    }
+
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        return env;
+    }
+
+    QByteArray Run(const QString &program, const QStringList &args, int ms = 10000) const {
+        QProcess p;
+        p.setProcessEnvironment(Environment());
+        p.start(program, args);
+        if (!p.waitForFinished(ms)) {
+            StopProcess(p);
+            return {};
+        }
+        return p.readAllStandardOutput();
+    }
+
+    // The first visible window with that name, once it is mapped; empty when none came.
+    QString FindWindow(const QString &name, int ms = 20000) const {
+        const QByteArray found =
+            Run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--sync"),
+                 QStringLiteral("--onlyvisible"), QStringLiteral("--name"), name},
+                ms);
+        return QString::fromLatin1(found.trimmed().split('\n').value(0));
+    }
+
+    // How the manager shows a window: the frame's top left, the inside's size, the frame's
+    // extents and whether it is maximized.
+    struct Placement {
+        QPoint Frame;
+        QSize Inside;
+        QMargins Extents;
+        bool Maximized = false;
+        bool Framed = false;
+        bool operator==(const Placement &) const = default;
+    };
+    Placement Measure(const QString &window) const {
+        Placement p;
+        const QString info =
+            QString::fromLatin1(Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}));
+        const auto number = [&info](const char *label) {
+            const QRegularExpression re(QString::fromLatin1(label) +
+                                        QStringLiteral(":\\s*(-?\\d+)"));
+            return re.match(info).captured(1).toInt();
+        };
+        const QString props = QString::fromLatin1(
+            Run(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS"),
+                 QStringLiteral("_NET_WM_STATE"), QStringLiteral("WM_STATE")}));
+        const QRegularExpressionMatch extents =
+            QRegularExpression(QStringLiteral("_NET_FRAME_EXTENTS\\(CARDINAL\\) = "
+                                              "(\\d+), (\\d+), (\\d+), (\\d+)"))
+                .match(props);
+        p.Framed = extents.hasMatch() && props.contains(QStringLiteral("Normal"));
+        p.Extents = QMargins(extents.captured(1).toInt(), extents.captured(3).toInt(),
+                             extents.captured(2).toInt(), extents.captured(4).toInt());
+        p.Maximized = props.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"));
+        p.Inside = QSize(number("Width"), number("Height"));
+        p.Frame = QPoint(number("Absolute upper-left X") - p.Extents.left(),
+                         number("Absolute upper-left Y") - p.Extents.top());
+        return p;
+    }
+
+    // The window framed and shown normally, and no longer moving: what the player sees.
+    Placement Settled(const QString &window, bool maximized = false) const {
+        Placement last;
+        WaitFor([&] {
+            const Placement now = Measure(window);
+            const bool same = now == last;
+            last = now;
+            return same && now.Framed && now.Maximized == maximized;
+        });
+        return last;
+    }
+
+    // A double click on the title bar, which toggles maximized under openbox.
+    void ClickTitle(const QString &window) const {
+        const Placement p = Measure(window);
+        Run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(p.Frame.x() + 120),
+             QString::number(p.Frame.y() + p.Extents.top() / 2), QStringLiteral("click"),
+             QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+             QStringLiteral("80"), QStringLiteral("1")});
+    }
+
+    // The window's own close, through the manager (Alt+F4): it comes after every event the
+    // manager sent the window before, so the client closes in the state the test saw.
+    void CloseWindow(const QString &window) const {
+        Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                        window, QStringLiteral("key"), QStringLiteral("alt+F4")});
+    }
+
+    ~FramedDesktop() {
+        StopProcess(m_wm);
+        StopProcess(m_xvfb);
+    }
+
+private:
+    QProcess m_xvfb;
+    QProcess m_wm;
+    QString m_display;
+};
