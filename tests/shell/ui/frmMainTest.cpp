@@ -1,7 +1,7 @@
 #include "shell/ui/frmMain.h"
 #include "app/AppState.h"
-#include "base/SettingsStore.h"
 #include "app/ui/DesktopLifecycle.h"
+#include "base/SettingsStore.h"
 #include "components/PluginHost.h"
 #include "components/WindowFace.h"
 #include "shell/StatusLine.h"
@@ -10,8 +10,10 @@
 #include "support/FakeFace.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
 
@@ -162,6 +164,45 @@ TEST_F(MainWindowTest, one_click_on_the_tray_icon_brings_the_window_back) {
     window->hide();
     window->cSysTray1->Activate(QSystemTrayIcon::Context); // one right click does not
     EXPECT_TRUE(window->isHidden());
+}
+
+TEST_F(MainWindowTest, the_tray_menu_shows_the_window_and_exits_as_its_own_close_does) {
+    const QMenu *menu = window->cSysTray1->Icon()->contextMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList captions;
+    for (const QAction *a : menu->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{u"Показать"_s, u"Выход"_s}));
+
+    window->showMinimized();
+    window->hide();
+    menu->actions()[0]->trigger();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+
+    {
+        BusyGuard busy(state);
+        menu->actions()[1]->trigger();
+        EXPECT_TRUE(window->isVisible()) << "refused while a request runs";
+        EXPECT_EQ(prompts.Beeps, 1);
+        EXPECT_FALSE(store.Read(u"FORMSTATE"_s).has_value());
+    }
+    window->hide(); // also from the tray, with the window out of sight
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(store.Read(u"FORMSTATE"_s), u"0"_s);
+    EXPECT_TRUE(store.Read(u"USEMD5"_s).has_value()); // saved as at every close
+}
+
+TEST_F(MainWindowTest, the_start_shows_the_section_left_last_and_fetches_nothing_for_it) {
+    auto *map = new CountingSection;
+    window->AddSection(2, map);
+    window->ShowStartSection(2);
+    EXPECT_TRUE(map->isVisibleTo(window));
+    EXPECT_EQ(state.CurrentSection, 2);
+    window->SendEvent(4);
+    EXPECT_EQ(state.LastSection, 4);
+    window->SendEvent(7); // no section of the menu
+    EXPECT_EQ(state.LastSection, 4);
 }
 
 #include "frmMainTest.moc"
