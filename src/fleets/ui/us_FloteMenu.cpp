@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,6 +37,9 @@ us_FloteMenu::us_FloteMenu(AppState &state, QWidget *parent) : QWidget(parent), 
     lblMainFloteMenu->setObjectName(u"lblMainFloteMenu"_s);
     lblMainFloteMenu->move(8, 1);
     lblMainFloteMenu->installEventFilter(this);
+    // Esc goes back as "< Назад" does, while the section is on show.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &us_FloteMenu::HideFleetPanes);
 
     FloteTable = new us_FloteTableList(state, this);
     FloteTable->setObjectName(u"us_FloteTableList1"_s);
