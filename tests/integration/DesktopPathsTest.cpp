@@ -4,6 +4,7 @@
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -173,4 +174,61 @@ TEST_F(DesktopPathsTest, a_wrong_password_is_mended_from_its_box_and_the_ok_logs
     // The mended password is the one kept.
     EXPECT_EQ(IniSettingsStore(home.filePath(u"settings.ini"_s)).Read(u"GLVPASS"_s),
               ScramblePassword(u"demo"));
+}
+
+// In a notification area the client's icon has a menu: "Показать" brings back the window that
+// hid there when minimized, "Выход" ends the client as its own close does.
+TEST_F(DesktopPathsTest, the_tray_menu_brings_the_hidden_window_back_and_exits) {
+    if (!desktop.StartTray())
+        GTEST_SKIP() << "trayer is not installed (scripts/install-deps.sh installs it)";
+    Store(u"GLVUSERNAME"_s, u"demo"_s);
+    Store(u"TRAY"_s, u"True"_s);
+    Store(u"MINIMIZ"_s, u"True"_s);
+    const QString main = Start();
+    ASSERT_FALSE(main.isEmpty());
+    // The icon is a small window of the client's inside the area, named after it.
+    const QPoint icon = desktop.FindTrayIcon(u"Torvek's Galvor Client"_s);
+    ASSERT_FALSE(icon.isNull()) << "no icon in the notification area";
+    const auto visible = [this, &main] {
+        return desktop
+            .Run(u"xdotool"_s,
+                 {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Torveks Galvor Client$"_s})
+            .contains(main.toLatin1());
+    };
+    const auto shownWindows = [this] {
+        return desktop
+            .Run(u"xdotool"_s,
+                 {u"search"_s, u"--onlyvisible"_s, u"--classname"_s, u"galvor-client"_s})
+            .trimmed()
+            .split('\n')
+            .size();
+    };
+    // A right click opens the menu, a window of its own; the keys go to it once it is there.
+    // Before, the client shows `closed` windows: a menu still closing is not the new one.
+    const qsizetype withWindow = shownWindows();
+    QElapsedTimer sinceClick;
+    const auto menu = [&](qsizetype closed, const QStringList &keys) {
+        EXPECT_TRUE(FramedDesktop::WaitFor([&] { return shownWindows() == closed; }));
+        // Two right clicks within the double-click time (Qt's 400 ms on this desktop) are a
+        // double click, which brings the window forward and so closes the menu: the next
+        // click waits until it is a click of its own.
+        if (sinceClick.isValid())
+            FramedDesktop::WaitFor([&] { return sinceClick.elapsed() > 600; });
+        sinceClick.start();
+        desktop.Run(u"xdotool"_s, {u"mousemove"_s, QString::number(icon.x()),
+                                   QString::number(icon.y()), u"click"_s, u"3"_s});
+        EXPECT_TRUE(FramedDesktop::WaitFor([&] { return shownWindows() > closed; })) << "no menu";
+        desktop.Run(u"xdotool"_s, QStringList{u"key"_s} + keys);
+    };
+
+    desktop.Run(u"xdotool"_s, {u"windowminimize"_s, main});
+    ASSERT_TRUE(FramedDesktop::WaitFor([&] { return !visible(); })) << "minimized into the tray";
+    menu(withWindow - 1, {u"Down"_s, u"Return"_s});
+    EXPECT_TRUE(FramedDesktop::WaitFor(visible)) << "Показать";
+
+    menu(withWindow, {u"Down"_s, u"Down"_s, u"Return"_s});
+    ASSERT_TRUE(client.waitForFinished(20000)) << "Выход";
+    EXPECT_EQ(client.exitCode(), 0);
+    EXPECT_EQ(Stored(u"FORMSTATE"_s).toStdString(), "0");
+    EXPECT_TRUE(QFile::exists(home.filePath(u"Maplist.txt"_s)));
 }

@@ -76,6 +76,60 @@ public:
         });
     }
 
+    // A notification area at the top right (trayer), as a desktop panel has; false when
+    // trayer is not installed or does not come up.
+    bool StartTray() {
+        if (QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty())
+            return false;
+        m_tray.setProcessEnvironment(Environment());
+        m_tray.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_tray.start(QStringLiteral("trayer"),
+                     {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                      QStringLiteral("right"), QStringLiteral("--widthtype"),
+                      QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("120"),
+                      QStringLiteral("--height"), QStringLiteral("24"),
+                      QStringLiteral("--transparent"), QStringLiteral("false")});
+        if (!m_tray.waitForStarted(5000))
+            return false;
+        // The area is there once its manager owns the tray selection of the screen.
+        return WaitFor([this] {
+            return !Run(QStringLiteral("xdotool"),
+                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                         QStringLiteral("--name"), QStringLiteral("^panel$")})
+                        .trimmed()
+                        .isEmpty();
+        });
+    }
+
+    // The middle of an icon in the notification area, on the screen: a small window of that
+    // name inside the area; null when there is none within the time.
+    QPoint FindTrayIcon(const QString &name, int ms = 20000) const {
+        const QRegularExpression icon(
+            QRegularExpression::escape(u'"' + name + u'"') +
+            QStringLiteral(": \\(.*\\)\\s+(\\d+)x(\\d+)[+-]\\d+[+-]\\d+\\s+"
+                           "\\+(-?\\d+)\\+(-?\\d+)"));
+        QPoint found;
+        WaitFor(
+            [&] {
+                const QString tree =
+                    QString::fromLatin1(Run(QStringLiteral("xwininfo"),
+                                            {QStringLiteral("-root"), QStringLiteral("-tree")}));
+                for (const QString &line : tree.split(u'\n')) {
+                    const QRegularExpressionMatch m = icon.match(line);
+                    // Not the client's hidden helper windows of a pixel or so.
+                    const int w = m.captured(1).toInt(), h = m.captured(2).toInt();
+                    if (m.hasMatch() && w >= 8 && w <= 64 && h >= 8 && h <= 64) {
+                        found =
+                            QPoint(m.captured(3).toInt() + w / 2, m.captured(4).toInt() + h / 2);
+                        return true;
+                    }
+                }
+                return false;
+            },
+            ms);
+        return found;
+    }
+
     QProcessEnvironment Environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
@@ -172,6 +226,7 @@ public:
     }
 
     ~FramedDesktop() {
+        StopProcess(m_tray);
         StopProcess(m_wm);
         StopProcess(m_xvfb);
     }
@@ -179,5 +234,6 @@ public:
 private:
     QProcess m_xvfb;
     QProcess m_wm;
+    QProcess m_tray;
     QString m_display;
 };
