@@ -41,6 +41,8 @@ constexpr int SectionGap = 6;
 constexpr int StatusHeight = 24;
 constexpr int RowHeight = 18;
 constexpr int GradientSteps = 48;
+// What "Клиент в режиме ожидания... (12345 KB)" takes in the status line.
+constexpr float StatusTextRoom = 260;
 
 WinColor Blend(WinColor a, WinColor b, float t) {
     auto channel = [&](int shift) {
@@ -393,8 +395,9 @@ void FaceComponent::RepaintStatus() {
     const bool noticeShown =
         !m_notice.isEmpty() && m_noticeAt.isValid() && m_noticeAt.secsTo(Now()) < NoticeSeconds;
     if (noticeShown) {
-        // The notice gets at most half of what is left, so the status text stays readable.
-        const float room = (statusRight - 10) / 2;
+        // The notice may say which setting to mend, so it takes what it needs, but leaves the
+        // status text the room of its busy and idle words, or half when the strip is narrow.
+        const float room = qMax((statusRight - 10) / 2, statusRight - 10 - StatusTextRoom);
         const float noticeWidth = qMin(room, m_surface->MeasureText(m_notice, FontName, 12, true));
         const float noticeLeft = statusRight - noticeWidth;
         DrawCaption(s, m_notice, noticeLeft, textTop, 12, Title, statusRight, bottom);

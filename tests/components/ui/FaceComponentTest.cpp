@@ -319,6 +319,30 @@ TEST_F(FaceTest, the_strip_shows_the_clocks_time_and_a_notice_for_its_while) {
     EXPECT_TRUE(stripTexts().contains(clock.LocalDateTime().time().toString(u"HH:mm:ss"_s)));
 }
 
+// A notice that names a setting to mend is read to its end; the status text keeps the room of
+// its own words.
+TEST_F(FaceTest, a_long_notice_is_shown_whole_beside_the_status_text) {
+    face.SetSurfaceComponent(&recorder);
+    face.SetStatusText(u"Клиент в режиме ожидания... (0 KB)"_s);
+    const QString notice = u"Запрос не выполнен: неверный адрес — проверьте «Домен серверов» в "
+                           u"настройках"_s;
+    face.ShowNotice(notice);
+    const std::vector<SurfaceHandle> strip = recorder.SurfacesFor(&form.bottom->Canvas);
+    ASSERT_FALSE(strip.empty());
+    const RecordingSurface::Call *shown = nullptr, *status = nullptr;
+    std::vector<RecordingSurface::Call> texts = recorder.Texts(strip.back());
+    for (const RecordingSurface::Call &c : texts) {
+        if (c.Text == notice)
+            shown = &c;
+        if (c.Text.startsWith(u"Клиент"_s))
+            status = &c;
+    }
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(status, nullptr);
+    EXPECT_GE(shown->X2 - shown->X1, float(notice.size()) * recorder.CharWidth);
+    EXPECT_GE(status->X2 - status->X1, 250.0f);
+}
+
 TEST_F(FaceTest, the_entry_under_the_mouse_is_highlighted) {
     face.SetSurfaceComponent(&recorder);
     const QRectF fleets = face.MenuEntryRect(3);
