@@ -2,6 +2,7 @@
 #include "base/DataFile.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
+#include "integration/ClientRun.h"
 #include "integration/EmulatorProcess.h"
 #include "starmap/StarCatalogue.h"
 
@@ -23,29 +24,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString clientPath() {
-    QString dir = qEnvironmentVariable("GALVOR_BIN_DIR");
-    if (dir.isEmpty())
-        dir = QStringLiteral(GALVOR_BINARY_DIR "/bin");
-    return dir + u"/galvor-client"_s;
-}
-
 QStringList readLines(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-// Waits until pred holds or the time is up; the client works in its own process meanwhile.
-template <class Pred> bool waitFor(Pred pred, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        if (pred())
-            return true;
-        QThread::msleep(50);
-    }
-    return pred();
 }
 
 // The client as a separate process with its own settings folder, on the offscreen platform.
@@ -57,7 +40,7 @@ public:
         env.insert(u"GALVOR_NO_KEYRING"_s, u"1"_s);
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         m_process.setProcessEnvironment(env);
-        m_process.setProgram(clientPath());
+        m_process.setProgram(ClientRun::ClientPath());
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     }
     bool Start(const QStringList &args = {}) {
@@ -88,7 +71,7 @@ private:
 
 TEST(ClientProcess, version_prints_the_title_and_version) {
     QProcess p;
-    p.start(clientPath(), {u"--version"_s});
+    p.start(ClientRun::ClientPath(), {u"--version"_s});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("Torvek's Galvor Client 2.0.56"));
@@ -104,7 +87,7 @@ TEST(ClientProcess, help_names_the_options_and_the_folders_without_a_window) {
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
     p.setProcessEnvironment(env);
-    p.start(clientPath(), {u"--help"_s});
+    p.start(ClientRun::ClientPath(), {u"--help"_s});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitCode(), 0);
     const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
@@ -124,7 +107,7 @@ TEST(ClientProcess, without_a_display_it_says_so_in_one_line_and_fails) {
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
     p.setProcessEnvironment(env);
-    p.start(clientPath(), QStringList{});
+    p.start(ClientRun::ClientPath(), QStringList{});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit); // not an abort
     EXPECT_NE(p.exitCode(), 0);
@@ -201,7 +184,7 @@ TEST(ClientProcess, automatic_connection_logs_in_once_and_loads_the_overview) {
             out << line.section(u'?', 1);
         return out;
     };
-    EXPECT_TRUE(waitFor([&] { return requests().join(u' ').contains(u"ds="_s); }, 20000))
+    EXPECT_TRUE(ClientRun::WaitFor([&] { return requests().join(u' ').contains(u"ds="_s); }, 20000))
         << requests().join(u'\n').toStdString();
     ASSERT_TRUE(client.Terminate());
 
@@ -303,7 +286,7 @@ TEST(ClientProcess, a_signal_ends_a_waiting_client_at_once_with_its_files_saved)
         ClientProcess client(home.path());
         ASSERT_TRUE(client.Start());
         if (c.moment == Moment::ModalBox) {
-            ASSERT_TRUE(waitFor([&] { return !readLines(log).isEmpty(); }, 20000));
+            ASSERT_TRUE(ClientRun::WaitFor([&] { return !readLines(log).isEmpty(); }, 20000));
             QThread::msleep(500); // the box opens after the answer
         } else {
             ASSERT_TRUE(hung.server.waitForNewConnection(20000));

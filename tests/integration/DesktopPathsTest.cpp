@@ -42,11 +42,7 @@ protected:
         store.Write(key, value);
         store.Flush();
     }
-    QString Stored(const QString &key) {
-        QSettings s(home.filePath(u"settings.ini"_s), QSettings::IniFormat);
-        s.beginGroup(u"SETTINGS"_s);
-        return s.value(key).toString();
-    }
+    QString Stored(const QString &key) { return ClientRun::StoredSetting(home.path(), key); }
 
     // The query of each request the demo world had, in order.
     QStringList Requests() const {
@@ -69,21 +65,10 @@ protected:
         return last < 0 ? QStringList() : all.mid(last + 1);
     }
     bool WaitForRequest(const QString &part, qsizetype after = 0) {
-        return FramedDesktop::WaitFor(
-            [&] { return Requests().mid(after).join(u'\n').contains(part); });
+        return ClientRun::WaitFor([&] { return Requests().mid(after).join(u'\n').contains(part); });
     }
 
-    QString Start() {
-        QProcessEnvironment env = desktop.Environment();
-        env.insert(u"GALVOR_HOME"_s, home.path());
-        env.insert(u"GALVOR_NO_KEYRING"_s, u"1"_s);
-        client.setProcessEnvironment(env);
-        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        client.start(FramedDesktop::ClientPath(), QStringList{});
-        if (!client.waitForStarted(10000))
-            return {};
-        return desktop.FindWindow(u"Torveks Galvor Client"_s);
-    }
+    QString Start() { return desktop.StartClient(client, home.path()); }
     void Keys(const QString &window, const QStringList &keys) {
         desktop.Run(u"xdotool"_s,
                     QStringList{u"windowactivate"_s, u"--sync"_s, window, u"key"_s} + keys);
@@ -92,11 +77,7 @@ protected:
         desktop.Run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window, u"type"_s,
                                    u"--delay"_s, u"30"_s, text});
     }
-    void Close(const QString &window) {
-        desktop.CloseWindow(window);
-        ASSERT_TRUE(client.waitForFinished(20000));
-        EXPECT_EQ(client.exitCode(), 0);
-    }
+    void Close(const QString &window) { EXPECT_TRUE(desktop.CloseClient(client, window)); }
 
     QTemporaryDir home;
     FramedDesktop desktop;
@@ -208,23 +189,23 @@ TEST_F(DesktopPathsTest, the_tray_menu_brings_the_hidden_window_back_and_exits) 
     const qsizetype withWindow = shownWindows();
     QElapsedTimer sinceClick;
     const auto menu = [&](qsizetype closed, const QStringList &keys) {
-        EXPECT_TRUE(FramedDesktop::WaitFor([&] { return shownWindows() == closed; }));
+        EXPECT_TRUE(ClientRun::WaitFor([&] { return shownWindows() == closed; }));
         // Two right clicks within the double-click time (Qt's 400 ms on this desktop) are a
         // double click, which brings the window forward and so closes the menu: the next
         // click waits until it is a click of its own.
         if (sinceClick.isValid())
-            FramedDesktop::WaitFor([&] { return sinceClick.elapsed() > 600; });
+            ClientRun::WaitFor([&] { return sinceClick.elapsed() > 600; });
         sinceClick.start();
         desktop.Run(u"xdotool"_s, {u"mousemove"_s, QString::number(icon.x()),
                                    QString::number(icon.y()), u"click"_s, u"3"_s});
-        EXPECT_TRUE(FramedDesktop::WaitFor([&] { return shownWindows() > closed; })) << "no menu";
+        EXPECT_TRUE(ClientRun::WaitFor([&] { return shownWindows() > closed; })) << "no menu";
         desktop.Run(u"xdotool"_s, QStringList{u"key"_s} + keys);
     };
 
     desktop.Run(u"xdotool"_s, {u"windowminimize"_s, main});
-    ASSERT_TRUE(FramedDesktop::WaitFor([&] { return !visible(); })) << "minimized into the tray";
+    ASSERT_TRUE(ClientRun::WaitFor([&] { return !visible(); })) << "minimized into the tray";
     menu(withWindow - 1, {u"Down"_s, u"Return"_s});
-    EXPECT_TRUE(FramedDesktop::WaitFor(visible)) << "Показать";
+    EXPECT_TRUE(ClientRun::WaitFor(visible)) << "Показать";
 
     menu(withWindow, {u"Down"_s, u"Down"_s, u"Return"_s});
     ASSERT_TRUE(client.waitForFinished(20000)) << "Выход";

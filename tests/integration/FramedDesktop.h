@@ -1,5 +1,6 @@
 #pragma once
 
+#include "integration/ClientRun.h"
 #include "support/StopProcess.h"
 
 #include <QDeadlineTimer>
@@ -27,24 +28,6 @@ public:
         return {};
     }
 
-    static QString ClientPath() {
-        QString dir = qEnvironmentVariable("GALVOR_BIN_DIR");
-        if (dir.isEmpty())
-            dir = QStringLiteral(GALVOR_BINARY_DIR "/bin");
-        return dir + QStringLiteral("/galvor-client");
-    }
-
-    // Waits until pred holds or the time is up.
-    static bool WaitFor(const std::function<bool()> &pred, int ms = 20000) {
-        QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired()) {
-            if (pred())
-                return true;
-            QThread::msleep(50);
-        }
-        return pred();
-    }
-
     bool Start(const QString &screen = QStringLiteral("1600x1200x24")) {
         m_xvfb.setProgram(QStringLiteral("Xvfb"));
         m_xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
@@ -69,7 +52,7 @@ public:
         if (!m_wm.waitForStarted(5000))
             return false;
         // The manager is up once it names its check window on the root.
-        return WaitFor([this] {
+        return ClientRun::WaitFor([this] {
             return Run(QStringLiteral("xprop"),
                        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                 .contains("window id");
@@ -92,7 +75,7 @@ public:
         if (!m_tray.waitForStarted(5000))
             return false;
         // The area is there once its manager owns the tray selection of the screen.
-        return WaitFor([this] {
+        return ClientRun::WaitFor([this] {
             return !Run(QStringLiteral("xdotool"),
                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                          QStringLiteral("--name"), QStringLiteral("^panel$")})
@@ -109,7 +92,7 @@ public:
             QStringLiteral(": \\(.*\\)\\s+(\\d+)x(\\d+)[+-]\\d+[+-]\\d+\\s+"
                            "\\+(-?\\d+)\\+(-?\\d+)"));
         QPoint found;
-        WaitFor(
+        ClientRun::WaitFor(
             [&] {
                 const QString tree =
                     QString::fromLatin1(Run(QStringLiteral("xwininfo"),
@@ -199,7 +182,7 @@ public:
     // The window framed and shown normally, and no longer moving: what the player sees.
     Placement Settled(const QString &window, bool maximized = false) const {
         Placement last;
-        WaitFor([&] {
+        ClientRun::WaitFor([&] {
             const Placement now = Measure(window);
             const bool same = now == last;
             last = now;
@@ -216,6 +199,26 @@ public:
              QString::number(p.Frame.y() + p.Extents.top() / 2), QStringLiteral("click"),
              QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
              QStringLiteral("80"), QStringLiteral("1")});
+    }
+
+    // Starts the client with its own home on this desktop; its window once the manager shows
+    // it, empty when none came.
+    QString StartClient(QProcess &client, const QString &home) const {
+        QProcessEnvironment env = Environment();
+        env.insert(QStringLiteral("GALVOR_HOME"), home);
+        env.insert(QStringLiteral("GALVOR_NO_KEYRING"), QStringLiteral("1"));
+        client.setProcessEnvironment(env);
+        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        client.start(ClientRun::ClientPath(), QStringList{});
+        if (!client.waitForStarted(10000))
+            return {};
+        return FindWindow(QStringLiteral("Torveks Galvor Client"));
+    }
+    // Closes the client's window as the player does; true when the client then ended well.
+    bool CloseClient(QProcess &client, const QString &window) const {
+        CloseWindow(window);
+        return client.waitForFinished(20000) && client.exitStatus() == QProcess::NormalExit &&
+               client.exitCode() == 0;
     }
 
     // The window's own close, through the manager (Alt+F4): it comes after every event the

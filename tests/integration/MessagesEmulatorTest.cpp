@@ -1,14 +1,14 @@
 #include "EmulatorProcess.h"
 
 #include "app/AppState.h"
+#include "app/ClientActions.h"
 #include "app/Lifecycle.h"
+#include "app/Sections.h"
 #include "components/HttpTransport.h"
 #include "messages/MessageSection.h"
 #include "messages/MessageStore.h"
 #include "protocol/Session.h"
-#include "app/ClientActions.h"
 #include "shell/FormGeometry.h"
-#include "app/Sections.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompts.h"
 

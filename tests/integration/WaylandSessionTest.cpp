@@ -1,3 +1,4 @@
+#include "integration/ClientRun.h"
 #include "integration/EmulatorProcess.h"
 
 #include "base/Settings.h"
@@ -23,28 +24,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-template <class Pred> bool waitFor(Pred pred, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        if (pred())
-            return true;
-        QThread::msleep(50);
-    }
-    return pred();
-}
-
-QString clientPath() {
-    QString dir = qEnvironmentVariable("GALVOR_BIN_DIR");
-    if (dir.isEmpty())
-        dir = QStringLiteral(GALVOR_BINARY_DIR "/bin");
-    return dir + u"/galvor-client"_s;
-}
-
-QString readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 // A Wayland compositor without a screen: weston's headless backend on a socket of its own in a
 // private runtime folder.
 class HeadlessWeston {
@@ -66,7 +45,7 @@ public:
                                      u"--idle-time=0"_s, u"--width=1280"_s, u"--height=800"_s});
         if (!m_weston.waitForStarted(10000))
             return false;
-        return waitFor(
+        return ClientRun::WaitFor(
                    [this] {
                        return QFileInfo::exists(m_runtime.filePath(m_socket)) ||
                               m_weston.state() != QProcess::Running;
@@ -76,7 +55,7 @@ public:
     }
     QString Socket() const { return m_socket; }
     QString RuntimeFolder() const { return m_runtime.path(); }
-    QString Log() const { return readAll(m_runtime.filePath(u"weston.log"_s)); }
+    QString Log() const { return ClientRun::ReadText(m_runtime.filePath(u"weston.log"_s)); }
     ~HeadlessWeston() { StopProcess(m_weston); }
 
 private:
@@ -131,18 +110,19 @@ TEST(WaylandSession, the_client_plays_on_wayland_and_leaves_the_stored_place_alo
     client.setProcessEnvironment(env);
     client.setProcessChannelMode(QProcess::MergedChannels);
     client.setStandardOutputFile(home.filePath(u"client.out"_s));
-    client.start(clientPath(), {u"--tour"_s, u"16"_s});
+    client.start(ClientRun::ClientPath(), {u"--tour"_s, u"16"_s});
     ASSERT_TRUE(client.waitForStarted(10000));
 
     // Logged in, and toured on to the mailbox: the overview, the map (with its daily refresh)
     // and the fleets came before it.
     const auto sent = [&log] {
-        return readAll(log);
+        return ClientRun::ReadText(log);
     };
-    EXPECT_TRUE(waitFor([&] { return sent().contains(u"&m="_s); }, 60000))
-        << sent().toStdString() << readAll(home.filePath(u"client.out"_s)).toStdString();
+    EXPECT_TRUE(ClientRun::WaitFor([&] { return sent().contains(u"&m="_s); }, 60000))
+        << sent().toStdString()
+        << ClientRun::ReadText(home.filePath(u"client.out"_s)).toStdString();
     ASSERT_EQ(client.state(), QProcess::Running)
-        << readAll(home.filePath(u"client.out"_s)).toStdString();
+        << ClientRun::ReadText(home.filePath(u"client.out"_s)).toStdString();
     for (const QString &request : {u"Log=demo"_s, u"o1=1&o2=1"_s, u"o3=1"_s, u"o4=1"_s, u"o7=1"_s})
         EXPECT_TRUE(sent().contains(request)) << request.toStdString();
 

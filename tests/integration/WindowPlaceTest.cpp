@@ -28,28 +28,11 @@ protected:
         for (const auto &[key, value] : values)
             s.setValue(key, value);
     }
-    QString Stored(const QString &key) {
-        QSettings s(home.filePath(u"settings.ini"_s), QSettings::IniFormat);
-        s.beginGroup(u"SETTINGS"_s);
-        return s.value(key).toString();
-    }
+    QString Stored(const QString &key) { return ClientRun::StoredSetting(home.path(), key); }
 
-    // Starts the client and returns its window once the manager shows it.
-    QString StartClient(FramedDesktop &desktop) {
-        QProcessEnvironment env = desktop.Environment();
-        env.insert(u"GALVOR_HOME"_s, home.path());
-        env.insert(u"GALVOR_NO_KEYRING"_s, u"1"_s);
-        client.setProcessEnvironment(env);
-        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        client.start(FramedDesktop::ClientPath(), QStringList{});
-        if (!client.waitForStarted(10000))
-            return {};
-        return desktop.FindWindow(u"Torveks Galvor Client"_s);
-    }
+    QString StartClient(FramedDesktop &desktop) { return desktop.StartClient(client, home.path()); }
     void CloseClient(FramedDesktop &desktop, const QString &window) {
-        desktop.CloseWindow(window);
-        ASSERT_TRUE(client.waitForFinished(20000));
-        EXPECT_EQ(client.exitCode(), 0);
+        EXPECT_TRUE(desktop.CloseClient(client, window));
     }
 
     // Starts and closes the client, and tells where the player saw its window.
