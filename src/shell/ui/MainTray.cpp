@@ -4,7 +4,6 @@
 #include "shell/ui/cSysTray.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 
@@ -59,6 +58,6 @@ void MainTray::RestoreWindow() {
 void MainTray::Exit() {
     // The window's own close, refused while a request runs; a window hidden in the tray is no
     // last window whose close would end the program, so the end is said here.
-    if (m_window.close())
-        QCoreApplication::exit(0);
+    if (m_window.close() && EndProgram)
+        EndProgram();
 }

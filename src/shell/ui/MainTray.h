@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
+
+#include <functional>
 
 class QMainWindow;
 class QMenu;
@@ -24,6 +27,8 @@ public:
     // "Выход" of the icon's menu: the window's own close, and the end of the program.
     void Exit();
     QMenu *Menu() const { return m_menu; }
+    // How "Выход" ends the program once the window closed; tests record it instead.
+    std::function<void()> EndProgram = [] { QCoreApplication::exit(0); };
 
 private:
     QMainWindow &m_window;

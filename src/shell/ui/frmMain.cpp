@@ -304,12 +304,12 @@ QWidget *frmMain::OpenWindow(const QString &name) {
 }
 
 frmSettings *frmMain::OpenSettings() {
-    const bool open = !m_windows[u"frmSettings"_s].isNull();
     auto *dialog = qobject_cast<frmSettings *>(OpenWindow(u"frmSettings"_s));
-    if (!dialog || open)
+    if (!dialog || dialog == m_wiredSettings)
         return dialog;
     // A new dialog opens on the page the player had last; its OK logs in when it was opened
     // for the account.
+    m_wiredSettings = dialog;
     dialog->ShowPage(m_parts.shell.SettingsPage);
     connect(dialog->sList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)

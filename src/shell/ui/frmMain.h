@@ -66,6 +66,7 @@ public:
     // The window's geometry and state as the close handler stores them.
     FormGeometry CurrentGeometry() const;
     void SetTrayVisible(bool visible);
+    MainTray *Tray() const { return m_tray; }
 
     // Calls a public method of a section control by name; a section without it is skipped.
     bool CallSection(int number, const char *method);
@@ -122,5 +123,6 @@ private:
     MainMenus *m_menus = nullptr;
     std::map<QString, WindowMaker> m_windowMakers;
     std::map<QString, QPointer<QWidget>> m_windows;
+    QPointer<frmSettings> m_wiredSettings;
     bool m_logInAfterSettings = false;
 };

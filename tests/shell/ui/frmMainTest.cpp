@@ -5,6 +5,7 @@
 #include "components/PluginHost.h"
 #include "components/WindowFace.h"
 #include "shell/StatusLine.h"
+#include "shell/ui/MainTray.h"
 #include "shell/ui/cSysTray.h"
 #include "support/FakeClock.h"
 #include "support/FakeFace.h"
@@ -169,6 +170,8 @@ TEST_F(MainWindowTest, one_click_on_the_tray_icon_brings_the_window_back) {
 TEST_F(MainWindowTest, the_tray_menu_shows_the_window_and_exits_as_its_own_close_does) {
     const QMenu *menu = window->cSysTray1->Icon()->contextMenu();
     ASSERT_NE(menu, nullptr);
+    int ended = 0;
+    window->Tray()->EndProgram = [&ended] { ++ended; };
     QStringList captions;
     for (const QAction *a : menu->actions())
         captions << a->text();
@@ -186,9 +189,11 @@ TEST_F(MainWindowTest, the_tray_menu_shows_the_window_and_exits_as_its_own_close
         EXPECT_TRUE(window->isVisible()) << "refused while a request runs";
         EXPECT_EQ(prompts.Beeps, 1);
         EXPECT_FALSE(store.Read(u"FORMSTATE"_s).has_value());
+        EXPECT_EQ(ended, 0);
     }
     window->hide(); // also from the tray, with the window out of sight
     menu->actions()[1]->trigger();
+    EXPECT_EQ(ended, 1);
     EXPECT_EQ(store.Read(u"FORMSTATE"_s), u"0"_s);
     EXPECT_TRUE(store.Read(u"USEMD5"_s).has_value()); // saved as at every close
 }
