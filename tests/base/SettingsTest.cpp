@@ -38,11 +38,10 @@ const QStringList clientSaveOrder = {
     u"MESSNEW"_s,    u"POPUP"_s,     u"TRAY"_s,      u"MINIMIZ"_s,     u"AUTOLOAD"_s,
     u"TRWIN"_s,      u"TRWINV"_s,    u"NOSAVEMAP"_s, u"NOUPDATEMAP"_s, u"NOUPDATEMAPINFO"_s,
     u"CHATNICK"_s,   u"CHATPASS"_s};
-const QStringList extraKeys = {u"LOGINHOST"_s,     u"GAMEDOMAIN"_s,     u"SITEURL"_s,
-                               u"IRCSERVER"_s,     u"REQUESTTIMEOUT"_s, u"REQUESTDEADLINE"_s,
-                               u"MAXANSWERMB"_s,   u"ALERTFLEETS"_s,    u"ALERTQUEUES"_s,
-                               u"ALERTMESSAGES"_s, u"ALERTCHAT"_s,      u"ALERTSOUND"_s,
-                               u"LASTSECTION"_s};
+const QStringList extraKeys = {
+    u"LOGINHOST"_s,       u"GAMEDOMAIN"_s,  u"SITEURL"_s,     u"IRCSERVER"_s,   u"REQUESTTIMEOUT"_s,
+    u"REQUESTDEADLINE"_s, u"MAXANSWERMB"_s, u"ALERTFLEETS"_s, u"ALERTQUEUES"_s, u"ALERTMESSAGES"_s,
+    u"ALERTCHAT"_s,       u"ALERTSOUND"_s,  u"LASTSECTION"_s};
 
 // A 64-character key whose first character has the code 100.
 const QString keyStartingWithD = u"d"_s + QString(63, u'!');

@@ -2,8 +2,8 @@
 
 #include "app/AppState.h"
 #include "support/DayMessageForm.h"
-#include "support/FakeFace.h"
 #include "support/FakeClock.h"
+#include "support/FakeFace.h"
 #include "support/FakeTransport.h"
 #include "support/ScriptedPrompts.h"
 

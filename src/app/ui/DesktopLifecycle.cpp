@@ -56,8 +56,7 @@ void DesktopLifecycle::ShowMainWindow(AppState &state) {
     // A first run: no account yet, so the player starts in the settings, not at a dead login;
     // their OK logs in.
     if (state.UserName.isEmpty())
-        QTimer::singleShot(0, m_main.get(),
-                           [main = m_main.get()] { main->OpenAccountSettings(); });
+        QTimer::singleShot(0, m_main.get(), [main = m_main.get()] { main->OpenAccountSettings(); });
     m_shown = true;
 }
 

@@ -28,7 +28,9 @@ public:
     void Exit();
     QMenu *Menu() const { return m_menu; }
     // How "Выход" ends the program once the window closed; tests record it instead.
-    std::function<void()> EndProgram = [] { QCoreApplication::exit(0); };
+    std::function<void()> EndProgram = [] {
+        QCoreApplication::exit(0);
+    };
 
 private:
     QMainWindow &m_window;

@@ -307,9 +307,8 @@ QWidget *frmSettings::BuildInterfacePage() {
 
     QGroupBox *graphics = BoldFrame(u"Графика интерфейса"_s, page);
     txtPicturePath = lineEdit(u"txtPicturePath"_s, graphics);
-    chTrans =
-        checkBox(u"chTrans"_s,
-                 u"Сделать главное окно прозрачным (если рабочий стол это умеет)"_s, graphics);
+    chTrans = checkBox(
+        u"chTrans"_s, u"Сделать главное окно прозрачным (если рабочий стол это умеет)"_s, graphics);
     TranspScroll = plain<QScrollBar>(graphics, Qt::Horizontal);
     TranspScroll->setObjectName(u"TranspScroll"_s);
     TranspScroll->setRange(0, 255);
@@ -401,8 +400,7 @@ QWidget *frmSettings::BuildChatPage() {
     form->addRow(label(u"Пароль для чата (/ns IDENTYFY Password):"_s, login), txtChatPassword);
 
     QGroupBox *tcp = BoldFrame(u"Настройки TCP соединения:"_s, page);
-    auto *only =
-        plain<QRadioButton>(tcp, u"Соединяться с сервером чата напрямую (TCP)"_s);
+    auto *only = plain<QRadioButton>(tcp, u"Соединяться с сервером чата напрямую (TCP)"_s);
     only->setChecked(true);
     auto *tcpLayout = new QVBoxLayout(tcp);
     tcpLayout->addWidget(only);

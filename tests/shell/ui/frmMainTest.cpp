@@ -171,7 +171,9 @@ TEST_F(MainWindowTest, the_tray_menu_shows_the_window_and_exits_as_its_own_close
     const QMenu *menu = window->cSysTray1->Icon()->contextMenu();
     ASSERT_NE(menu, nullptr);
     int ended = 0;
-    window->Tray()->EndProgram = [&ended] { ++ended; };
+    window->Tray()->EndProgram = [&ended] {
+        ++ended;
+    };
     QStringList captions;
     for (const QAction *a : menu->actions())
         captions << a->text();
