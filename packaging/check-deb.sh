@@ -51,7 +51,7 @@ grep -q '^Exec=galvor-client$' "$work/client/usr/share/applications/ru.galvor.Cl
     fail "the desktop entry does not start galvor-client"
 
 depends=$(dpkg-deb -f "$client" Depends)
-for need in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6dbus6 qt6-qpa-plugins; do
+for need in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6dbus6 qt6-qpa-plugins qt6-wayland; do
     case ", $depends," in
     *", $need"[\ ,\(]*) ;;
     *) fail "the client package does not depend on $need (Depends: $depends)" ;;

@@ -9,6 +9,7 @@ PACKAGES=(
     qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev qtkeychain-qt6-dev
     libqt6sql6-sqlite qt6-charts-dev
     zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-wayland weston trayer
     ngircd xvfb xauth x11-utils xrestop imagemagick openbox xdotool qt6-translations-l10n
     fonts-wine fonts-dejavu-core curl python3 dbus-daemon
     dpkg-dev file desktop-file-utils appstream lintian man-db

@@ -6,6 +6,7 @@
 #include "fleets/FleetData.h"
 #include "messages/MessageStore.h"
 #include "player/PlayerSummary.h"
+#include "protocol/Session.h"
 #include "shell/Notices.h"
 #include "starmap/MapRefresh.h"
 
@@ -31,14 +32,16 @@ void ClientActions::RequestNewMessages(int count, bool force) {
 }
 
 void ClientActions::ShowDayMessage(bool force) {
-    ::ShowDayMessage(m_state.Channel, m_state.LastDayMessageNumber, force);
+    ::ShowDayMessage(m_state.Channel, m_state.shell(), m_state.LastDayMessageNumber, force);
 }
 
 void ClientActions::CheckForUpdate() {
-    ::CheckForUpdate(m_state.Channel);
+    ::CheckForUpdate(m_state.Channel, m_state.shell());
 }
 
 void ClientActions::EnterSection(int section) {
+    if (IsMenuSection(section))
+        m_state.LastSection = section;
     ::EnterSection(m_state, *this, section);
 }
 
@@ -63,4 +66,10 @@ void ClientActions::RefreshPlanetViews() {
 void ClientActions::FocusOwnStar() {
     if (OwnStarFocus)
         OwnStarFocus();
+}
+
+bool ClientActions::LogIn() {
+    if (m_state.UserName.isEmpty())
+        return false;
+    return ::Login(m_state.Channel, m_state.UserName, m_state.Password);
 }

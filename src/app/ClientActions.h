@@ -27,6 +27,7 @@ public:
     bool QueryUnload(const FormGeometry &geometry) override;
     void RefreshPlanetViews() override;
     void FocusOwnStar() override;
+    bool LogIn() override;
 
     // The shutdown steps the close runs; without them, the client's standard ones.
     void SetLifecycle(ClientLifecycle *lifecycle) { m_lifecycle = lifecycle; }

@@ -87,7 +87,7 @@ void Main(AppState &state, ClientLifecycle &lifecycle) {
     if (state.AutoConnect) {
         lifecycle.ProcessPendingEvents();
         if (state.MainForm)
-            state.MainForm->SendEvent(1);
+            state.MainForm->SendEvent(state.LastSection);
         lifecycle.StartRefreshes(state);
     }
     if (state.PluginHost)

@@ -22,4 +22,7 @@ public:
     virtual void ShowDayMessageWindow(const QString & /*text*/) {}
     // Opens the settings dialog (one window, brought to the front).
     virtual void OpenSettingsDialog() {}
+    // Opens it on the player's name and password, for an account still to be given or put
+    // right; its OK logs in at once.
+    virtual void OpenAccountSettings() { OpenSettingsDialog(); }
 };

@@ -243,6 +243,8 @@ const std::vector<SettingDef> &settingsTable() {
         setting(u"ALERTMESSAGES"_s, 42, 42, &ClientSettings::AlertMessages, true),
         setting(u"ALERTCHAT"_s, 43, 43, &ClientSettings::AlertChat, true),
         setting(u"ALERTSOUND"_s, 44, 44, &ClientSettings::AlertSound, false),
+        // Only a section of the left menu: any other number would open on an empty area.
+        setting(u"LASTSECTION"_s, 45, 45, &ClientSettings::LastSection, 1, IsMenuSection),
     };
     return table;
 }
@@ -316,6 +318,10 @@ bool saveSecret(const ClientSettings &settings, SettingsStore &store, const Sett
 }
 
 } // namespace
+
+bool IsMenuSection(qint32 section) {
+    return (section >= 1 && section <= 6) || section == 8 || section == 11;
+}
 
 bool IsValidScrambleKey(QStringView key) {
     if (key.size() != 64)

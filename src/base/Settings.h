@@ -58,6 +58,8 @@ struct ClientSettings {
     bool AlertMessages = false;
     bool AlertChat = false;
     bool AlertSound = false;
+    // "LASTSECTION": the section on show when the client last closed, opened at the next start.
+    qint32 LastSection = 1;
 
     // Addresses and limits the original had built in; settings here.
     QString LoginHost;          // "LOGINHOST"
@@ -71,6 +73,9 @@ struct ClientSettings {
     qint32 MaxAnswerMB = 64;
     QString ScrambleKey; // "SCRAMBLEKEY"; empty = the built-in key
 };
+
+// True for the number of a section of the main window's left menu (1 to 6, 8, 11).
+bool IsMenuSection(qint32 section);
 
 // The scrambler's key when the store has no "SCRAMBLEKEY" of its own: 64 printable ASCII
 // characters, the same for every store the client must read back.

@@ -64,7 +64,16 @@ QString HostOf(const QString &url) {
                              : parsed.host();
 }
 
-void NoteOutcome(RequestChannel &channel, const QString &url, const QString &failure) {
+void NoteOutcome(RequestChannel &channel, const QString &url, QString failure,
+                 RequestTarget target) {
+    if (target == RequestTarget::OtherSite)
+        return;
+    if (target == RequestTarget::SessionServer) {
+        if (failure.isEmpty())
+            channel.session.SessionServerAnswered = true;
+        else if (!channel.session.SessionServerAnswered)
+            failure += u" — проверьте «Домен серверов» в настройках"_s;
+    }
     ConnectionStatus &c = channel.session.Connection;
     if (failure.isEmpty()) {
         if (c.Connected && c.Known)
@@ -90,7 +99,7 @@ void NoteOutcome(RequestChannel &channel, const QString &url, const QString &fai
 
 } // namespace
 
-QString FetchUrl(RequestChannel &channel, const QString &url) {
+QString FetchUrl(RequestChannel &channel, const QString &url, RequestTarget target) {
     if (channel.session.Closing)
         return {};
     if (WindowFaceComponent *face = channel.components.WindowFace.get())
@@ -106,6 +115,6 @@ QString FetchUrl(RequestChannel &channel, const QString &url) {
                 WriteConnectionLog(channel, u"Ошибка запроса: "_s + out.Failure);
         }
     }
-    NoteOutcome(channel, url, out.Failure);
+    NoteOutcome(channel, url, out.Failure, target);
     return out.Answer;
 }

@@ -78,7 +78,7 @@ bool CheckAnswer(const Services &services, const QString &answer) {
             if (services.prompts.Ask(messages[i - 1], AppTitle, buttons, PromptIcon::Error) ==
                     PromptAnswer::Settings &&
                 services.MainForm)
-                services.MainForm->OpenSettingsDialog();
+                services.MainForm->OpenAccountSettings();
             break;
         }
     }
@@ -109,6 +109,7 @@ bool Login(RequestChannel &channel, const QString &userName, const QString &pass
             session.ServerPrefix = prefix;
             session.ChatServer = GetField(answer, u"is"_s);
             session.ChatChannel = GetField(answer, u"ic"_s);
+            session.SessionServerAnswered = false;
             return true;
         }
     }
@@ -128,7 +129,8 @@ QString GameRequest(RequestChannel &channel, const QString &parameters) {
             return {};
         }
 
-        QString answer = FetchUrl(channel, GameRequestUrl(channel, parameters));
+        QString answer =
+            FetchUrl(channel, GameRequestUrl(channel, parameters), RequestTarget::SessionServer);
         if (CheckAnswer(channel.services, answer))
             return answer.replace(u"\r\n"_s, u". "_s);
 

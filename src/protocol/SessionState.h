@@ -17,6 +17,8 @@ struct SessionState {
     // requests failed).
     ConnectionStatus Connection;
     qint64 FailedRequests = 0;
+    // Whether the session server named by the last login has answered once.
+    bool SessionServerAnswered = false;
 
     // The busy flag sCancelTrue: true while any request runs. A depth count underneath, so a
     // nested request that ends cannot clear it under the outer one.

@@ -30,4 +30,6 @@ public:
     virtual void RefreshPlanetViews() = 0;
     // Centres the map on the star of the planet chosen in the selector.
     virtual void FocusOwnStar() = 0;
+    // Logs in with the account of the settings; true when a session was had.
+    virtual bool LogIn() = 0;
 };

@@ -6,8 +6,13 @@
 #include "base/Services.h"
 #include "base/Settings.h"
 #include "base/UserPrompts.h"
+#include "components/ComponentSet.h"
+#include "components/WindowFace.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/RequestChannel.h"
+#include "shell/ShellState.h"
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,11 +34,18 @@ QString noticeUrl(const ClientSettings &settings, const QString &name) {
 }
 
 std::optional<NoticeFile> fetchNotice(RequestChannel &channel, const QString &name) {
-    return ReadNoticeFile(FetchUrl(channel, noticeUrl(channel.settings, name)));
+    return ReadNoticeFile(
+        FetchUrl(channel, noticeUrl(channel.settings, name), RequestTarget::OtherSite));
 }
 
-void newsServerDown(const Services &services) {
-    services.prompts.Message(u"Сервер новостей недоступен!"_s, AppTitle, PromptIcon::Error);
+// A box the first time in a run; after that the status line, so a site that is gone does not
+// stop the player every ten minutes.
+void newsServerDown(RequestChannel &channel, ShellState &shell) {
+    const QString text = u"Сервер новостей недоступен!"_s;
+    if (!std::exchange(shell.NewsDownShown, true))
+        channel.services.prompts.Message(text, AppTitle, PromptIcon::Error);
+    else if (WindowFaceComponent *face = channel.components.WindowFace.get())
+        face->ShowNotice(text);
 }
 
 } // namespace
@@ -75,18 +87,19 @@ QString DayMessageText(QStringView thirdLine) {
     return text;
 }
 
-void ShowDayMessage(RequestChannel &channel, qint32 &lastDayMessageNumber, bool force) {
+void ShowDayMessage(RequestChannel &channel, ShellState &shell, qint32 &lastDayMessageNumber,
+                    bool force) {
     const Services &services = channel.services;
     const std::optional<NoticeFile> brief = fetchNotice(channel, u"newsn.txt"_s);
     if (!brief) {
-        newsServerDown(services);
+        newsServerDown(channel, shell);
         return;
     }
     if (brief->Number <= lastDayMessageNumber && !force)
         return;
     const std::optional<NoticeFile> message = fetchNotice(channel, u"news.txt"_s);
     if (!message) {
-        newsServerDown(services);
+        newsServerDown(channel, shell);
         return;
     }
     lastDayMessageNumber = message->Number;
@@ -94,11 +107,11 @@ void ShowDayMessage(RequestChannel &channel, qint32 &lastDayMessageNumber, bool 
         services.MainForm->ShowDayMessageWindow(DayMessageText(message->ThirdLine));
 }
 
-void CheckForUpdate(RequestChannel &channel) {
+void CheckForUpdate(RequestChannel &channel, ShellState &shell) {
     const Services &services = channel.services;
     const std::optional<NoticeFile> brief = fetchNotice(channel, u"newsn.txt"_s);
     if (!brief) {
-        newsServerDown(services);
+        newsServerDown(channel, shell);
         return;
     }
     const QString published = brief->ThirdLine.left(MaxVersionShown);

@@ -7,6 +7,7 @@
 #include <optional>
 
 struct RequestChannel;
+struct ShellState;
 
 // A notice file of the client's web site ("newsn.txt" or "news.txt"): the marker
 // "[RADEVIDOZO]", the number of the message of the day, and a third line (the newest version,
@@ -26,9 +27,12 @@ qint64 VersionNumber(QStringView version);
 QString DayMessageText(QStringView thirdLine);
 
 // Fetches the short notice and, when its number is new or `force` is set, the message, which
-// the main window then shows; "Сервер новостей недоступен!" when a notice cannot be had. The
-// number of the message shown last is kept in lastDayMessageNumber.
-void ShowDayMessage(RequestChannel &channel, qint32 &lastDayMessageNumber, bool force);
+// the main window then shows; "Сервер новостей недоступен!" when a notice cannot be had, in a
+// box the first time in a run and in the status line after that. The number of the message
+// shown last is kept in lastDayMessageNumber. The news site is not the game server: its
+// failures leave the connection indicator alone.
+void ShowDayMessage(RequestChannel &channel, ShellState &shell, qint32 &lastDayMessageNumber,
+                    bool force);
 
 // Compares the published version with the client's own and says which is newer.
-void CheckForUpdate(RequestChannel &channel);
+void CheckForUpdate(RequestChannel &channel, ShellState &shell);

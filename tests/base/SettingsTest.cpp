@@ -41,10 +41,10 @@ const QStringList clientSaveOrder = {
     u"MESSNEW"_s,    u"POPUP"_s,     u"TRAY"_s,      u"MINIMIZ"_s,     u"AUTOLOAD"_s,
     u"TRWIN"_s,      u"TRWINV"_s,    u"NOSAVEMAP"_s, u"NOUPDATEMAP"_s, u"NOUPDATEMAPINFO"_s,
     u"CHATNICK"_s,   u"CHATPASS"_s};
-const QStringList extraKeys = {u"LOGINHOST"_s,     u"GAMEDOMAIN"_s,     u"SITEURL"_s,
-                               u"IRCSERVER"_s,     u"REQUESTTIMEOUT"_s, u"REQUESTDEADLINE"_s,
-                               u"MAXANSWERMB"_s,   u"ALERTFLEETS"_s,    u"ALERTQUEUES"_s,
-                               u"ALERTMESSAGES"_s, u"ALERTCHAT"_s,      u"ALERTSOUND"_s};
+const QStringList extraKeys = {
+    u"LOGINHOST"_s,       u"GAMEDOMAIN"_s,  u"SITEURL"_s,     u"IRCSERVER"_s,   u"REQUESTTIMEOUT"_s,
+    u"REQUESTDEADLINE"_s, u"MAXANSWERMB"_s, u"ALERTFLEETS"_s, u"ALERTQUEUES"_s, u"ALERTMESSAGES"_s,
+    u"ALERTCHAT"_s,       u"ALERTSOUND"_s,  u"LASTSECTION"_s};
 
 // A 64-character key whose first character has the code 100.
 const QString keyStartingWithD = u"d"_s + QString(63, u'!');
@@ -152,6 +152,7 @@ void fillEverySetting(AppState &s) {
     s.AlertMessages = false;
     s.AlertChat = false;
     s.AlertSound = true;
+    s.LastSection = 11;
 }
 
 void expectSameSettings(const AppState &a, const AppState &b) {
@@ -199,6 +200,7 @@ void expectSameSettings(const AppState &a, const AppState &b) {
     EXPECT_EQ(a.AlertMessages, b.AlertMessages);
     EXPECT_EQ(a.AlertChat, b.AlertChat);
     EXPECT_EQ(a.AlertSound, b.AlertSound);
+    EXPECT_EQ(a.LastSection, b.LastSection);
 }
 
 } // namespace
@@ -310,6 +312,10 @@ TEST_F(SettingsTest, stored_texts_convert_like_the_original_runtime) {
         {u"REQUESTTIMEOUT"_s, u"0"_s, shown(&AppState::RequestTimeout), u"30"_s},
         {u"MAXANSWERMB"_s, u"0"_s, shown(&AppState::MaxAnswerMB), u"64"_s},
         {u"MAXANSWERMB"_s, u"99999"_s, shown(&AppState::MaxAnswerMB), u"64"_s},
+        // A section the left menu does not have keeps the overview.
+        {u"LASTSECTION"_s, u"7"_s, shown(&AppState::LastSection), u"1"_s},
+        {u"LASTSECTION"_s, u"12"_s, shown(&AppState::LastSection), u"1"_s},
+        {u"LASTSECTION"_s, u"8"_s, shown(&AppState::LastSection), u"8"_s},
         {u"MAPY"_s, u"-"_s, shown(&AppState::MapY), u"0"_s},
         {u"MAPY"_s, u"&Hzz"_s, shown(&AppState::MapY), u"0"_s},
         // Numbers are read leniently and rounded half to even.
@@ -470,6 +476,7 @@ TEST_F(SettingsTest, an_older_store_is_read) {
     expected.AlertFleets = expected.AlertQueues = expected.AlertMessages = expected.AlertChat =
         true;
     expected.AlertSound = false;
+    expected.LastSection = 1;
     expectSameSettings(state, expected);
     EXPECT_EQ(ini.Read(u"FORMSTATE"_s), u"2"_s);
     EXPECT_EQ(ini.Read(u"FORMWIDTH"_s), u"9600"_s);

@@ -2,6 +2,7 @@
 #include "base/DataFile.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
+#include "integration/ClientRun.h"
 #include "integration/EmulatorProcess.h"
 
 #include <QDeadlineTimer>
@@ -42,7 +43,7 @@ void writeAutoLogin(const QString &home, const QString &loginHost,
 
 TEST(ClientProcess, version_prints_the_title_and_version) {
     QProcess p;
-    p.start(clientPath(), {u"--version"_s});
+    p.start(ClientRun::ClientPath(), {u"--version"_s});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("Torvek's Galvor Client 2.0.56"));
@@ -58,7 +59,7 @@ TEST(ClientProcess, help_names_the_options_and_the_folders_without_a_window) {
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
     p.setProcessEnvironment(env);
-    p.start(clientPath(), {u"--help"_s});
+    p.start(ClientRun::ClientPath(), {u"--help"_s});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitCode(), 0);
     const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
@@ -78,7 +79,7 @@ TEST(ClientProcess, without_a_display_it_says_so_in_one_line_and_fails) {
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
     p.setProcessEnvironment(env);
-    p.start(clientPath(), QStringList{});
+    p.start(ClientRun::ClientPath(), QStringList{});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit); // not an abort
     EXPECT_NE(p.exitCode(), 0);
@@ -146,7 +147,7 @@ TEST(ClientProcess, automatic_connection_logs_in_once_and_loads_the_overview) {
             out << line.section(u'?', 1);
         return out;
     };
-    EXPECT_TRUE(waitFor([&] { return requests().join(u' ').contains(u"ds="_s); }, 20000))
+    EXPECT_TRUE(ClientRun::WaitFor([&] { return requests().join(u' ').contains(u"ds="_s); }, 20000))
         << requests().join(u'\n').toStdString();
     ASSERT_TRUE(client.Terminate());
 
@@ -293,7 +294,7 @@ TEST(ClientProcess, a_signal_ends_a_waiting_client_at_once_with_its_files_saved)
         ClientProcess client(home.path());
         ASSERT_TRUE(client.Start());
         if (c.moment == Moment::ModalBox) {
-            ASSERT_TRUE(waitFor([&] { return !readLines(log).isEmpty(); }, 20000));
+            ASSERT_TRUE(ClientRun::WaitFor([&] { return !readLines(log).isEmpty(); }, 20000));
             QThread::msleep(500); // the box opens after the answer
         } else {
             ASSERT_TRUE(hung.server.waitForNewConnection(20000));

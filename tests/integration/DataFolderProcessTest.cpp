@@ -378,7 +378,7 @@ void onDesktop(ClientProcess &client, const FramedDesktop &desktop) {
 } // namespace
 
 TEST(DataFolderProcess, a_second_start_brings_the_window_to_the_front_under_a_window_manager) {
-    if (const QString tool = MissingDesktopTool(); !tool.isEmpty())
+    if (const QString tool = FramedDesktop::MissingTool(); !tool.isEmpty())
         GTEST_SKIP() << tool.toStdString() << " is not installed";
     FramedDesktop desktop;
     ASSERT_TRUE(desktop.Start());
@@ -430,7 +430,7 @@ TEST(DataFolderProcess, a_second_start_brings_the_window_to_the_front_under_a_wi
 // The player closes the window on a disk that takes no more: no box waits for an answer (the
 // map's report and its retry question would), so the client ends at once.
 TEST(DataFolderProcess, the_players_close_on_a_full_disk_ends_within_two_seconds) {
-    if (const QString tool = MissingDesktopTool(); !tool.isEmpty())
+    if (const QString tool = FramedDesktop::MissingTool(); !tool.isEmpty())
         GTEST_SKIP() << tool.toStdString() << " is not installed";
     FramedDesktop desktop;
     ASSERT_TRUE(desktop.Start());

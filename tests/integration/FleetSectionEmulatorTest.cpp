@@ -1,7 +1,9 @@
 #include "EmulatorProcess.h"
 
 #include "app/AppState.h"
+#include "app/ClientActions.h"
 #include "app/FleetNames.h"
+#include "app/Sections.h"
 #include "components/HttpTransport.h"
 #include "components/Md5.h"
 #include "components/WindowCanvas.h"
@@ -11,8 +13,6 @@
 #include "protocol/AnswerFields.h"
 #include "protocol/CodeTables.h"
 #include "protocol/Session.h"
-#include "app/ClientActions.h"
-#include "app/Sections.h"
 #include "support/FakeClock.h"
 #include "support/RecordingSurface.h"
 #include "support/ScriptedPrompts.h"
@@ -93,7 +93,8 @@ TEST_F(FleetSectionEmulatorTest, the_worlds_fleets_count_down_and_show_their_ord
     // The panes of the first fleet show what the server holds for it: the raw answer read
     // here with plain splits, not the client's reader.
     const qint32 number = state.OwnFleetList[1].Number;
-    const QString raw = GetField(GameRequest(state.Channel, u"ft="_s + QString::number(number)), u"ft"_s);
+    const QString raw =
+        GetField(GameRequest(state.Channel, u"ft="_s + QString::number(number)), u"ft"_s);
     ASSERT_FALSE(raw.isEmpty());
     const FleetDetails details = LoadFleetDetails(state.Channel, number);
     const QStringList orders = FleetOrdersText(details).split(u"\r\n"_s, Qt::SkipEmptyParts);

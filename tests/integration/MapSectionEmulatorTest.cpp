@@ -1,6 +1,8 @@
 #include "EmulatorProcess.h"
 
 #include "app/AppState.h"
+#include "app/ClientActions.h"
+#include "app/Sections.h"
 #include "base/MainFormApi.h"
 #include "components/HttpTransport.h"
 #include "components/Md5.h"
@@ -9,8 +11,6 @@
 #include "fleets/FleetData.h"
 #include "player/PlayerSummary.h"
 #include "protocol/AnswerFields.h"
-#include "app/ClientActions.h"
-#include "app/Sections.h"
 #include "starmap/GalaxyMap.h"
 #include "starmap/MapSection.h"
 #include "starmap/StarInfo.h"

@@ -238,3 +238,33 @@ TEST(Md5Test, lower_case_hex_of_the_windows_1251_bytes) {
 }
 
 } // namespace
+
+// After a login the session server is named by the answer and the "Домен серверов" setting:
+// when it cannot be reached before it ever answered, the message names the setting; a server
+// that answered before and is lost later is only a lost connection.
+TEST_F(SessionTest, a_session_server_that_never_answered_names_the_domain_setting) {
+    auto face = std::make_unique<StatusOnlyFace>();
+    StatusOnlyFace &shown = *face;
+    state.WindowFace = std::move(face);
+    transport->Failure = u"неверный адрес"_s;
+    const QString hinted = u"неверный адрес — проверьте «Домен серверов» в настройках"_s;
+
+    gameAnswers = {QString()};
+    EXPECT_EQ(GameRequest(state.Channel, u"o1=1&o2=1"_s), QString());
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(state.Connection.LastFailure, hinted);
+    EXPECT_EQ(shown.Notices, QStringList{u"Запрос не выполнен: "_s + hinted});
+    EXPECT_FALSE(state.Connection.Connected);
+
+    gameAnswers = {u"er=0"_s, QString()};
+    EXPECT_EQ(GameRequest(state.Channel, u"o1=1&o2=1"_s), u"er=0"_s);
+    EXPECT_EQ(GameRequest(state.Channel, u"o4=1"_s), QString());
+    EXPECT_EQ(state.Connection.LastFailure, u"неверный адрес"_s);
+
+    // A new login names a new server, which has to answer once again.
+    state.SessionKey.clear();
+    gameAnswers = {QString()};
+    EXPECT_EQ(GameRequest(state.Channel, u"o4=1"_s), QString());
+    EXPECT_EQ(logins, 2);
+    EXPECT_EQ(state.Connection.LastFailure, hinted);
+}

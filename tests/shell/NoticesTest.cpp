@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "support/DayMessageForm.h"
 #include "support/FakeClock.h"
+#include "support/FakeFace.h"
 #include "support/FakeTransport.h"
 #include "support/ScriptedPrompts.h"
 
@@ -58,11 +59,11 @@ TEST_F(NoticesTest, versions_compare_by_their_three_parts) {
 TEST_F(NoticesTest, a_message_number_seen_before_shows_only_when_forced) {
     Publish(5, u"2.0.56"_s, u"Привет<br>мир"_s);
     state.LastDayMessageNumber = 5;
-    ShowDayMessage(state.Channel, state.LastDayMessageNumber, false);
+    ShowDayMessage(state.Channel, state, state.LastDayMessageNumber, false);
     EXPECT_EQ(server.Calls.size(), 1u);
     EXPECT_TRUE(form.Shown.isEmpty());
 
-    ShowDayMessage(state.Channel, state.LastDayMessageNumber, true);
+    ShowDayMessage(state.Channel, state, state.LastDayMessageNumber, true);
     EXPECT_EQ(server.Urls().last(), u"http://site.test/client/news.txt"_s);
     EXPECT_EQ(form.Shown, QStringList{u"Привет\r\nмир"_s});
     EXPECT_EQ(state.LastDayMessageNumber, 5);
@@ -70,21 +71,30 @@ TEST_F(NoticesTest, a_message_number_seen_before_shows_only_when_forced) {
 
     server.Reset();
     Publish(6, u"2.0.56"_s, u"<b>не разметка</b>"_s);
-    ShowDayMessage(state.Channel, state.LastDayMessageNumber, false);
+    ShowDayMessage(state.Channel, state, state.LastDayMessageNumber, false);
     EXPECT_EQ(form.Shown.last(), u"<b>не разметка</b>"_s);
     EXPECT_EQ(state.LastDayMessageNumber, 6);
 }
 
-TEST_F(NoticesTest, a_site_that_is_down_or_answers_garbage_is_said_once_per_try) {
-    ShowDayMessage(state.Channel, state.LastDayMessageNumber, true);
-    CheckForUpdate(state.Channel);
+TEST_F(NoticesTest, a_site_that_is_down_is_a_box_once_a_run_then_a_status_line_notice) {
+    auto face = std::make_unique<StatusOnlyFace>();
+    StatusOnlyFace &shown = *face;
+    state.WindowFace = std::move(face);
+    server.Failure = u"сервер не найден"_s;
+    ShowDayMessage(state.Channel, state, state.LastDayMessageNumber, true);
+    CheckForUpdate(state.Channel, state);
     server.Route(u"/client/newsn\\.txt$"_s, notice(9, u"2.0.56"_s));
     server.Route(u"/client/news\\.txt$"_s, u"<html>Not found</html>"_s);
-    ShowDayMessage(state.Channel, state.LastDayMessageNumber, false);
-    EXPECT_EQ(prompts.Texts(), (QStringList{Down, Down, Down}));
+    ShowDayMessage(state.Channel, state, state.LastDayMessageNumber, false);
+    EXPECT_EQ(prompts.Texts(), QStringList{Down});
     EXPECT_EQ(prompts.Boxes[0].Icon, PromptIcon::Error);
+    EXPECT_EQ(shown.Notices, (QStringList{Down, Down}));
     EXPECT_TRUE(form.Shown.isEmpty());
     EXPECT_EQ(state.LastDayMessageNumber, 0);
+    // The indicator is the game server's: the news site's failures neither turn nor count.
+    EXPECT_TRUE(shown.Connections.empty());
+    EXPECT_FALSE(state.Connection.Known);
+    EXPECT_EQ(state.FailedRequests, 0);
 }
 
 TEST_F(NoticesTest, the_update_check_names_the_published_version) {
@@ -97,7 +107,7 @@ TEST_F(NoticesTest, the_update_check_names_the_published_version) {
         server.Reset();
         prompts.Boxes.clear();
         Publish(1, published, QString());
-        CheckForUpdate(state.Channel);
+        CheckForUpdate(state.Channel, state);
         ASSERT_EQ(prompts.Boxes.size(), 1u);
         EXPECT_EQ(prompts.Boxes[0].Text, text);
         EXPECT_EQ(prompts.Boxes[0].Icon, PromptIcon::Information);

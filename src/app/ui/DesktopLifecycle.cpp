@@ -48,14 +48,16 @@ MainFormApi *DesktopLifecycle::CreateMainForm(AppState &state) {
     return m_main.get();
 }
 
-void DesktopLifecycle::ShowMainWindow(AppState &) {
+void DesktopLifecycle::ShowMainWindow(AppState &state) {
     if (!m_main)
         return;
     m_main->FormLoad();
     m_main->show();
-    // A first run: no account yet, so the player starts in the settings, not at a dead login.
-    if (m_state && m_state->UserName.isEmpty())
-        QTimer::singleShot(0, m_main.get(), [main = m_main.get()] { main->OpenSettingsDialog(); });
+    m_main->ShowStartSection(state.LastSection);
+    // A first run: no account yet, so the player starts in the settings, not at a dead login;
+    // their OK logs in.
+    if (state.UserName.isEmpty())
+        QTimer::singleShot(0, m_main.get(), [main = m_main.get()] { main->OpenAccountSettings(); });
     m_shown = true;
 }
 

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QMetaObject>
+#include <QShortcut>
 #include <QToolTip>
 #include <QWidget>
 
@@ -40,6 +41,8 @@ constexpr int SectionGap = 6;
 constexpr int StatusHeight = 24;
 constexpr int RowHeight = 18;
 constexpr int GradientSteps = 48;
+// What "Клиент в режиме ожидания... (12345 KB)" takes in the status line.
+constexpr float StatusTextRoom = 260;
 
 WinColor Blend(WinColor a, WinColor b, float t) {
     auto channel = [&](int shift) {
@@ -89,12 +92,36 @@ QString FaceComponent::NumberText(qint32 v) {
     return v < 0 ? u'-' + grouped : grouped;
 }
 
+QString FaceComponent::EntryKeyText(int section) {
+    const auto &entries = MenuEntries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].Section == section)
+            return u"Alt+%1"_s.arg(i + 1);
+    return {};
+}
+
 void FaceComponent::SetMainForm(QObject *mainForm) {
     // Let go of the old window while it is whole: its canvas's last events, sent while it is
     // destroyed, must not reach a filter that would look at it as a canvas.
     if (m_formCanvas)
         m_formCanvas->removeEventFilter(this);
+    for (const QPointer<QShortcut> &key : m_sectionKeys)
+        delete key.data();
+    m_sectionKeys.clear();
     m_mainForm = mainForm;
+    // Alt+1 … Alt+8 choose the entries of the menu from the top, as a click does.
+    if (auto *window = qobject_cast<QWidget *>(mainForm)) {
+        for (const MenuEntry &entry : MenuEntries()) {
+            auto *key = new QShortcut(QKeySequence(EntryKeyText(entry.Section)), window);
+            key->setObjectName(u"SectionKey%1"_s.arg(entry.Section));
+            connect(key, &QShortcut::activated, this, [this, section = entry.Section] {
+                m_selected = section;
+                RepaintFace();
+                InvokeSendEvent(section);
+            });
+            m_sectionKeys.push_back(key);
+        }
+    }
     m_formCanvas = nullptr;
     m_sectionArea = nullptr;
     m_planetList = nullptr;
@@ -368,8 +395,9 @@ void FaceComponent::RepaintStatus() {
     const bool noticeShown =
         !m_notice.isEmpty() && m_noticeAt.isValid() && m_noticeAt.secsTo(Now()) < NoticeSeconds;
     if (noticeShown) {
-        // The notice gets at most half of what is left, so the status text stays readable.
-        const float room = (statusRight - 10) / 2;
+        // The notice may say which setting to mend, so it takes what it needs, but leaves the
+        // status text the room of its busy and idle words, or half when the strip is narrow.
+        const float room = qMax((statusRight - 10) / 2, statusRight - 10 - StatusTextRoom);
         const float noticeWidth = qMin(room, m_surface->MeasureText(m_notice, FontName, 12, true));
         const float noticeLeft = statusRight - noticeWidth;
         DrawCaption(s, m_notice, noticeLeft, textTop, 12, Title, statusRight, bottom);
@@ -456,6 +484,15 @@ void FaceComponent::SetHovered(int section) {
 bool FaceComponent::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_formCanvas && event->type() == QEvent::Leave)
         SetHovered(0);
+    if (watched == m_formCanvas && event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int section = EntryAt(float(help->pos().x()), float(help->pos().y()));
+        if (section)
+            QToolTip::showText(help->globalPos(), EntryTip(section), m_formCanvas);
+        else
+            QToolTip::hideText();
+        return true;
+    }
     if (watched == m_statusStrip && event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         if (m_connectionRect.contains(help->pos()))
@@ -498,4 +535,11 @@ void FaceComponent::InvokeSendEvent(int section) {
     if (m_mainForm)
         QMetaObject::invokeMethod(m_mainForm, "SendEvent", Qt::DirectConnection,
                                   Q_ARG(int, section));
+}
+
+QString FaceComponent::EntryTip(int section) {
+    for (const MenuEntry &entry : MenuEntries())
+        if (entry.Section == section)
+            return entry.Caption + u" ("_s + EntryKeyText(section) + u')';
+    return {};
 }

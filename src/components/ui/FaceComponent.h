@@ -11,9 +11,11 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 class CanvasWidget;
 class QComboBox;
+class QShortcut;
 class QWidget;
 
 // The window face (the component "c_mainForm"): dresses the main window with a painted title
@@ -83,6 +85,10 @@ public:
         QString Caption;
     };
     static const std::array<MenuEntry, 8> &MenuEntries();
+    // The key of a section's entry ("Alt+1" for the first) and the entry's tooltip that names
+    // it; empty for a number without an entry.
+    static QString EntryKeyText(int section);
+    static QString EntryTip(int section);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -127,4 +133,5 @@ private:
     int m_hovered = 0;
     int m_pressed = 0;
     int m_selected = 1; // the overview is the section shown at start
+    std::vector<QPointer<QShortcut>> m_sectionKeys;
 };

@@ -33,7 +33,7 @@ QFrame *separator(QWidget *parent) {
     return line;
 }
 
-// A path box with its "&Найти" button, which opens the desktop's file chooser.
+// A path box with its "&Найти" button, which opens the file chooser.
 QHBoxLayout *pathRow(QLineEdit *&edit, QPushButton *&button, const QString &name,
                      const QString &buttonName, QWidget *parent) {
     edit = new QLineEdit(parent);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 
 #include <utility>
 
@@ -42,6 +43,9 @@ us_FloteMenu::us_FloteMenu(const FleetsState &fleets, RequestChannel &channel,
     lblMainFloteMenu->setObjectName(u"lblMainFloteMenu"_s);
     lblMainFloteMenu->move(8, 1);
     lblMainFloteMenu->installEventFilter(this);
+    // Esc goes back as "< Назад" does, while the section is on show.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &us_FloteMenu::HideFleetPanes);
 
     FloteTable = new us_FloteTableList(fleets, channel.services, channel.components, this);
     FloteTable->setObjectName(u"us_FloteTableList1"_s);

@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QShortcut>
 
 using namespace Qt::Literals::StringLiterals;
@@ -99,6 +100,7 @@ void us_MessageMenu::MessClick(qint32 Index, qint16 Button) {
         SendFrame->setSNickname(m.tMessageSender);
         SendFrame->setSSubText(ReplySubject(m.tMessageSub));
         ShowSendFrame();
+        SendFrame->txtMessage->setFocus();
     } else if (Button == MessageTable::DeleteButton) {
         if (DeleteMessageAt(m_messages, m_channel, Index))
             List->Refresh();

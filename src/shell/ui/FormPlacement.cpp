@@ -1,7 +1,10 @@
 #include "shell/ui/FormPlacement.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -14,12 +17,28 @@ qreal dpiOf(const QWidget &window) {
 
 namespace FormPlacement {
 
+bool PlaceIsKnown() {
+    // A Wayland window can neither place itself nor learn where the compositor put it.
+    return QGuiApplication::platformName() != u"wayland"_s;
+}
+
 void Restore(QWidget &window, const SettingsStore *store) {
-    const FormGeometry g = StoredGeometry(store);
+    FormGeometry g = StoredGeometry(store);
+    const bool placeKnown = PlaceIsKnown();
     const qreal dpi = dpiOf(window);
-    window.resize(qMax(TwipsToPixels(g.Twips.width(), dpi), 200),
-                  qMax(TwipsToPixels(g.Twips.height(), dpi), 150));
-    window.move(TwipsToPixels(g.Twips.left(), dpi), TwipsToPixels(g.Twips.top(), dpi));
+    // The screen the stored place lies on, or the main one.
+    QScreen *screen = nullptr;
+    if (placeKnown && g.HasPlace)
+        screen = QGuiApplication::screenAt(
+            QPoint(TwipsToPixels(g.Twips.left(), dpi), TwipsToPixels(g.Twips.top(), dpi)) +
+            QPoint(60, 16));
+    if (!screen)
+        screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    const QRect start = StartRect(g, dpi, available);
+    window.resize(start.size());
+    if (placeKnown)
+        window.move(start.topLeft());
     switch (g.State) {
     case FormState::Minimized:
         window.setWindowState(Qt::WindowMinimized);
@@ -44,6 +63,7 @@ FormGeometry Current(const QWidget &window) {
     const QRect r(window.pos(), window.size());
     g.Twips = QRect(PixelsToTwips(r.left(), dpi), PixelsToTwips(r.top(), dpi),
                     PixelsToTwips(r.width(), dpi), PixelsToTwips(r.height(), dpi));
+    g.HasPlace = PlaceIsKnown();
     return g;
 }
 

@@ -8,7 +8,12 @@ class SettingsStore;
 // Where the main window goes at start and what the close stores of it.
 namespace FormPlacement {
 
-// Restores the stored size, place and state (the defaults without a store).
+// False where the window system does not let a window place itself (Wayland): the window
+// is then only sized, and its stored place is left for the next X11 session.
+bool PlaceIsKnown();
+
+// Restores the stored size, place and state, in the screen's free area; a first start opens
+// at a size that fits the overview, centred.
 void Restore(QWidget &window, const SettingsStore *store);
 
 // The window's geometry and state as the close stores them.

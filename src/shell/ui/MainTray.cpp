@@ -3,7 +3,9 @@
 #include "base/Settings.h"
 #include "shell/ui/cSysTray.h"
 
+#include <QAction>
 #include <QMainWindow>
+#include <QMenu>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,6 +15,16 @@ MainTray::MainTray(QMainWindow &window, const ClientSettings &settings)
     m_icon->setObjectName(u"cSysTray1"_s);
     m_icon->SetTrayIcon(window.windowIcon());
     m_icon->SetTrayTip(window.windowTitle());
+    // A right click offers the two things a tray icon is for.
+    m_menu = new QMenu(&window);
+    m_menu->setObjectName(u"mnuTray"_s);
+    QAction *show = m_menu->addAction(u"Показать"_s);
+    show->setObjectName(u"mnuTrayShow"_s);
+    connect(show, &QAction::triggered, this, [this] { RestoreWindow(); });
+    QAction *quit = m_menu->addAction(u"Выход"_s);
+    quit->setObjectName(u"mnuTrayExit"_s);
+    connect(quit, &QAction::triggered, this, [this] { Exit(); });
+    m_icon->SetContextMenu(m_menu);
     connect(m_icon, &cSysTray::MouseDblClick, this, [this] { RestoreWindow(); });
     // Trays of the newer protocol report a single activation and never a double click.
     connect(m_icon, &cSysTray::MouseUp, this, [this](qint16 button) {
@@ -41,4 +53,11 @@ void MainTray::RestoreWindow() {
     m_window.show();
     m_window.raise();
     m_window.activateWindow();
+}
+
+void MainTray::Exit() {
+    // The window's own close, refused while a request runs; a window hidden in the tray is no
+    // last window whose close would end the program, so the end is said here.
+    if (m_window.close() && EndProgram)
+        EndProgram();
 }

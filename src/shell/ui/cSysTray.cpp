@@ -73,6 +73,10 @@ void cSysTray::SetTrayTip(const QString &tip) {
         m_tray->setToolTip(ShownTip());
 }
 
+void cSysTray::SetContextMenu(QMenu *menu) {
+    m_tray->setContextMenu(menu);
+}
+
 void cSysTray::ShowMessage(const QString &title, const QString &text) {
     if (m_registered)
         m_tray->showMessage(title, text, m_icon);

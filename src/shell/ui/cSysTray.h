@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QMenu;
+
 // The tray icon control: an icon in the notification area that raises mouse events. It sits
 // on QSystemTrayIcon, which reports clicks rather than raw button messages, so the events are
 // made from its activations: a left click gives MouseDown and MouseUp with button 1, a left
@@ -41,6 +43,9 @@ public:
     QString TrayTip() const { return m_tip; }
     // Kept whole; the notification area shows its first 63 characters.
     void SetTrayTip(const QString &tip);
+
+    // The menu a right click on the icon opens; the window's.
+    void SetContextMenu(QMenu *menu);
 
     // The notification icon itself, for the platform's view of it.
     const QSystemTrayIcon *Icon() const { return m_tray; }

@@ -10,21 +10,26 @@
 #include "protocol/SessionState.h"
 #include "shell/ClientOperations.h"
 #include "shell/ShellState.h"
+#include "shell/StatusLine.h"
 #include "shell/ui/FormPlacement.h"
 #include "shell/ui/GameLook.h"
 #include "shell/ui/MainMenus.h"
 #include "shell/ui/MainTray.h"
 #include "shell/ui/WindowEffects.h"
 #include "shell/ui/cSysTray.h"
+#include "shell/ui/frmSettings.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QIcon>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMetaMethod>
 #include <QPainter>
 #include <QShowEvent>
 #include <QWindowStateChangeEvent>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -212,13 +217,12 @@ void frmMain::TimerTick() {
         kb = t->ReceivedKB();
     if (m_parts.session.sCancelTrue()) {
         if (m_parts.components.WindowFace)
-            m_parts.components.WindowFace->SetStatusText(u"Клиент занят. Загрузка данных... ("_s +
-                                                         QString::number(kb) + u" KB)"_s);
+            m_parts.components.WindowFace->SetStatusText(BusyStatusText(kb));
         return;
     }
     if (m_parts.components.WindowFace)
-        m_parts.components.WindowFace->SetStatusText(u"Клиент в режиме ожидания... ("_s +
-                                                     QString::number(kb) + u" KB)"_s);
+        m_parts.components.WindowFace->SetStatusText(
+            IdleStatusText(kb, m_parts.session, m_parts.settings));
     if (PluginHostComponent *host = m_parts.components.PluginHost.get())
         host->PluginTick();
     if (m_parts.components.WindowFace)
@@ -323,8 +327,54 @@ QWidget *frmMain::OpenWindow(const QString &name) {
     return open;
 }
 
+frmSettings *frmMain::OpenSettings() {
+    auto *dialog = qobject_cast<frmSettings *>(OpenWindow(u"frmSettings"_s));
+    if (!dialog || dialog == m_wiredSettings)
+        return dialog;
+    // A new dialog opens on the page the player had last; its OK logs in when it was opened
+    // for the account.
+    m_wiredSettings = dialog;
+    dialog->ShowPage(m_parts.shell.SettingsPage);
+    connect(dialog->sList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            m_parts.shell.SettingsPage = row;
+    });
+    m_logInAfterSettings = false;
+    connect(dialog, &QDialog::accepted, this, [this] {
+        if (std::exchange(m_logInAfterSettings, false))
+            // Once the dialog has gone: the login may ask questions of its own.
+            QTimer::singleShot(0, this, [this] { LogInAndEnter(); });
+    });
+    connect(dialog, &QDialog::rejected, this, [this] { m_logInAfterSettings = false; });
+    return dialog;
+}
+
 void frmMain::OpenSettingsDialog() {
-    OpenWindow(u"frmSettings"_s);
+    OpenSettings();
+}
+
+void frmMain::OpenAccountSettings() {
+    frmSettings *dialog = OpenSettings();
+    if (!dialog)
+        return;
+    dialog->ShowAccount();
+    m_logInAfterSettings = true;
+}
+
+void frmMain::LogInAndEnter() {
+    if (!m_ops.LogIn())
+        return;
+    const int shown = m_parts.shell.CurrentSection;
+    SendEvent(shown > 0 ? shown : 1);
+}
+
+void frmMain::ShowStartSection(int section) {
+    ShowSection(section);
+    m_parts.shell.CurrentSection = quint8(qBound(0, section, 255));
+    FormCanvas->update();
+    // The map draws the stars it has; only entering a section fetches.
+    if (section == 2)
+        CallSection(2, "sSetAllStars");
 }
 
 void frmMain::ShowDayMessageWindow(const QString &text) {

@@ -18,6 +18,7 @@ class QAction;
 class QComboBox;
 class SettingsStore;
 class cSysTray;
+class frmSettings;
 struct ClientSettings;
 struct ComponentSet;
 struct Services;
@@ -65,6 +66,7 @@ public:
     // The window's geometry and state as the close handler stores them.
     FormGeometry CurrentGeometry() const;
     void SetTrayVisible(bool visible);
+    MainTray *Tray() const { return m_tray; }
 
     // Calls a public method of a section control by name; a section without it is skipped.
     bool CallSection(int number, const char *method);
@@ -80,6 +82,9 @@ public:
     QWidget *OpenWindow(const QString &name);
 
     void OpenSettingsDialog() override;
+    void OpenAccountSettings() override;
+    // Shows the section the client starts on without fetching anything for it.
+    void ShowStartSection(int section);
     void ShowDayMessageWindow(const QString &text) override;
     void OpenSearchWindow();
     void OpenViewParameters();
@@ -110,6 +115,10 @@ private:
     void StretchVisibleSections();
     bool SectionsOnScreen() const;
     void CatchUpShownSection();
+    // The settings dialog, on the page last used when it is new.
+    frmSettings *OpenSettings();
+    // After the account was given: logs in and fetches what the section on show needs.
+    void LogInAndEnter();
 
     MainFormParts m_parts;
     ClientOperations &m_ops;
@@ -117,4 +126,6 @@ private:
     MainMenus *m_menus = nullptr;
     std::map<QString, WindowMaker> m_windowMakers;
     std::map<QString, QPointer<QWidget>> m_windows;
+    QPointer<frmSettings> m_wiredSettings;
+    bool m_logInAfterSettings = false;
 };

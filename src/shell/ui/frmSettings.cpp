@@ -30,11 +30,15 @@ namespace {
 const QString PageNames[] = {u"Настройки соединения"_s, u"Настройки интерфейса"_s, u"Плагины"_s,
                              u"Настройки чата"_s, u"Оповещения"_s};
 
-// The six component libraries as the plug-in host knows them, with their item data.
+// The six components in the order and with the item data the plug-in host knows them by. Here
+// they are parts of the program, not libraries to install, so each row says what it does.
 const std::pair<QString, int> Libraries[] = {
-    {u"TorvekFaceControll.dll"_s, 1}, {u"TorvekGraficControll.dll"_s, 1},
-    {u"TorvekMD5Controll.dll"_s, 0},  {u"TorvekPluginModule.dll"_s, 0},
-    {u"TorvekWinHTTP.dll"_s, 0},      {u"TorvekWinINET.dll"_s, 0},
+    {u"Оформление главного окна: рамка, меню разделов, строка состояния (встроено)"_s, 1},
+    {u"Рисование карты, таблиц и списков (встроено)"_s, 1},
+    {u"MD5 для защищённого входа (встроено)"_s, 0},
+    {u"Подключаемые модули (в этой версии их нет)"_s, 0},
+    {u"Расширенное соединение с сервером (встроено)"_s, 0},
+    {u"Простое соединение с сервером (встроено)"_s, 0},
 };
 
 // Children of a bold frame keep the ordinary font.
@@ -168,11 +172,13 @@ QWidget *frmSettings::BuildConnectionPage() {
     QGroupBox *connection = BoldFrame(u"Настройки соединения"_s, page);
     chMD5Login = checkBox(u"chMD5Login"_s, u"Защищенный (MD5) логин"_s, connection);
     chUserProxy = checkBox(u"chUserProxy"_s, u"Использовать прокси"_s, connection);
-    chConnecttype[0] =
-        plain<QRadioButton>(connection, u"Соединяться через WinINET ( Рекомендуется )"_s);
+    // The two ways differ only in what the proxy can be: the one of the fields, or the system's
+    // and one that asks for a name and password.
+    chConnecttype[0] = plain<QRadioButton>(
+        connection, u"Простое соединение: прокси только по адресу и порту ( Рекомендуется )"_s);
     chConnecttype[0]->setObjectName(u"chConnecttype0"_s);
-    chConnecttype[1] =
-        plain<QRadioButton>(connection, u"Соединяться через WinHTTP ( Только для Win2000/XP )"_s);
+    chConnecttype[1] = plain<QRadioButton>(
+        connection, u"Расширенное соединение: прокси системы или прокси с паролем"_s);
     chConnecttype[1]->setObjectName(u"chConnecttype1"_s);
     auto *connectionGroup = new QButtonGroup(connection);
     connectionGroup->addButton(chConnecttype[0], 0);
@@ -181,7 +187,7 @@ QWidget *frmSettings::BuildConnectionPage() {
     QGroupBox *proxy = BoldFrame(u"Настройки прокси"_s, connection);
     fProxiConfig = proxy;
     fProxiConfig->setObjectName(u"fProxiConfig"_s);
-    chBrouserProxy = checkBox(u"chBrouserProxy"_s, u"Взять прокси из настроек браузера"_s, proxy);
+    chBrouserProxy = checkBox(u"chBrouserProxy"_s, u"Взять прокси из настроек системы"_s, proxy);
     fProxyAddressRow = new QWidget(proxy);
     txtProxyAdr = CheckedField(u"txtProxyAdr"_s, m_proxyAddressMessage);
     txtProxyPort = CheckedField(u"txtProxyPort"_s, m_proxyPortMessage);
@@ -301,13 +307,14 @@ QWidget *frmSettings::BuildInterfacePage() {
 
     QGroupBox *graphics = BoldFrame(u"Графика интерфейса"_s, page);
     txtPicturePath = lineEdit(u"txtPicturePath"_s, graphics);
-    chTrans =
-        checkBox(u"chTrans"_s, u"Сделать главное окно прозрачным. (Win2000/XP..)"_s, graphics);
+    chTrans = checkBox(
+        u"chTrans"_s, u"Сделать главное окно прозрачным (если рабочий стол это умеет)"_s, graphics);
     TranspScroll = plain<QScrollBar>(graphics, Qt::Horizontal);
     TranspScroll->setObjectName(u"TranspScroll"_s);
     TranspScroll->setRange(0, 255);
-    chSysTray = checkBox(u"chSysTray"_s, u"Использовать SysTray"_s, graphics);
-    chMiniz = checkBox(u"chMiniz"_s, u"Прятать окно когда оно minimized"_s, graphics);
+    chSysTray =
+        checkBox(u"chSysTray"_s, u"Показывать значок клиента в области уведомлений"_s, graphics);
+    chMiniz = checkBox(u"chMiniz"_s, u"Прятать свёрнутое окно в значок"_s, graphics);
     auto *graphicsLayout = new QVBoxLayout(graphics);
     graphicsLayout->addWidget(label(u"Папка с картинками интерфейса:"_s, graphics));
     graphicsLayout->addWidget(txtPicturePath);
@@ -393,8 +400,7 @@ QWidget *frmSettings::BuildChatPage() {
     form->addRow(label(u"Пароль для чата (/ns IDENTYFY Password):"_s, login), txtChatPassword);
 
     QGroupBox *tcp = BoldFrame(u"Настройки TCP соединения:"_s, page);
-    auto *only =
-        plain<QRadioButton>(tcp, u"Использовать библиотеку от MS для установки соединения"_s);
+    auto *only = plain<QRadioButton>(tcp, u"Соединяться с сервером чата напрямую (TCP)"_s);
     only->setChecked(true);
     auto *tcpLayout = new QVBoxLayout(tcp);
     tcpLayout->addWidget(only);
@@ -423,8 +429,8 @@ QWidget *frmSettings::BuildAlertsPage() {
     kindsLayout->addSpacing(6);
     kindsLayout->addWidget(chAlertSound);
     kindsLayout->addWidget(hint(u"Оповещения показывает значок в области уведомлений "
-                                u"(\"Использовать SysTray\"); щелчок по оповещению открывает "
-                                u"нужный раздел."_s,
+                                u"(\"Показывать значок клиента в области уведомлений\"); щелчок "
+                                u"по оповещению открывает нужный раздел."_s,
                                 kinds));
 
     auto *layout = new QVBoxLayout(page);
@@ -439,6 +445,13 @@ void frmSettings::ShowPage(int n) {
         return;
     sList->setCurrentRow(n);
     sFrame->setCurrentIndex(n);
+}
+
+void frmSettings::ShowAccount() {
+    ShowPage(0);
+    QLineEdit *field = txtUserName->text().isEmpty() ? txtUserName : txtPassword;
+    field->setFocus();
+    field->selectAll();
 }
 
 void frmSettings::LoadFromState() {

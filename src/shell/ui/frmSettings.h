@@ -32,6 +32,9 @@ public:
 
     // Shows page n (0-based) of the list.
     void ShowPage(int n);
+    // The first page with the keyboard in the name field, or in the password field when a
+    // name is there.
+    void ShowAccount();
 
     QListWidget *sList = nullptr;
     QStackedWidget *sFrame = nullptr;

@@ -116,6 +116,7 @@ frmMapSearch::frmMapSearch(AppState &state, QWidget *owner)
     setFixedSize(WindowWidth, WindowHeight);
 
     SetSearchType(0);
+    txtSearchData->setFocus();
     if (owner) {
         const QPoint centre = owner->frameGeometry().center();
         move(centre.x() - WindowWidth / 2, centre.y() - WindowHeight / 2);

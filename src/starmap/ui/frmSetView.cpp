@@ -44,6 +44,7 @@ frmSetView::frmSetView(QWidget *owner) : QDialog(owner, Qt::Tool) {
 
     txtCoord->installEventFilter(this);
     txtZoom->installEventFilter(this);
+    txtCoord->setFocus();
 }
 
 void frmSetView::ShowClicked() {

@@ -1,7 +1,11 @@
 #include "app/ui/QtTranslations.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDate>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -22,6 +26,7 @@ protected:
             delete t;
         }
         QLocale::setDefault(QLocale::c());
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
     }
 };
 
@@ -55,4 +60,30 @@ TEST_F(QtTranslationsTest, a_folder_without_catalogues_loads_none_and_keeps_engl
     EXPECT_TRUE(UseRussianQtTexts(*qApp, u"/nonexistent"_s).isEmpty());
     QMessageBox box(QMessageBox::Question, {}, {}, QMessageBox::Cancel);
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), u"Cancel"_s);
+}
+
+// The standard dialogs are Qt's own, in Russian whatever the machine's locale: a file chooser,
+// the colour chooser, dates.
+TEST_F(QtTranslationsTest, the_standard_dialogs_and_dates_speak_russian) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFileInfo::exists(folder + u"/qtbase_ru.qm"_s))
+        GTEST_SKIP() << "Qt's Russian translations are not installed";
+    UseRussianQtTexts(*qApp);
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+
+    QFileDialog files(nullptr, u"Файл карты"_s);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    EXPECT_EQ(files.labelText(QFileDialog::Accept).toStdString(), "&Сохранить");
+    EXPECT_EQ(files.labelText(QFileDialog::Reject).toStdString(), "Отмена");
+    EXPECT_EQ(files.labelText(QFileDialog::FileName).toStdString(), "&Имя файла:");
+
+    QColorDialog colours;
+    QStringList captions;
+    for (const QLabel *label : colours.findChildren<QLabel *>())
+        captions << label->text();
+    EXPECT_TRUE(captions.contains(u"&Красный:"_s)) << captions.join(u" | "_s).toStdString();
+
+    EXPECT_EQ(QLocale().toString(QDate(2026, 3, 7), u"d MMMM yyyy"_s).toStdString(),
+              "7 марта 2026");
+    EXPECT_EQ(QLocale().dayName(1).toStdString(), "понедельник");
 }

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QLayout>
 #include <QMainWindow>
+#include <QShortcut>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +85,41 @@ TEST_F(FaceTest, a_click_on_each_entry_sends_its_section) {
     }
     EXPECT_TRUE(face.MenuEntryRect(7).isEmpty());
     EXPECT_TRUE(face.MenuEntryRect(0).isEmpty());
+}
+
+// Alt+1 … Alt+8 choose the entries from the top of the menu, which names them in its tooltips.
+TEST_F(FaceTest, alt_and_a_digit_choose_the_entries_in_the_order_of_the_menu) {
+    face.SetSurfaceComponent(&recorder);
+    const std::vector<int> order{1, 6, 8, 2, 3, 4, 11, 5};
+    std::vector<int> above;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const int section = order[i];
+        SCOPED_TRACE(section);
+        const QString key = u"Alt+%1"_s.arg(i + 1);
+        QShortcut *shortcut = nullptr;
+        for (QShortcut *s : form.findChildren<QShortcut *>())
+            if (s->key() == QKeySequence(key))
+                shortcut = s;
+        ASSERT_NE(shortcut, nullptr) << key.toStdString();
+        form.Sent.clear();
+        Q_EMIT shortcut->activated();
+        EXPECT_EQ(form.Sent, std::vector<int>{section});
+        EXPECT_EQ(face.SelectedSection(), section);
+        EXPECT_TRUE(face.EntryTip(section).endsWith(u"("_s + key + u")"_s))
+            << face.EntryTip(section).toStdString();
+        // The keys count down the menu as it is drawn.
+        if (!above.empty()) {
+            EXPECT_GT(face.MenuEntryRect(section).top(), face.MenuEntryRect(above.back()).top());
+        }
+        above.push_back(section);
+    }
+    EXPECT_EQ(face.EntryTip(1), u"Обзор (Alt+1)"_s);
+    EXPECT_TRUE(face.EntryTip(7).isEmpty());
+    // A new window gets the keys; the old one keeps none.
+    FakeMainForm other;
+    face.SetMainForm(&other);
+    EXPECT_TRUE(form.findChildren<QShortcut *>().isEmpty());
+    EXPECT_EQ(other.findChildren<QShortcut *>().size(), 8);
 }
 
 TEST_F(FaceTest, clicks_that_do_not_choose_an_entry_send_nothing) {
@@ -281,6 +317,30 @@ TEST_F(FaceTest, the_strip_shows_the_clocks_time_and_a_notice_for_its_while) {
     face.FaceTick();
     EXPECT_FALSE(stripTexts().contains(notice)) << "gone once its while is over";
     EXPECT_TRUE(stripTexts().contains(clock.LocalDateTime().time().toString(u"HH:mm:ss"_s)));
+}
+
+// A notice that names a setting to mend is read to its end; the status text keeps the room of
+// its own words.
+TEST_F(FaceTest, a_long_notice_is_shown_whole_beside_the_status_text) {
+    face.SetSurfaceComponent(&recorder);
+    face.SetStatusText(u"Клиент в режиме ожидания... (0 KB)"_s);
+    const QString notice = u"Запрос не выполнен: неверный адрес — проверьте «Домен серверов» в "
+                           u"настройках"_s;
+    face.ShowNotice(notice);
+    const std::vector<SurfaceHandle> strip = recorder.SurfacesFor(&form.bottom->Canvas);
+    ASSERT_FALSE(strip.empty());
+    const RecordingSurface::Call *shown = nullptr, *status = nullptr;
+    std::vector<RecordingSurface::Call> texts = recorder.Texts(strip.back());
+    for (const RecordingSurface::Call &c : texts) {
+        if (c.Text == notice)
+            shown = &c;
+        if (c.Text.startsWith(u"Клиент"_s))
+            status = &c;
+    }
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(status, nullptr);
+    EXPECT_GE(shown->X2 - shown->X1, float(notice.size()) * recorder.CharWidth);
+    EXPECT_GE(status->X2 - status->X1, 250.0f);
 }
 
 TEST_F(FaceTest, the_entry_under_the_mouse_is_highlighted) {

@@ -1,16 +1,21 @@
 #include "shell/ui/frmMain.h"
 #include "app/AppState.h"
-#include "base/SettingsStore.h"
 #include "app/ui/DesktopLifecycle.h"
+#include "base/SettingsStore.h"
 #include "components/PluginHost.h"
 #include "components/WindowFace.h"
+#include "shell/StatusLine.h"
+#include "shell/ui/MainTray.h"
 #include "shell/ui/cSysTray.h"
 #include "support/FakeClock.h"
 #include "support/FakeFace.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QScreen>
 #include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
@@ -58,10 +63,12 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowTest, opens_with_the_default_geometry) {
+TEST_F(MainWindowTest, a_first_start_opens_at_a_size_that_fits_the_overview_and_the_screen) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), u"Torveks Galvor Client"_s);
-    EXPECT_EQ(window->CurrentGeometry().Twips.size(), QSize(7995, 6000));
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_EQ(window->size(), FirstStartSize(available));
+    EXPECT_EQ(window->pos(), StartRect(StoredGeometry(nullptr), 96, available).topLeft());
     EXPECT_EQ(window->CurrentGeometry().State, FormState::Normal);
 }
 
@@ -71,7 +78,8 @@ TEST_F(MainWindowTest, idle_tick_shows_idle_status_ticks_host_and_face_and_repai
     window->AddSection(1, overview);
     window->AddSection(2, map);
     window->TimerTick();
-    EXPECT_EQ(face->StatusTexts.last(), u"Клиент в режиме ожидания... (0 KB)"_s);
+    EXPECT_EQ(face->StatusTexts.last(), IdleStatusText(0, state, state));
+    EXPECT_TRUE(face->StatusTexts.last().startsWith(u"Клиент в режиме ожидания... (0 KB)"_s));
     EXPECT_EQ(state.CurrentSection, 1);
     EXPECT_EQ(overview->Repaints, 1);
     EXPECT_EQ(map->Repaints, 0);
@@ -183,6 +191,51 @@ TEST_F(MainWindowTest, one_click_on_the_tray_icon_brings_the_window_back) {
     window->hide();
     window->cSysTray1->Activate(QSystemTrayIcon::Context); // one right click does not
     EXPECT_TRUE(window->isHidden());
+}
+
+TEST_F(MainWindowTest, the_tray_menu_shows_the_window_and_exits_as_its_own_close_does) {
+    const QMenu *menu = window->cSysTray1->Icon()->contextMenu();
+    ASSERT_NE(menu, nullptr);
+    int ended = 0;
+    window->Tray()->EndProgram = [&ended] {
+        ++ended;
+    };
+    QStringList captions;
+    for (const QAction *a : menu->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{u"Показать"_s, u"Выход"_s}));
+
+    window->showMinimized();
+    window->hide();
+    menu->actions()[0]->trigger();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+
+    {
+        BusyGuard busy(state);
+        menu->actions()[1]->trigger();
+        EXPECT_TRUE(window->isVisible()) << "refused while a request runs";
+        EXPECT_EQ(prompts.Beeps, 1);
+        EXPECT_FALSE(store.Read(u"FORMSTATE"_s).has_value());
+        EXPECT_EQ(ended, 0);
+    }
+    window->hide(); // also from the tray, with the window out of sight
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(store.Read(u"FORMSTATE"_s), u"0"_s);
+    EXPECT_TRUE(store.Read(u"USEMD5"_s).has_value()); // saved as at every close
+}
+
+TEST_F(MainWindowTest, the_start_shows_the_section_left_last_and_fetches_nothing_for_it) {
+    auto *map = new CountingSection;
+    window->AddSection(2, map);
+    window->ShowStartSection(2);
+    EXPECT_TRUE(map->isVisibleTo(window));
+    EXPECT_EQ(state.CurrentSection, 2);
+    window->SendEvent(4);
+    EXPECT_EQ(state.LastSection, 4);
+    window->SendEvent(7); // no section of the menu
+    EXPECT_EQ(state.LastSection, 4);
 }
 
 #include "frmMainTest.moc"

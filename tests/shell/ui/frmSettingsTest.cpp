@@ -1,12 +1,13 @@
 #include "shell/ui/frmSettings.h"
 
 #include "app/AppState.h"
+#include "app/ui/DesktopLifecycle.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
-#include "app/ui/DesktopLifecycle.h"
 #include "components/PluginHost.h"
 #include "shell/ui/frmMain.h"
 #include "support/FakeClock.h"
+#include "support/FakeTransport.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QCheckBox>
@@ -197,4 +198,64 @@ TEST_F(SettingsDialogTest, cancel_after_a_preview_restores_the_opacity_and_store
     EXPECT_DOUBLE_EQ(window->windowOpacity(), before);
     EXPECT_FALSE(state.TransparentWindow);
     EXPECT_TRUE(store.WrittenKeys.empty());
+}
+
+TEST_F(SettingsDialogTest, opens_again_on_the_page_last_used) {
+    frmSettings *d = Open();
+    d->sList->setCurrentRow(3);
+    d->CancelClicked();
+    Close(d);
+    d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->sFrame->currentIndex(), 3);
+    EXPECT_EQ(d->sList->currentRow(), 3);
+}
+
+// The account dialog (the first run, a refused password) leads to play: its OK logs in at
+// once and fetches what the section on show needs; the dialog opened from the menu does not.
+TEST_F(SettingsDialogTest,
+       the_account_dialog_puts_the_keyboard_in_the_password_and_its_ok_logs_in) {
+    FakeTransport &server = InstallFakeTransport(state);
+    state.SessionKey.clear();
+    server.Route(u"\\?Log="_s, u"er=0&hs=K1&dm=s1"_s);
+    server.Answer = [](const QString &) {
+        return u"er=0"_s;
+    };
+
+    frmSettings *d = Open();
+    d->sList->setCurrentRow(2);
+    d->OkClicked();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(server.Calls.empty()) << "an ordinary OK logs nobody in";
+    Close(d);
+
+    window->OpenAccountSettings();
+    d = window->findChild<frmSettings *>(u"frmSettings"_s);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->sFrame->currentIndex(), 0);
+    EXPECT_EQ(d->focusWidget(), d->txtPassword) << "the name is there; the password is wanted";
+    d->txtPassword->setText(u"secret"_s);
+    d->OkClicked();
+    QCoreApplication::processEvents();
+    ASSERT_GE(server.Calls.size(), 2u);
+    EXPECT_TRUE(server.Calls[0].Url.contains(u"?Log=demo&Pas=secret"_s))
+        << server.Calls[0].Url.toStdString();
+    EXPECT_EQ(state.SessionKey, u"K1"_s);
+    EXPECT_EQ(server.GameParameters().value(0), u"o1=1&o2=1"_s);
+}
+
+TEST(FirstRunTest, without_an_account_the_settings_open_on_the_name) {
+    qputenv("GALVOR_NO_KEYRING", "1");
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    MemorySettingsStore store;
+    AppState state(clock, prompts);
+    state.Store = &store;
+    DesktopLifecycle lifecycle;
+    Main(state, lifecycle);
+    QCoreApplication::processEvents();
+    auto *d = lifecycle.MainWindow()->findChild<frmSettings *>(u"frmSettings"_s);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->focusWidget(), d->txtUserName);
 }
