@@ -14,7 +14,12 @@ constexpr qsizetype MaxLineOctets = 75;
 
 // What the event is, without its time: the same event counted again has the same identity.
 QString Identity(const ComingEvent &e) {
-    return QString::number(int(e.Kind)) + u'|' + e.Key + u'|' + e.Leg;
+    return u"%1|%2|%3:%4>%5:%6"_s.arg(int(e.Kind))
+        .arg(e.Key)
+        .arg(e.FromStar)
+        .arg(e.FromPlanet)
+        .arg(e.StarNumber)
+        .arg(e.PlanetNumber);
 }
 
 QString Summary(const ComingEvent &e) {
@@ -28,16 +33,16 @@ QString Description(const ComingEvent &e) {
     else
         where = u"Планета "_s + e.Place + u':' + QString::number(e.PlanetNumber) + u" ("_s +
                 QString::number(e.StarNumber) + u')';
-    return where + u"\n"_s + ComingEventKindText(e.Kind) + u": "_s +
-           (IsFleetEvent(e.Kind) && e.Kind != ComingEventKind::FleetTask ? e.Destination
-                                                                          : e.Item) +
+    const QString what = IsFleetEvent(e.Kind) && e.Kind != ComingEventKind::FleetTask
+                             ? ComingEventDestination(e)
+                             : e.Item;
+    return where + u"\n"_s + ComingEventKindText(e.Kind) + u": "_s + what +
            u"\nПо данным клиента Галвор"_s;
 }
 
 // The due time to the whole second, in UTC.
-QDateTime Start(const QDateTime &due) {
-    const qint64 ms = due.toMSecsSinceEpoch();
-    return QDateTime::fromSecsSinceEpoch((ms + 500) / 1000, Qt::UTC);
+QDateTime Start(qint64 dueMs) {
+    return QDateTime::fromSecsSinceEpoch((dueMs + 500) / 1000, Qt::UTC);
 }
 
 } // namespace
@@ -101,27 +106,30 @@ QString CalendarExport::UidFor(const TimelineRow &row) {
     const QString identity = Identity(row.Event);
     auto known = m_known.find(identity);
     if (known != m_known.end() &&
-        std::abs(known->second.Due.msecsTo(row.Due)) <= SameEventSlack * 1000.0) {
-        known->second.Due = row.Due;
+        std::abs(double(row.DueMs - known->second.DueMs)) <= SameEventSlack * 1000.0) {
+        known->second.DueMs = row.DueMs;
         return known->second.Uid;
     }
     // The minute nearest the due time: a later count of the same event a few seconds off
     // most often falls into the same one, also after the client was started again.
-    const qint64 minute = (row.Due.toMSecsSinceEpoch() + 30000) / 60000;
+    const qint64 minute = (row.DueMs + 30000) / 60000;
     const QByteArray hash = QCryptographicHash::hash(
         (identity + u'|' + QString::number(minute)).toUtf8(), QCryptographicHash::Sha1);
     const QString uid = QString::fromLatin1(hash.toHex()) + u"@galvor-client"_s;
-    m_known[identity] = {uid, row.Due};
+    m_known[identity] = {uid, row.DueMs};
     return uid;
 }
 
 QByteArray CalendarExport::Text(const std::vector<TimelineRow> &rows, const QDateTime &stamp) {
     // What is a day past is not asked for again.
     for (auto it = m_known.begin(); it != m_known.end();)
-        it = it->second.Due.secsTo(stamp) > 86400 ? m_known.erase(it) : std::next(it);
+        it = stamp.toMSecsSinceEpoch() - it->second.DueMs > 86400000 ? m_known.erase(it)
+                                                                     : std::next(it);
 
     QByteArray out;
-    const auto line = [&out](const QString &text) { out += FoldedLine(text); };
+    const auto line = [&out](const QString &text) {
+        out += FoldedLine(text);
+    };
     line(u"BEGIN:VCALENDAR"_s);
     line(u"VERSION:2.0"_s);
     line(u"PRODID:-//Torvek//Galvor Client "_s + EscapedText(AppVersion) + u"//RU"_s);
@@ -134,7 +142,7 @@ QByteArray CalendarExport::Text(const std::vector<TimelineRow> &rows, const QDat
         line(u"BEGIN:VEVENT"_s);
         line(u"UID:"_s + UidFor(row));
         line(u"DTSTAMP:"_s + stamped);
-        line(u"DTSTART:"_s + UtcText(Start(row.Due)));
+        line(u"DTSTART:"_s + UtcText(Start(row.DueMs)));
         line(u"SUMMARY:"_s + summary);
         line(u"DESCRIPTION:"_s + EscapedText(Description(row.Event)));
         line(u"TRANSP:TRANSPARENT"_s);

@@ -37,7 +37,7 @@ public:
 private:
     struct Known {
         QString Uid;
-        QDateTime Due;
+        qint64 DueMs = 0;
     };
     // By what the event is, without its time.
     std::map<QString, Known> m_known;

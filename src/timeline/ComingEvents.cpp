@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -69,6 +70,23 @@ QString ItemName(const CataloguesState &catalogues, ComingEventKind kind, qint32
     }
 }
 
+// "F" and the number, made in one piece: there are thousands of fleets on every tick.
+QString FleetKey(qint32 number) {
+    char16_t digits[12];
+    qsizetype at = 12;
+    quint32 n = number < 0 ? 0u - quint32(number) : quint32(number);
+    do {
+        digits[--at] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    if (number < 0)
+        digits[--at] = u'-';
+    QString key(1 + 12 - at, Qt::Uninitialized);
+    key[0] = u'F';
+    std::copy(digits + at, digits + 12, key.data() + 1);
+    return key;
+}
+
 qint64 OrbitKey(qint32 star, qint32 planet) {
     return (qint64(star) << 16) ^ qint64(planet & 0xffff);
 }
@@ -76,6 +94,7 @@ qint64 OrbitKey(qint32 star, qint32 planet) {
 // The player's planets by star and planet number, as the planet list names them.
 QSet<qint64> OwnOrbits(const QStringList &entries, qint32 planetCount) {
     QSet<qint64> orbits;
+    orbits.reserve(planetCount);
     for (qint32 i = 0; i < planetCount && i < entries.size(); ++i) {
         const QString &entry = entries[i];
         orbits.insert(OrbitKey(ReadInt32(entry.section(u':', 0, 0)).value_or(0),
@@ -84,16 +103,8 @@ QSet<qint64> OwnOrbits(const QStringList &entries, qint32 planetCount) {
     return orbits;
 }
 
-QString DestinationText(const FleetRecord &f) {
-    if (f.TargetName.isEmpty())
-        return QString::number(f.TargetX) + u'-' + QString::number(f.TargetY);
-    return f.TargetName + u':' + QString::number(f.TargetPlanet) + u" ("_s +
-           QString::number(f.TargetStar) + u')';
-}
-
-void AddFleetEvents(const PlayerState &player, const FleetsState &fleets,
-                    const Services &services, const QStringList &entries,
-                    std::vector<ComingEvent> &into) {
+void AddFleetEvents(const PlayerState &player, const FleetsState &fleets, const Services &services,
+                    const QStringList &entries, std::vector<ComingEvent> &into) {
     if (fleets.FleetLoadTime == 0.0f)
         return;
     const QSet<qint64> home = OwnOrbits(entries, player.Planets.Count());
@@ -103,12 +114,12 @@ void AddFleetEvents(const PlayerState &player, const FleetsState &fleets,
         if (f.State == 0)
             continue;
         ComingEvent e;
-        e.Key = u"F"_s + QString::number(f.Number);
+        e.Key = FleetKey(f.Number);
         e.SecondsLeft = double(float(f.RemainingTime) - elapsed);
         e.Place = f.Name;
         e.FleetNumber = f.Number;
-        e.Leg = QString::number(f.LocationStar) + u':' + QString::number(f.LocationPlanet) +
-                u'>' + QString::number(f.TargetStar) + u':' + QString::number(f.TargetPlanet);
+        e.FromStar = f.LocationStar;
+        e.FromPlanet = f.LocationPlanet;
         if (f.TargetX == 0) {
             e.Kind = ComingEventKind::FleetTask;
             e.Item = FleetStateName(f.State);
@@ -117,7 +128,10 @@ void AddFleetEvents(const PlayerState &player, const FleetsState &fleets,
                          ? ComingEventKind::FleetReturn
                          : ComingEventKind::FleetArrival;
             e.Item = f.TargetName;
-            e.Destination = DestinationText(f);
+            e.StarNumber = f.TargetStar;
+            e.PlanetNumber = f.TargetPlanet;
+            e.TargetX = f.TargetX;
+            e.TargetY = f.TargetY;
         }
         into.push_back(std::move(e));
     }
@@ -143,8 +157,10 @@ void AddQueueEvents(const PlayerState &player, const CataloguesState &catalogues
                 ReadInt32(queue.section(kind.Delimiter, 0, 0).section(u'=', 0, 0)).value_or(0);
             ComingEvent e;
             e.Kind = kind.Kind;
-            e.Key = u"Q%1:%2:%3:%4"_s.arg(k).arg(p.StarNumber).arg(p.PlanetNumber).arg(
-                queue.left(equals));
+            e.Key = u"Q%1:%2:%3:%4"_s.arg(k)
+                        .arg(p.StarNumber)
+                        .arg(p.PlanetNumber)
+                        .arg(queue.left(equals));
             e.SecondsLeft = double(seconds - SecondsSinceTimeOfDay(now, p.LoadTime));
             e.Place = planet;
             e.Item = ItemName(catalogues, kind.Kind, number);
@@ -156,6 +172,26 @@ void AddQueueEvents(const PlayerState &player, const CataloguesState &catalogues
             into.push_back(std::move(e));
         }
     }
+}
+
+// Whether two events may share a key: a fleet number or a planet met twice.
+bool HasRepeats(const std::vector<ComingEvent> &all) {
+    QSet<qint64> fleets, planets;
+    fleets.reserve(qsizetype(all.size()));
+    planets.reserve(qsizetype(all.size()));
+    for (const ComingEvent &e : all) {
+        if (IsFleetEvent(e.Kind)) {
+            if (fleets.contains(e.FleetNumber))
+                return true;
+            fleets.insert(e.FleetNumber);
+        } else {
+            const qint64 planet = OrbitKey(e.StarNumber, e.PlanetNumber) * 8 + int(e.Kind);
+            if (planets.contains(planet))
+                return true;
+            planets.insert(planet);
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -173,30 +209,42 @@ bool IsFleetEvent(ComingEventKind kind) {
 }
 
 std::vector<ComingEvent> ComingEvents(const PlayerState &player, const FleetsState &fleets,
-                                      const CataloguesState &catalogues,
-                                      const Services &services) {
+                                      const CataloguesState &catalogues, const Services &services) {
     const QStringList entries = player.PlanetListText.split(u';');
     std::vector<ComingEvent> all;
     all.reserve(size_t(fleets.OwnFleetList.Count() + 4 * player.Planets.Count()));
     AddFleetEvents(player, fleets, services, entries, all);
     AddQueueEvents(player, catalogues, services, entries, all);
 
-    // The later of two events with one key stands, as the lists are read in order.
-    QHash<QString, size_t> last;
-    last.reserve(qsizetype(all.size()));
-    for (size_t i = 0; i < all.size(); ++i)
-        last.insert(all[i].Key, i);
-    std::vector<ComingEvent> events;
-    events.reserve(size_t(last.size()));
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (last.value(all[i].Key) == i)
-            events.push_back(std::move(all[i]));
+    // The later of two events with one key stands, as the lists are read in order. Keys
+    // repeat only in a list that names a fleet or a planet twice, so the keys are compared
+    // only then.
+    std::vector<bool> kept(all.size(), true);
+    if (HasRepeats(all)) {
+        QHash<QString, size_t> last;
+        for (size_t i = 0; i < all.size(); ++i)
+            last.insert(all[i].Key, i);
+        for (size_t i = 0; i < all.size(); ++i)
+            kept[i] = last.value(all[i].Key) == i;
     }
-    std::sort(events.begin(), events.end(), [](const ComingEvent &a, const ComingEvent &b) {
-        if (a.SecondsLeft != b.SecondsLeft)
-            return a.SecondsLeft < b.SecondsLeft;
-        return a.Key < b.Key;
+    // Sorted by time and index, not by moving the events about.
+    std::vector<std::pair<double, quint32>> order;
+    order.reserve(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        // A time that is no number goes last, where it keeps the order strict.
+        const double left = all[i].SecondsLeft;
+        if (kept[i])
+            order.emplace_back(std::isnan(left) ? qInf() : left, quint32(i));
+    }
+    std::sort(order.begin(), order.end(), [&all](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return all[a.second].Key < all[b.second].Key;
     });
+    std::vector<ComingEvent> events;
+    events.reserve(order.size());
+    for (const auto &[left, i] : order)
+        events.push_back(std::move(all[i]));
     return events;
 }
 
@@ -223,9 +271,9 @@ QString ComingEventKindText(ComingEventKind kind) {
 QString ComingEventText(const ComingEvent &event) {
     switch (event.Kind) {
     case ComingEventKind::FleetArrival:
-        return u"Прибытие: "_s + event.Destination;
+        return u"Прибытие: "_s + ComingEventDestination(event);
     case ComingEventKind::FleetReturn:
-        return u"Возвращение: "_s + event.Destination;
+        return u"Возвращение: "_s + ComingEventDestination(event);
     case ComingEventKind::FleetTask:
         return u"Конец задания: "_s + event.Item;
     default:
@@ -235,4 +283,13 @@ QString ComingEventText(const ComingEvent &event) {
 
 QString ComingEventPlace(const ComingEvent &event) {
     return IsFleetEvent(event.Kind) ? u"Флот «"_s + event.Place + u'»' : event.Place;
+}
+
+QString ComingEventDestination(const ComingEvent &event) {
+    if (event.Kind != ComingEventKind::FleetArrival && event.Kind != ComingEventKind::FleetReturn)
+        return {};
+    if (event.Item.isEmpty())
+        return QString::number(event.TargetX) + u'-' + QString::number(event.TargetY);
+    return event.Item + u':' + QString::number(event.PlanetNumber) + u" ("_s +
+           QString::number(event.StarNumber) + u')';
 }

@@ -13,7 +13,15 @@ struct Services;
 // What comes next: an own fleet reaching its destination (a foreign star, or one of the
 // player's planets: a return), an own fleet's timed task without a destination ending, or one
 // of a planet's four queues finishing its job.
-enum class ComingEventKind { FleetArrival, FleetReturn, FleetTask, Construction, Research, Assembly, Ships };
+enum class ComingEventKind {
+    FleetArrival,
+    FleetReturn,
+    FleetTask,
+    Construction,
+    Research,
+    Assembly,
+    Ships
+};
 
 bool IsFleetEvent(ComingEventKind kind);
 
@@ -35,16 +43,17 @@ struct ComingEvent {
     // Fleets flying: the destination star's name as the server gives it (may be empty);
     // a task: the fleet state's name; queues: the name of what is built ("№ n" when unknown).
     QString Item;
-    // Fleets flying: the destination as the player reads it: "Вега:3 (57)", or its
-    // coordinates "4000-6000" when it has no name.
-    QString Destination;
     qint32 FleetNumber = 0; // fleets
     qint32 PlanetIndex = 0; // queues: the planet's index in Planets
-    qint32 StarNumber = 0;  // queues: the planet's star and number
+    // Queues: the planet's star and number; fleets: the destination's.
+    qint32 StarNumber = 0;
     qint32 PlanetNumber = 0;
-    // Fleets: where from and where to ("57:3>12:1"), which tells one flight of a fleet from the
-    // next one; empty for queues, whose key names the job.
-    QString Leg;
+    // Fleets: the star and orbit the fleet flies from, and the destination's coordinates
+    // (TargetX 0: no destination). From and to tell one flight of a fleet from the next.
+    qint32 FromStar = 0;
+    qint32 FromPlanet = 0;
+    qint32 TargetX = 0;
+    qint32 TargetY = 0;
 };
 
 // Every event of the own fleets and of the planets whose details are loaded, soonest first
@@ -60,3 +69,6 @@ QString ComingEventKindText(ComingEventKind kind);
 QString ComingEventText(const ComingEvent &event);
 // Where it happens: "Флот «Alpha»" or the planet's name.
 QString ComingEventPlace(const ComingEvent &event);
+// A flying fleet's destination as the player reads it: "Вега:3 (57)", or its coordinates
+// "4000-6000" when it has no name; empty for other events.
+QString ComingEventDestination(const ComingEvent &event);

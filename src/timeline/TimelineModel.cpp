@@ -18,7 +18,8 @@ const QColor TimeColour(0, 255, 0);
 
 bool SameTexts(const ComingEvent &a, const ComingEvent &b) {
     return a.Kind == b.Kind && a.Place == b.Place && a.Item == b.Item &&
-           a.Destination == b.Destination;
+           a.StarNumber == b.StarNumber && a.PlanetNumber == b.PlanetNumber &&
+           a.TargetX == b.TargetX && a.TargetY == b.TargetY;
 }
 
 } // namespace
@@ -68,7 +69,7 @@ void TimelineModel::EmitChanged(const std::vector<bool> &changed) {
     if (count == 0)
         return;
     Q_EMIT dataChanged(index(0, CountdownColumn), index(count - 1, CountdownColumn),
-                     {Qt::DisplayRole});
+                       {Qt::DisplayRole});
     for (int i = 0; i < count;) {
         if (!changed[size_t(i)]) {
             ++i;
@@ -84,10 +85,11 @@ void TimelineModel::EmitChanged(const std::vector<bool> &changed) {
 
 void TimelineModel::Update(const std::vector<ComingEvent> &events, const QDateTime &now) {
     m_now = now;
-    QHash<QString, QDateTime> shown;
+    m_nowMs = now.toMSecsSinceEpoch();
+    QHash<QString, qint64> shown;
     shown.reserve(qsizetype(m_rows.size()));
     for (const TimelineRow &r : m_rows)
-        shown.insert(r.Event.Key, r.Due);
+        shown.insert(r.Event.Key, r.DueMs);
 
     std::vector<TimelineRow> target;
     target.reserve(events.size());
@@ -96,15 +98,15 @@ void TimelineModel::Update(const std::vector<ComingEvent> &events, const QDateTi
             continue;
         // Bounded: a timer of the server's can say anything, a date stays a date.
         const double left = std::min(e.SecondsLeft, 3650.0 * 86400.0);
-        QDateTime due = now.addMSecs(qint64(std::llround(left * 1000.0)));
+        qint64 due = m_nowMs + qint64(std::llround(left * 1000.0));
         const auto before = shown.constFind(e.Key);
-        if (before != shown.cend() && std::abs(before->msecsTo(due)) <= SameDueSlack * 1000.0)
+        if (before != shown.cend() && std::abs(double(due - *before)) <= SameDueSlack * 1000.0)
             due = *before;
         target.push_back({e, due});
     }
     std::stable_sort(target.begin(), target.end(), [](const TimelineRow &a, const TimelineRow &b) {
-        if (a.Due != b.Due)
-            return a.Due < b.Due;
+        if (a.DueMs != b.DueMs)
+            return a.DueMs < b.DueMs;
         return a.Event.Key < b.Event.Key;
     });
 
@@ -143,7 +145,7 @@ void TimelineModel::Update(const std::vector<ComingEvent> &events, const QDateTi
             endMoveRows();
         }
         TimelineRow &row = m_rows[i];
-        changed.push_back(row.Due != target[i].Due || !SameTexts(row.Event, target[i].Event));
+        changed.push_back(row.DueMs != target[i].DueMs || !SameTexts(row.Event, target[i].Event));
         row = std::move(target[i]);
         ++i;
     }
@@ -168,7 +170,7 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const {
         case CountdownColumn:
             return DurationText(float(row.Event.SecondsLeft));
         case TimeColumn:
-            return TimeText(row.Due, m_now);
+            return TimeText(row.Due(), m_now);
         case PlaceColumn:
             return ComingEventPlace(row.Event);
         case EventColumn:
@@ -192,7 +194,7 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const {
 QVariant TimelineModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const QString captions[ColumnCount] = {u"Осталось"_s, u"Время"_s,
-                                                  u"Планета / флот"_s, u"Событие"_s};
+    static const QString captions[ColumnCount] = {u"Осталось"_s, u"Время"_s, u"Планета / флот"_s,
+                                                  u"Событие"_s};
     return section >= 0 && section < ColumnCount ? captions[section] : QVariant();
 }

@@ -7,10 +7,11 @@
 
 #include <vector>
 
-// One row of the timeline: an event still to come and the time of day it is due.
+// One row of the timeline: an event still to come and when it is due.
 struct TimelineRow {
     ComingEvent Event;
-    QDateTime Due; // local time
+    qint64 DueMs = 0; // milliseconds since 1970, UTC: thousands of rows sort without time zones
+    QDateTime Due() const { return QDateTime::fromMSecsSinceEpoch(DueMs); }
 };
 
 // The coming events as a table, soonest first, changed in place on every update: a row keeps
@@ -34,6 +35,10 @@ public:
 
     const std::vector<TimelineRow> &Rows() const { return m_rows; }
     const QDateTime &Now() const { return m_now; }
+    // Seconds from the last update's now to the row's due time.
+    double SecondsUntil(const TimelineRow &row) const {
+        return double(row.DueMs - m_nowMs) / 1000.0;
+    }
     // The row of the event with that key; -1 when none.
     int RowOf(const QString &key) const;
 
@@ -52,4 +57,5 @@ private:
 
     std::vector<TimelineRow> m_rows;
     QDateTime m_now;
+    qint64 m_nowMs = 0;
 };

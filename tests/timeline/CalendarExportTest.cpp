@@ -18,15 +18,20 @@ namespace {
 
 const QDateTime Stamp(QDate(2026, 12, 15), QTime(10, 0, 0), Qt::UTC);
 
-TimelineRow Row(const QString &key, const QDateTime &due, const QString &leg = u"57:2>88:4"_s) {
+// Fleet 7 flying from 57:2 to Денеб, 88:4 (or the other way).
+TimelineRow Row(const QString &key, const QDateTime &due, bool back = false) {
     ComingEvent e;
     e.Kind = ComingEventKind::FleetArrival;
     e.Key = key;
     e.Place = u"Alpha"_s;
-    e.Destination = u"Денеб:4 (88)"_s;
+    e.Item = u"Денеб"_s;
     e.FleetNumber = 7;
-    e.Leg = leg;
-    return {e, due};
+    e.FromStar = back ? 88 : 57;
+    e.FromPlanet = back ? 4 : 2;
+    e.StarNumber = back ? 57 : 88;
+    e.PlanetNumber = back ? 2 : 4;
+    e.TargetX = 4000;
+    return {e, due.toMSecsSinceEpoch()};
 }
 
 // The content lines, unfolded.
@@ -117,7 +122,7 @@ TEST(CalendarExportTest, the_same_event_keeps_its_uid_and_a_new_one_gets_another
     EXPECT_EQ(restarted.UidFor(Row(u"F7"_s, due.addSecs(-10))), first);
 
     // The fleet's next flight, another fleet, the same flight an hour later: new events.
-    EXPECT_NE(calendar.UidFor(Row(u"F7"_s, due.addSecs(600), u"88:4>57:2"_s)), first);
+    EXPECT_NE(calendar.UidFor(Row(u"F7"_s, due.addSecs(600), true)), first);
     EXPECT_NE(calendar.UidFor(Row(u"F8"_s, due)), first);
     CalendarExport fresh;
     EXPECT_NE(fresh.UidFor(Row(u"F7"_s, due.addSecs(3600))), first);
@@ -127,7 +132,8 @@ namespace {
 
 // Runs the reader with the first interpreter that has python3-icalendar; 77 when none has.
 int RunReader(const QStringList &arguments, QString &output) {
-    const QString script = QStringLiteral(GALVOR_SOURCE_DIR) + u"/tests/timeline/read_calendar.py"_s;
+    const QString script =
+        QStringLiteral(GALVOR_SOURCE_DIR) + u"/tests/timeline/read_calendar.py"_s;
     for (const QString &python : {u"/usr/bin/python3"_s, u"python3"_s}) {
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
@@ -172,15 +178,18 @@ TEST_F(CalendarReadBackTest, an_independent_reader_finds_every_event_and_a_secon
     for (const TimelineRow &row : model.Rows()) {
         QJsonObject event;
         event[u"uid"_s] = calendar.UidFor(row);
-        event[u"start"_s] = double((row.Due.toMSecsSinceEpoch() + 500) / 1000);
-        event[u"summary"_s] = QString(ComingEventPlace(row.Event) + u" — "_s + ComingEventText(row.Event));
+        event[u"start"_s] = double((row.DueMs + 500) / 1000);
+        event[u"summary"_s] =
+            QString(ComingEventPlace(row.Event) + u" — "_s + ComingEventText(row.Event));
         event[u"alarm_minutes"_s] = CalendarExport::AlarmMinutes;
         expected.append(event);
     }
     const QString expectations = dir.filePath(u"expected.json"_s);
-    ASSERT_EQ(ReplaceDataFile(expectations,
-                              QJsonDocument(QJsonObject{qMakePair(u"events"_s, QJsonValue(expected))}).toJson()),
-              0);
+    ASSERT_EQ(
+        ReplaceDataFile(
+            expectations,
+            QJsonDocument(QJsonObject{qMakePair(u"events"_s, QJsonValue(expected))}).toJson()),
+        0);
 
     // Half a minute on, a new fleet load whose answer came a second late.
     clock.Advance(30.0f);

@@ -28,7 +28,10 @@ TEST_F(ComingEventsTest, a_fleet_counts_down_from_its_load_as_the_fleet_table_do
     EXPECT_EQ(events[0].Key, u"F7"_s);
     EXPECT_DOUBLE_EQ(events[0].SecondsLeft, 575.0);
     EXPECT_EQ(events[0].FleetNumber, 7);
-    EXPECT_EQ(events[0].Leg, u"57:2>88:4"_s);
+    EXPECT_EQ(events[0].FromStar, 57);
+    EXPECT_EQ(events[0].FromPlanet, 2);
+    EXPECT_EQ(events[0].StarNumber, 88);
+    EXPECT_EQ(events[0].PlanetNumber, 4);
 
     // Loaded before midnight, read after it: a day earlier, not in the future.
     clock.Seconds = 86390.0f;
@@ -135,8 +138,8 @@ TEST_F(ComingEventsTest, planets_without_details_and_queues_without_a_time_tell_
 
 TEST_F(ComingEventsTest, events_come_soonest_first_and_a_key_listed_twice_counts_once) {
     LoadPlanet(1, u"5=300"_s);
-    LoadFleets({Flying(9, u"First"_s, 300), Flying(8, u"Second"_s, 100),
-                Flying(9, u"Again"_s, 200)});
+    LoadFleets(
+        {Flying(9, u"First"_s, 300), Flying(8, u"Second"_s, 100), Flying(9, u"Again"_s, 200)});
     const std::vector<ComingEvent> events = Events();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].Key, u"F8"_s);

@@ -25,14 +25,12 @@ ComingEvent Event(const QString &key, double left, const QString &place = u"Terr
 class Recorder {
 public:
     explicit Recorder(TimelineModel &model) {
-        QObject::connect(&model, &QAbstractItemModel::rowsInserted,
-                         [this](const QModelIndex &, int a, int b) {
-                             Log << u"insert %1-%2"_s.arg(a).arg(b);
-                         });
-        QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
-                         [this](const QModelIndex &, int a, int b) {
-                             Log << u"remove %1-%2"_s.arg(a).arg(b);
-                         });
+        QObject::connect(
+            &model, &QAbstractItemModel::rowsInserted,
+            [this](const QModelIndex &, int a, int b) { Log << u"insert %1-%2"_s.arg(a).arg(b); });
+        QObject::connect(
+            &model, &QAbstractItemModel::rowsRemoved,
+            [this](const QModelIndex &, int a, int b) { Log << u"remove %1-%2"_s.arg(a).arg(b); });
         QObject::connect(&model, &QAbstractItemModel::rowsMoved,
                          [this](const QModelIndex &, int a, int, const QModelIndex &, int to) {
                              Log << u"move %1>%2"_s.arg(a).arg(to);
@@ -86,13 +84,13 @@ TEST(TimelineModelTest, a_tick_changes_the_countdown_column_only_and_keeps_the_t
     // A second later, the counts a few milliseconds off as the clock's fraction goes.
     model.Update({Event(u"A"_s, 99.004), Event(u"B"_s, 198.996)}, Ten.addSecs(1));
     EXPECT_EQ(recorder.Take(), (QStringList{u"changed 0-1:0-0"_s}));
-    EXPECT_EQ(model.Rows()[0].Due, Ten.addSecs(100));
+    EXPECT_EQ(model.Rows()[0].Due(), Ten.addSecs(100));
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), u"0:1:39"_s);
 
     // A fleet load that moves an event by more than the slack shows the new time.
     model.Update({Event(u"A"_s, 120), Event(u"B"_s, 198)}, Ten.addSecs(2));
     EXPECT_EQ(recorder.Take(), (QStringList{u"changed 0-1:0-0"_s, u"changed 0-0:1-3"_s}));
-    EXPECT_EQ(model.Rows()[0].Due, Ten.addSecs(122));
+    EXPECT_EQ(model.Rows()[0].Due(), Ten.addSecs(122));
 }
 
 TEST(TimelineModelTest, rows_come_go_and_move_by_key_and_the_selection_stays_on_its_event) {
@@ -133,8 +131,8 @@ TEST(TimelineModelTest, a_timer_beyond_any_sense_still_gives_a_date) {
                   Event(u"C"_s, std::numeric_limits<double>::quiet_NaN())},
                  Ten);
     ASSERT_EQ(Keys(model), (QStringList{u"A"_s}));
-    EXPECT_TRUE(model.Rows()[0].Due.isValid());
-    EXPECT_EQ(model.Rows()[0].Due.date(), Ten.date().addDays(3650));
+    EXPECT_TRUE(model.Rows()[0].Due().isValid());
+    EXPECT_EQ(model.Rows()[0].Due().date(), Ten.date().addDays(3650));
 }
 
 TEST(TimelineModelTest, the_time_of_day_names_today_tomorrow_or_the_date) {

@@ -113,20 +113,22 @@ void addWindows(AppState &state, frmMain &window) {
             return history ? new frmHistory(history->Store, owner, &state.prompts) : nullptr;
         });
     // The timeline's UIDs and export folder outlive its window, for the client's run.
-    window.AddWindow(u"frmTimeline"_s, [&state, main, timeline = std::make_shared<TimelineState>()](
-                                           QWidget *owner) -> QWidget * {
-        if (!main)
-            return nullptr;
-        auto *events = new frmTimeline({state.player(), state.fleets(), state.catalogues(),
-                                        state.session(), state.services(), *timeline},
-                                       owner);
-        events->OpenEvent = [&state, main](const ComingEvent &event) {
-            if (main)
-                OpenComingEvent(*main, state.player(), state.fleets(), event);
-        };
-        QObject::connect(&main->sTimer, &QTimer::timeout, events, &frmTimeline::sRePaintByTimer);
-        return events;
-    });
+    window.AddWindow(
+        u"frmTimeline"_s,
+        [&state, main, timeline = std::make_shared<TimelineState>()](QWidget *owner) -> QWidget * {
+            if (!main)
+                return nullptr;
+            auto *events = new frmTimeline({state.player(), state.fleets(), state.catalogues(),
+                                            state.session(), state.services(), *timeline},
+                                           owner);
+            events->OpenEvent = [&state, main](const ComingEvent &event) {
+                if (main)
+                    OpenComingEvent(*main, state.player(), state.fleets(), event);
+            };
+            QObject::connect(&main->sTimer, &QTimer::timeout, events,
+                             &frmTimeline::sRePaintByTimer);
+            return events;
+        });
     window.AddWindow(u"frmImportExportMap"_s,
                      [&state](QWidget *owner) { return new frmImportExportMap(state, owner); });
     window.AddWindow(u"frmSetView"_s, [main](QWidget *owner) {

@@ -24,10 +24,6 @@ constexpr int Margin = 8;
 constexpr int BarTop = 17;
 constexpr int BarHeight = 22;
 
-double SecondsFromNow(const QDateTime &now, const QDateTime &due) {
-    return double(now.msecsTo(due)) / 1000.0;
-}
-
 } // namespace
 
 TimelineStrip::TimelineStrip(const TimelineModel &model, QWidget *parent)
@@ -54,7 +50,7 @@ QList<int> TimelineStrip::RowsNear(int x) const {
     QList<int> rows;
     const auto &all = m_model.Rows();
     for (size_t i = 0; i < all.size(); ++i) {
-        const double seconds = SecondsFromNow(m_model.Now(), all[i].Due);
+        const double seconds = m_model.SecondsUntil(all[i]);
         if (seconds > Span)
             break; // soonest first: the rest lie beyond the strip
         if (std::abs(XOf(seconds) - x) <= MarkReach)
@@ -68,7 +64,7 @@ QString TimelineStrip::TipAt(int x) const {
     QStringList lines;
     for (int i = 0; i < rows.size() && i < MaxTipEvents; ++i) {
         const TimelineRow &row = m_model.Rows()[size_t(rows[i])];
-        lines << TimelineModel::TimeText(row.Due, m_model.Now()) + u"  "_s +
+        lines << TimelineModel::TimeText(row.Due(), m_model.Now()) + u"  "_s +
                      ComingEventPlace(row.Event) + u" — "_s + ComingEventText(row.Event);
     }
     if (rows.size() > MaxTipEvents)
@@ -121,8 +117,7 @@ void TimelineStrip::paintEvent(QPaintEvent *) {
             const int x = XOf(seconds);
             const int hour = (time.hour() + 1 + h) % 24;
             p.setPen(Lines);
-            p.drawLine(x, bar.top() + (hour % 3 == 0 ? 0 : bar.height() / 2), x,
-                       bar.bottom());
+            p.drawLine(x, bar.top() + (hour % 3 == 0 ? 0 : bar.height() / 2), x, bar.bottom());
             if (hour % 3 == 0) {
                 p.setPen(Text);
                 const QString label = QString::number(hour).rightJustified(2, u'0') + u":00"_s;
@@ -139,7 +134,7 @@ void TimelineStrip::paintEvent(QPaintEvent *) {
     for (bool fleets : {false, true}) {
         p.setPen(QPen(fleets ? Running : Title, 2));
         for (const TimelineRow &row : m_model.Rows()) {
-            const double seconds = SecondsFromNow(now, row.Due);
+            const double seconds = m_model.SecondsUntil(row);
             if (seconds > Span)
                 break;
             if (IsFleetEvent(row.Event.Kind) != fleets)

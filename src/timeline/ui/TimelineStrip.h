@@ -11,9 +11,9 @@ class TimelineModel;
 class TimelineStrip : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int Span = 86400;       // seconds shown from now on
-    static constexpr int MarkReach = 3;      // pixels either side of a mark that hit it
-    static constexpr int MaxTipEvents = 8;   // lines of one tip, then "и ещё n"
+    static constexpr int Span = 86400;     // seconds shown from now on
+    static constexpr int MarkReach = 3;    // pixels either side of a mark that hit it
+    static constexpr int MaxTipEvents = 8; // lines of one tip, then "и ещё n"
 
     explicit TimelineStrip(const TimelineModel &model, QWidget *parent = nullptr);
 

@@ -99,9 +99,9 @@ void frmTimeline::showEvent(QShowEvent *event) {
 void frmTimeline::sRePaintByTimer() {
     if (m_parts.session.sCancelTrue())
         return;
-    m_model.Update(ComingEvents(m_parts.player, m_parts.fleets, m_parts.catalogues,
-                                m_parts.services),
-                   m_parts.services.clock.LocalDateTime());
+    m_model.Update(
+        ComingEvents(m_parts.player, m_parts.fleets, m_parts.catalogues, m_parts.services),
+        m_parts.services.clock.LocalDateTime());
     Strip->update();
     ShowStatus();
 }
@@ -156,8 +156,7 @@ void frmTimeline::ExportToCalendar() {
     const QString path = ChooseExportFile
                              ? ChooseExportFile(suggested)
                              : QFileDialog::getSaveFileName(this, u"Экспорт в календарь"_s,
-                                                            suggested,
-                                                            u"iCalendar (*.ics)"_s);
+                                                            suggested, u"iCalendar (*.ics)"_s);
     if (!path.isEmpty())
         ExportCalendar(path);
 }
