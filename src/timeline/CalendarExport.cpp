@@ -54,13 +54,10 @@ QString CalendarExport::EscapedText(const QString &text) {
         const QChar c = text[i];
         switch (c.unicode()) {
         case u'\\':
-            out += u"\\\\"_s;
-            break;
         case u';':
-            out += u"\\;"_s;
-            break;
         case u',':
-            out += u"\\,"_s;
+            out += u'\\';
+            out += c;
             break;
         case u'\n':
             out += u"\\n"_s;

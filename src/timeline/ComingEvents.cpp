@@ -249,23 +249,12 @@ std::vector<ComingEvent> ComingEvents(const PlayerState &player, const FleetsSta
 }
 
 QString ComingEventKindText(ComingEventKind kind) {
-    switch (kind) {
-    case ComingEventKind::FleetArrival:
-        return u"Прибытие флота"_s;
-    case ComingEventKind::FleetReturn:
-        return u"Возвращение флота"_s;
-    case ComingEventKind::FleetTask:
-        return u"Задание флота"_s;
-    case ComingEventKind::Construction:
-        return u"Строительство"_s;
-    case ComingEventKind::Research:
-        return u"Изучение"_s;
-    case ComingEventKind::Assembly:
-        return u"Сборка"_s;
-    case ComingEventKind::Ships:
-        return u"Корабли"_s;
-    }
-    return {};
+    // In the order of the kinds.
+    static const QString texts[] = {u"Прибытие флота"_s, u"Возвращение флота"_s, u"Задание флота"_s,
+                                    u"Строительство"_s,  u"Изучение"_s,          u"Сборка"_s,
+                                    u"Корабли"_s};
+    const auto i = size_t(kind);
+    return i < std::size(texts) ? texts[i] : QString();
 }
 
 QString ComingEventText(const ComingEvent &event) {
