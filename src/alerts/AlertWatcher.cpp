@@ -1,14 +1,13 @@
 #include "alerts/AlertWatcher.h"
 
 #include "base/Clock.h"
-#include "base/Numbers.h"
 #include "base/Services.h"
 #include "base/Settings.h"
-#include "catalogues/CataloguesState.h"
 #include "fleets/FleetData.h"
 #include "fleets/FleetsState.h"
 #include "player/PlayerState.h"
 #include "protocol/SessionState.h"
+#include "timeline/ComingEvents.h"
 
 #include <cmath>
 
@@ -28,55 +27,28 @@ QString TwoDigits(qint64 v) {
     return QString::number(v).rightJustified(2, u'0');
 }
 
-// Seconds since `since`, a time of day: one taken before midnight and read after it is a day
-// earlier, not in the future.
-float SecondsSince(float now, float since) {
-    float elapsed = now - since;
-    if (elapsed < 0.0f)
-        elapsed += 86400.0f;
-    return elapsed;
-}
-
-// The planet's name in the planet list text: the third ":"-part of its entry.
-QString PlanetName(const QString &planetListText, qint32 index) {
-    const QString entry = planetListText.section(u';', index - 1, index - 1);
-    const QString name = entry.section(u':', 2, 2);
-    return name.isEmpty() ? entry : name;
-}
-
-// Names the client already knows, without asking the server: an alert never waits for it.
-QString CatalogueName(const CatalogueTable &table, qint32 number) {
-    return table.Entry(number).section(u'#', 1, 1);
-}
-
-QString ProjectName(const CataloguesState &catalogues, qint32 number) {
-    for (const ProjectRecord &p : catalogues.ProjectList) {
-        if (p.Number == number)
-            return p.Name;
-    }
-    return {};
-}
-
-struct QueueKind {
-    QString PlanetRecord::*Field;
-    QChar Delimiter;
+// How an alert tells of a queue's job: its title when done, the tip's text before.
+struct QueueWords {
     QString Title;
     QString Upcoming;
-    int Names; // 0 building, 1 component, 2 project
 };
 
-const QueueKind &QueueKinds(int i) {
-    static const QueueKind kinds[] = {
-        {&PlanetRecord::ConstructionQueue, u'=', u"Строительство завершено"_s,
-         u"строительство завершится через "_s, 0},
-        {&PlanetRecord::ResearchQueue, u'=', u"Изучение завершено"_s,
-         u"изучение завершится через "_s, 1},
-        {&PlanetRecord::AssemblyQueue, u':', u"Сборка завершена"_s, u"сборка завершится через "_s,
-         1},
-        {&PlanetRecord::ShipQueue, u':', u"Корабли построены"_s, u"корабли будут готовы через "_s,
-         2},
-    };
-    return kinds[i];
+const QueueWords &QueueWordsOf(ComingEventKind kind) {
+    static const QueueWords construction{u"Строительство завершено"_s,
+                                         u"строительство завершится через "_s};
+    static const QueueWords research{u"Изучение завершено"_s, u"изучение завершится через "_s};
+    static const QueueWords assembly{u"Сборка завершена"_s, u"сборка завершится через "_s};
+    static const QueueWords ships{u"Корабли построены"_s, u"корабли будут готовы через "_s};
+    switch (kind) {
+    case ComingEventKind::Research:
+        return research;
+    case ComingEventKind::Assembly:
+        return assembly;
+    case ComingEventKind::Ships:
+        return ships;
+    default:
+        return construction;
+    }
 }
 
 } // namespace
@@ -138,73 +110,37 @@ void AlertWatcher::Announce(const Event &event) {
 void AlertWatcher::Advance() {
     const float now = m_sources.services.clock.Now();
     if (m_lastNow)
-        m_time += SecondsSince(now, *m_lastNow);
+        m_time += SecondsSinceTimeOfDay(now, *m_lastNow);
     m_lastNow = now;
-}
-
-void AlertWatcher::AddFleetEvents(std::map<QString, Event> &into) const {
-    if (m_sources.fleets.FleetLoadTime == 0.0f)
-        return;
-    const float elapsed = FleetElapsedSeconds(m_sources.fleets, m_sources.services);
-    for (const FleetRecord &f : m_sources.fleets.OwnFleetList) {
-        // Only a flight ends in an arrival; other timed states have no destination.
-        if (f.State == 0 || f.TargetX == 0)
-            continue;
-        Event e;
-        e.Key = u"F"_s + QString::number(f.Number);
-        e.Kind = AlertKind::Fleet;
-        e.Due = m_time + double(float(f.RemainingTime) - elapsed);
-        e.FleetNumber = f.Number;
-        e.Title = u"Флот прибыл"_s;
-        e.Text = u'«' + f.Name + u'»';
-        if (!f.TargetName.isEmpty())
-            e.Text += u", цель: "_s + f.TargetName;
-        e.Upcoming = u"Флот «"_s + f.Name + u"» прибудет через "_s;
-        into[e.Key] = e;
-    }
-}
-
-void AlertWatcher::AddQueueEvents(std::map<QString, Event> &into) const {
-    const float now = m_sources.services.clock.Now();
-    for (qint32 i = 1; i <= m_sources.player.Planets.Count(); ++i) {
-        const PlanetRecord &p = m_sources.player.Planets[i];
-        if (p.StarNumber == 0)
-            continue;
-        const QString planet = PlanetName(m_sources.player.PlanetListText, i);
-        for (int k = 0; k < 4; ++k) {
-            const QueueKind &kind = QueueKinds(k);
-            const QString &queue = p.*kind.Field;
-            const qsizetype equals = queue.indexOf(u'=');
-            if (queue.isEmpty() || equals < 0)
-                continue;
-            const float seconds = ReadSingle(QStringView(queue).mid(equals + 1));
-            const qint32 number =
-                ReadInt32(queue.section(kind.Delimiter, 0, 0).section(u'=', 0, 0)).value_or(0);
-            QString item =
-                kind.Names == 0   ? CatalogueName(m_sources.catalogues.BuildingCatalogue, number)
-                : kind.Names == 1 ? CatalogueName(m_sources.catalogues.ComponentCatalogue, number)
-                                  : ProjectName(m_sources.catalogues, number);
-            if (item.isEmpty())
-                item = u"№ "_s + QString::number(number);
-            Event e;
-            e.Key = u"Q%1:%2:%3:%4"_s.arg(k)
-                        .arg(p.StarNumber)
-                        .arg(p.PlanetNumber)
-                        .arg(queue.left(equals));
-            e.Kind = AlertKind::Queue;
-            e.Due = m_time + double(seconds - SecondsSince(now, p.LoadTime));
-            e.Title = kind.Title;
-            e.Text = planet + u": "_s + item;
-            e.Upcoming = planet + u": "_s + kind.Upcoming;
-            into[e.Key] = e;
-        }
-    }
 }
 
 std::map<QString, AlertWatcher::Event> AlertWatcher::CurrentEvents() const {
     std::map<QString, Event> events;
-    AddFleetEvents(events);
-    AddQueueEvents(events);
+    for (const ComingEvent &c : ComingEvents(m_sources.player, m_sources.fleets,
+                                             m_sources.catalogues, m_sources.services)) {
+        // Only a flight ends in an arrival; a timed task has no destination to tell of.
+        if (c.Kind == ComingEventKind::FleetTask)
+            continue;
+        Event e;
+        e.Key = c.Key;
+        e.Due = m_time + c.SecondsLeft;
+        if (IsFleetEvent(c.Kind)) {
+            e.Kind = AlertKind::Fleet;
+            e.FleetNumber = c.FleetNumber;
+            e.Title = u"Флот прибыл"_s;
+            e.Text = u'«' + c.Place + u'»';
+            if (!c.Item.isEmpty())
+                e.Text += u", цель: "_s + c.Item;
+            e.Upcoming = u"Флот «"_s + c.Place + u"» прибудет через "_s;
+        } else {
+            const QueueWords &words = QueueWordsOf(c.Kind);
+            e.Kind = AlertKind::Queue;
+            e.Title = words.Title;
+            e.Text = c.Place + u": "_s + c.Item;
+            e.Upcoming = c.Place + u": "_s + words.Upcoming;
+        }
+        events[e.Key] = e;
+    }
     return events;
 }
 

@@ -92,8 +92,6 @@ private:
 
     void Advance();
     std::map<QString, Event> CurrentEvents() const;
-    void AddFleetEvents(std::map<QString, Event> &into) const;
-    void AddQueueEvents(std::map<QString, Event> &into) const;
     void WatchMessages();
     void Announce(const Event &event);
     bool Enabled(AlertKind kind) const;

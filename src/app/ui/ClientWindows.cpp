@@ -21,8 +21,13 @@
 #include "starmap/ui/frmMapSearch.h"
 #include "starmap/ui/frmSetView.h"
 #include "starmap/ui/us_MapMenu.h"
+#include "timeline/TimelineState.h"
+#include "timeline/ui/TimelineNavigation.h"
+#include "timeline/ui/frmTimeline.h"
 
 #include <QPointer>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -106,6 +111,23 @@ void addWindows(AppState &state, frmMain &window) {
         u"frmHistory"_s,
         [&state, history = QPointer<HistoryHolder>(history)](QWidget *owner) -> QWidget * {
             return history ? new frmHistory(history->Store, owner, &state.prompts) : nullptr;
+        });
+    // The timeline's UIDs and export folder outlive its window, for the client's run.
+    window.AddWindow(
+        u"frmTimeline"_s,
+        [&state, main, timeline = std::make_shared<TimelineState>()](QWidget *owner) -> QWidget * {
+            if (!main)
+                return nullptr;
+            auto *events = new frmTimeline({state.player(), state.fleets(), state.catalogues(),
+                                            state.session(), state.services(), *timeline},
+                                           owner);
+            events->OpenEvent = [&state, main](const ComingEvent &event) {
+                if (main)
+                    OpenComingEvent(*main, state.player(), state.fleets(), event);
+            };
+            QObject::connect(&main->sTimer, &QTimer::timeout, events,
+                             &frmTimeline::sRePaintByTimer);
+            return events;
         });
     window.AddWindow(u"frmImportExportMap"_s,
                      [&state](QWidget *owner) { return new frmImportExportMap(state, owner); });

@@ -33,6 +33,8 @@ void MainMenus::Build() {
     QMenu *service = bar->addMenu(u"&Сервис"_s);
     add(service, u"mnuSettings"_s, u"&Настройки"_s, [this] { m_window.OpenSettingsDialog(); });
     add(service, u"mnuHistory"_s, u"&История"_s, [this] { m_window.OpenWindow(u"frmHistory"_s); });
+    add(service, u"mnuTimeline"_s, u"&События"_s,
+        [this] { m_window.OpenWindow(u"frmTimeline"_s); });
 
     QMenu *server = bar->addMenu(u"Се&рвер"_s);
     add(server, u"mnuRefreshMain"_s, u"Обновить &информацию о планетах"_s,

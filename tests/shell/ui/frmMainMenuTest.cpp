@@ -73,7 +73,7 @@ TEST_F(MainMenuTest, has_every_menu_with_its_exact_captions_and_separators) {
     }
     EXPECT_EQ(titles, (QStringList{u"&Сервис"_s, u"Се&рвер"_s, u"&Карта"_s, u"&Браузер"_s,
                                    u"&Гипер связь"_s, u"Пла&гины"_s, u"С&правка"_s}));
-    EXPECT_EQ(Entries(menus[0]), (QStringList{u"&Настройки"_s, u"&История"_s}));
+    EXPECT_EQ(Entries(menus[0]), (QStringList{u"&Настройки"_s, u"&История"_s, u"&События"_s}));
     EXPECT_EQ(Entries(menus[1]),
               (QStringList{u"Обновить &информацию о планетах"_s, u"Обновить &карту"_s,
                            u"Обновить &флот"_s, u"-"_s, u"Загрузить сообщения"_s}));
