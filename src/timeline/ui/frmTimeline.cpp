@@ -162,12 +162,13 @@ void frmTimeline::ExportToCalendar() {
 }
 
 bool frmTimeline::ExportCalendar(const QString &path) {
-    // The events as they are this moment, not as the last tick saw them.
+    // The events as they are this moment, not as the last tick saw them. The file is the
+    // player's, where they chose: it keeps the desktop's usual permissions.
     sRePaintByTimer();
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QByteArray text =
         m_parts.timeline.Calendar.Text(m_model.Rows(), m_parts.services.clock.LocalDateTime());
-    if (ReplaceDataFile(absolute, text) != 0) {
+    if (ReplaceExportFile(absolute, text) != 0) {
         m_parts.services.prompts.Message(u"Не удалось записать файл "_s + absolute, WindowTitle,
                                          PromptIcon::Warning);
         return false;

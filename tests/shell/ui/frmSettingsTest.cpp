@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -59,8 +61,8 @@ protected:
         return window->findChild<frmSettings *>(u"frmSettings"_s);
     }
 
-    static void Close(frmSettings *dialog) {
-        QPointer<frmSettings> alive(dialog);
+    // The dialog deletes itself once closed: it is watched from its opening on.
+    static void Close(const QPointer<frmSettings> &alive) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(!alive || !alive->isVisible());
     }
@@ -97,7 +99,7 @@ TEST_F(SettingsDialogTest, opens_once_on_its_first_page_with_the_state_in_its_co
 }
 
 TEST_F(SettingsDialogTest, the_enabling_rules_follow_the_boxes) {
-    frmSettings *d = Open();
+    QPointer<frmSettings> d = Open();
     EXPECT_FALSE(d->fProxiConfig->isEnabled());
     d->chUserProxy->setChecked(true);
     EXPECT_TRUE(d->fProxiConfig->isEnabled());
@@ -129,7 +131,7 @@ TEST_F(SettingsDialogTest, the_enabling_rules_follow_the_boxes) {
 }
 
 TEST_F(SettingsDialogTest, ok_takes_the_values_stores_every_key_once_and_rounds_the_port) {
-    frmSettings *d = Open();
+    QPointer<frmSettings> d = Open();
     d->txtProxyPort->setText(u"8080.6"_s);
     d->optShowLabel[2]->setChecked(true);
     d->txtChatNick->setText(u"Капитан"_s);
@@ -168,7 +170,7 @@ TEST_F(SettingsDialogTest, refused_inputs_keep_the_dialog_open_and_store_nothing
         {&frmSettings::txtMaxAnswer, u"0"_s},
         {&frmSettings::txtRequestDeadline, u"-3"_s},
     };
-    frmSettings *d = Open();
+    QPointer<frmSettings> d = Open();
     for (const auto &[field, text] : cases) {
         const QString before = (d->*field)->text();
         (d->*field)->setText(text);
@@ -189,7 +191,7 @@ TEST_F(SettingsDialogTest, refused_inputs_keep_the_dialog_open_and_store_nothing
 
 TEST_F(SettingsDialogTest, cancel_after_a_preview_restores_the_opacity_and_stores_nothing) {
     const qreal before = window->windowOpacity();
-    frmSettings *d = Open();
+    QPointer<frmSettings> d = Open();
     d->chTrans->setChecked(true);
     d->TranspScroll->setValue(100);
     EXPECT_NEAR(window->windowOpacity(), 100 / 255.0, 0.01);
@@ -201,7 +203,7 @@ TEST_F(SettingsDialogTest, cancel_after_a_preview_restores_the_opacity_and_store
 }
 
 TEST_F(SettingsDialogTest, opens_again_on_the_page_last_used) {
-    frmSettings *d = Open();
+    QPointer<frmSettings> d = Open();
     d->sList->setCurrentRow(3);
     d->CancelClicked();
     Close(d);
@@ -222,7 +224,7 @@ TEST_F(SettingsDialogTest,
         return u"er=0"_s;
     };
 
-    frmSettings *d = Open();
+    QPointer<frmSettings> d = Open();
     d->sList->setCurrentRow(2);
     d->OkClicked();
     QCoreApplication::processEvents();
