@@ -28,15 +28,6 @@ QString TwoDigits(qint64 v) {
     return QString::number(v).rightJustified(2, u'0');
 }
 
-// Seconds since `since`, a time of day: one taken before midnight and read after it is a day
-// earlier, not in the future.
-float SecondsSince(float now, float since) {
-    float elapsed = now - since;
-    if (elapsed < 0.0f)
-        elapsed += 86400.0f;
-    return elapsed;
-}
-
 // The planet's name in the planet list text: the third ":"-part of its entry.
 QString PlanetName(const QString &planetListText, qint32 index) {
     const QString entry = planetListText.section(u';', index - 1, index - 1);
@@ -136,10 +127,12 @@ void AlertWatcher::Announce(const Event &event) {
 }
 
 void AlertWatcher::Advance() {
-    const float now = m_sources.services.clock.Now();
-    if (m_lastNow)
-        m_time += SecondsSince(now, *m_lastNow);
-    m_lastNow = now;
+    const Clock &clock = m_sources.services.clock;
+    // On the machine's counter once the wall clock was set: an hour set forward is no hour
+    // in which fleets arrived and queues finished.
+    if (m_last)
+        m_time += SecondsSince(clock, *m_last);
+    m_last = ClockStamp::Take(clock);
 }
 
 void AlertWatcher::AddFleetEvents(std::map<QString, Event> &into) const {
@@ -165,7 +158,7 @@ void AlertWatcher::AddFleetEvents(std::map<QString, Event> &into) const {
 }
 
 void AlertWatcher::AddQueueEvents(std::map<QString, Event> &into) const {
-    const float now = m_sources.services.clock.Now();
+    const Clock &clock = m_sources.services.clock;
     for (qint32 i = 1; i <= m_sources.player.Planets.Count(); ++i) {
         const PlanetRecord &p = m_sources.player.Planets[i];
         if (p.StarNumber == 0)
@@ -192,7 +185,7 @@ void AlertWatcher::AddQueueEvents(std::map<QString, Event> &into) const {
                         .arg(p.PlanetNumber)
                         .arg(queue.left(equals));
             e.Kind = AlertKind::Queue;
-            e.Due = m_time + double(seconds - SecondsSince(now, p.LoadTime));
+            e.Due = m_time + double(seconds - SecondsSince(clock, p.LoadTime));
             e.Title = kind.Title;
             e.Text = planet + u": "_s + item;
             e.Upcoming = planet + u": "_s + kind.Upcoming;
