@@ -11,7 +11,7 @@ PACKAGES=(
     zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
     ngircd xvfb xauth x11-utils xrestop imagemagick openbox xdotool qt6-translations-l10n
     fonts-wine fonts-dejavu-core curl python3 dbus-daemon
-    dpkg-dev file desktop-file-utils appstream lintian man-db
+    dpkg-dev file desktop-file-utils appstream lintian man-db faketime
 )
 
 missing=()
