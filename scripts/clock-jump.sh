@@ -17,6 +17,8 @@
 # Exit status 77 when libfaketime is not installed (scripts/install-deps.sh installs it).
 set -uo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/x-session.sh
+. scripts/x-session.sh
 BUILD="$(cd "${CLOCK_JUMP_BUILD_DIR:-build}" 2>/dev/null && pwd || echo "$PWD/build")"
 # A session ends after this many seconds without a request.
 EXPIRE=6
@@ -52,16 +54,8 @@ chmod 700 "$RUN/runtime"
 export GALVOR_HOME="$RUN/home" XDG_RUNTIME_DIR="$RUN/runtime" GALVOR_NO_KEYRING=1
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-EMU_PID=""
-XVFB_PID=""
-WM_PID=""
-CLIENT_PID=""
-STAMP_PID=""
 cleanup() {
-    for pid in $CLIENT_PID $STAMP_PID $EMU_PID $WM_PID $XVFB_PID; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
+    stop_run_processes
     # What libfaketime leaves behind when a process of it is killed.
     [ -n "$CLIENT_PID" ] && rm -f "/dev/shm/faketime_shm_$CLIENT_PID" "/dev/shm/sem.faketime_sem_$CLIENT_PID"
 }
@@ -93,16 +87,7 @@ tail -n +1 -F "$LOG" 2>/dev/null | while IFS= read -r line; do
 done >"$RUN/requests.log" &
 STAMP_PID=$!
 
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$RUN/display" >"$RUN/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 1 100); do
-    [ -s "$RUN/display" ] && break
-    sleep 0.05
-done
-[ -s "$RUN/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$RUN/display")"
-openbox >"$RUN/openbox.log" 2>&1 &
-WM_PID=$!
+start_x_session || exit 1
 
 "$BUILD/bin/galvor-settings" LOGINHOST="$ADDRESS" GAMEDOMAIN= SITEURL="http://$ADDRESS" \
     GLVUSERNAME=demo SAVEPASS=True AUTOLOAD=True --password GLVPASS=demo \
@@ -132,8 +117,7 @@ count_after() {
 last_request_at() { tail -1 "$RUN/requests.log" | cut -d' ' -f1; }
 
 # The boxes by their titles: the error report, the game's message boxes (titled with the
-# application's name; Qt's 1x1 group leader carries it too and is no box) and the re-login
-# question. Each box is answered with Return, its first button ("OK", "Да"), once.
+# application's name) and the re-login question. Each box is answered with Return, its first button ("OK", "Да"), once.
 REPORT_TITLE='Ошибка в програме'
 MESSAGE_TITLE="Torvek's Galvor Client"
 QUESTION_TITLE='Ошибка - Повторный логин'
@@ -150,8 +134,7 @@ answer_boxes() {
         fi
         [ "$title" = "$REPORT_TITLE" ] ||
             xdotool windowactivate --sync "$id" key Return >/dev/null 2>&1 || true
-    done < <(xwininfo -root -tree 2>/dev/null |
-        grep -E "^ *0x[0-9a-f]+ \"($REPORT_TITLE|$MESSAGE_TITLE|$QUESTION_TITLE)\":" | grep -v ' 1x1+')
+    done < <(open_windows "$REPORT_TITLE|$MESSAGE_TITLE|$QUESTION_TITLE")
 }
 boxes_titled() { tail -n +2 "$RUN/boxes.csv" | cut -d, -f3- | grep -cxF "$1"; }
 
@@ -179,7 +162,10 @@ wait_for 60 idle || fail "the client did not come to rest"
 JUMPS=("+3h" "+2h")
 for step in 0 1; do
     setting=${JUMPS[$step]}
-    echo "$setting" >"$CLOCK_FILE"
+    # In one step: libfaketime rereads the file at every look at the clock, and a file caught
+    # half written would set the clock back to the true time for that look.
+    echo "$setting" >"$CLOCK_FILE.new"
+    mv "$CLOCK_FILE.new" "$CLOCK_FILE"
     AT=$(now)
     logins_before=$(count_after login 0)
     if ! wait_for 15 loaded_after "$AT"; then
@@ -216,23 +202,8 @@ tail -n +2 "$RUN/boxes.csv" | sed 's/^/    /'
 [ "$(boxes_titled "$REPORT_TITLE")" = 0 ] || fail "an error report was shown"
 
 if kill -0 "$CLIENT_PID" 2>/dev/null; then
-    T0=$(date +%s%N)
-    kill -TERM "$CLIENT_PID"
-    for _ in $(seq 1 200); do
-        kill -0 "$CLIENT_PID" 2>/dev/null || break
-        sleep 0.02
-    done
-    if kill -0 "$CLIENT_PID" 2>/dev/null; then
-        fail "the client still ran 4 s after SIGTERM"
-        kill -KILL "$CLIENT_PID" 2>/dev/null
-    fi
-    wait "$CLIENT_PID" 2>/dev/null
-    STATUS=$?
-    EXIT_MS=$((($(date +%s%N) - T0) / 1000000))
+    end_client_with_sigterm "$CLIENT_PID"
     CLIENT_PID=""
-    echo "exit after SIGTERM: $EXIT_MS ms (status $STATUS)"
-    [ "$EXIT_MS" -le 2000 ] || fail "exit took $EXIT_MS ms, more than 2000 ms"
-    [ "$STATUS" = 0 ] || fail "exit status $STATUS after SIGTERM"
 else
     wait "$CLIENT_PID"
     fail "the client ended by itself (status $?)"

@@ -18,7 +18,7 @@ double Reading(clockid_t id) {
 
 // What the counters say happened since the stamp, and how the wall clock moved against them.
 struct Since {
-    float Wall = 0;   // the times of day's difference, with the midnight rule
+    float Wall = 0;   // now's time of day less the stamp's, as it is
     double Boot = 0;  // the boot counter's seconds
     double Drift = 0; // the wall clock's move beyond the counter's, whole days apart
     double Days = 0;  // whole days the wall clock came round

@@ -57,8 +57,9 @@ private:
 inline constexpr double ClockJumpSlack = 5.0;
 
 // Seconds from the stamp to now. While the wall clock runs with the boot counter this is the
-// difference of the times of day, one taken before midnight and read after it being a day
-// earlier; once the wall clock was set (or moved by a day in all) it is the counter's time.
+// difference of the times of day with a day added for each midnight in between (a stamp taken
+// before midnight and read after it is a day earlier, not in the future); once the wall clock
+// was set it is the counter's time.
 float SecondsSince(const Clock &clock, const ClockStamp &since);
 
 // Whether the wall clock was set forward or back since the stamp, or the machine slept for
