@@ -17,6 +17,8 @@ public:
     float Now() const override { return 36000.0f; }
     int DayOfMonth() const override { return 15; }
     QDateTime LocalDateTime() const override { return {}; }
+    double BootSeconds() const override { return 1000.0; }
+    double AwakeSeconds() const override { return 1000.0; }
 };
 
 // Answers every question with "Ok" and shows nothing.

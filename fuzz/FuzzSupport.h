@@ -101,6 +101,8 @@ public:
     QDateTime LocalDateTime() const override {
         return QDateTime(QDate(2026, 12, 15), QTime(10, 0));
     }
+    double BootSeconds() const override { return 1000.0; }
+    double AwakeSeconds() const override { return 1000.0; }
 };
 
 // Answers every box at once: "no" to a question, Cancel to an input box. Counts the boxes and

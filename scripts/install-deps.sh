@@ -12,7 +12,7 @@ PACKAGES=(
     qt6-wayland weston trayer
     ngircd xvfb xauth x11-utils xrestop imagemagick openbox xdotool qt6-translations-l10n
     fonts-wine fonts-dejavu-core curl python3 python3-icalendar dbus-daemon
-    dpkg-dev file desktop-file-utils appstream lintian man-db
+    dpkg-dev file desktop-file-utils appstream lintian man-db faketime
 )
 
 missing=()

@@ -17,6 +17,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
+# shellcheck source=scripts/x-session.sh
+. scripts/x-session.sh
 MINUTES="${1:-}"
 if ! [[ "$MINUTES" =~ ^[0-9]+$ ]] || [ "$MINUTES" -lt 1 ]; then
     echo "usage: $0 MINUTES" >&2
@@ -65,18 +67,7 @@ export GALVOR_HOME="$RUN/home" XDG_RUNTIME_DIR="$RUN/runtime" GALVOR_NO_KEYRING=
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 echo "soak of $MINUTES min, files in $RUN"
 
-EMU_PID=""
-XVFB_PID=""
-WM_PID=""
-CLIENT_PID=""
-STAMP_PID=""
-cleanup() {
-    for pid in $CLIENT_PID $STAMP_PID $EMU_PID $WM_PID $XVFB_PID; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT
+trap stop_run_processes EXIT
 
 free_port() {
     python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
@@ -114,19 +105,7 @@ tail -n +1 -F "$LOG" 2>/dev/null | while IFS= read -r line; do
 done >"$RUN/requests.log" &
 STAMP_PID=$!
 
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$RUN/display" >"$RUN/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 1 100); do
-    [ -s "$RUN/display" ] && break
-    sleep 0.05
-done
-if [ ! -s "$RUN/display" ]; then
-    echo "Xvfb did not start" >&2
-    exit 1
-fi
-export DISPLAY=":$(head -1 "$RUN/display")"
-openbox >"$RUN/openbox.log" 2>&1 &
-WM_PID=$!
+start_x_session || exit 1
 sleep 1
 
 "$BUILD/bin/galvor-settings" FORMWIDTH=16800 FORMHEIGHT=11400 FORMLEFT=600 FORMTOP=450 \
@@ -178,9 +157,6 @@ echo "t_s,window,title" >"$RUN/boxes.csv"
 # it too and is no box). The main window's title is "Torveks Galvor Client".
 REPORT_TITLE='Ошибка в програме'
 BOX_TITLES='Torvek.s Galvor Client|Ошибка - Повторный логин'
-open_windows() {
-    xwininfo -root -tree 2>/dev/null | grep -E "^ *0x[0-9a-f]+ \"($1)\":" | grep -v ' 1x1+'
-}
 error_windows() {
     open_windows "$REPORT_TITLE|$BOX_TITLES" | wc -l
 }
@@ -297,23 +273,8 @@ command -v import >/dev/null 2>&1 && import -window root "$RUN/screen-at-end.png
 
 EXIT_MS=""
 if [ "$CRASHED" = 0 ]; then
-    T0=$(date +%s%N)
-    kill -TERM "$CLIENT_PID"
-    for _ in $(seq 1 200); do
-        kill -0 "$CLIENT_PID" 2>/dev/null || break
-        sleep 0.05
-    done
-    if kill -0 "$CLIENT_PID" 2>/dev/null; then
-        kill -KILL "$CLIENT_PID" 2>/dev/null
-        fail "the client still ran 10 s after SIGTERM"
-    fi
-    wait "$CLIENT_PID" 2>/dev/null
-    STATUS=$?
-    EXIT_MS=$(( ($(date +%s%N) - T0) / 1000000 ))
+    end_client_with_sigterm "$CLIENT_PID"
     CLIENT_PID=""
-    echo "exit after SIGTERM: $EXIT_MS ms (status $STATUS)"
-    [ "$EXIT_MS" -le 2000 ] || fail "exit took $EXIT_MS ms, more than 2000 ms"
-    [ "$STATUS" = 0 ] || fail "exit status $STATUS after SIGTERM"
 fi
 sleep 1
 kill "$STAMP_PID" 2>/dev/null

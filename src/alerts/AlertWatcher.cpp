@@ -108,10 +108,12 @@ void AlertWatcher::Announce(const Event &event) {
 }
 
 void AlertWatcher::Advance() {
-    const float now = m_sources.services.clock.Now();
-    if (m_lastNow)
-        m_time += SecondsSinceTimeOfDay(now, *m_lastNow);
-    m_lastNow = now;
+    const Clock &clock = m_sources.services.clock;
+    // On the machine's counter once the wall clock was set: an hour set forward is no hour
+    // in which fleets arrived and queues finished.
+    if (m_last)
+        m_time += SecondsSince(clock, *m_last);
+    m_last = ClockStamp::Take(clock);
 }
 
 std::map<QString, AlertWatcher::Event> AlertWatcher::CurrentEvents() const {

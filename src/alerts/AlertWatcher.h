@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Clock.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -98,7 +100,7 @@ private:
     bool HasStandingFleet(qint32 number) const;
 
     AlertSources m_sources;
-    std::optional<float> m_lastNow;
+    std::optional<ClockStamp> m_last; // the clock at the last tick
     double m_time = 0; // seconds the watcher has counted since it was made
     std::map<QString, Tracked> m_tracked;
     std::optional<qint32> m_messageCount; // unset until the first player summary

@@ -27,18 +27,17 @@ void MarkDailyMapDone(AppState &state) {
 }
 
 void EnterSection(AppState &state, ClientOperations &ops, int section) {
-    const float now = state.clock.Now();
     switch (section) {
     case 1:
     case 6:
     case 8:
-        if (IsStale(state.SummaryLoadTime, now))
+        if (IsStale(state.SummaryLoadTime, state.clock))
             ops.LoadPlayerSummary();
         break;
     case 2:
         if (state.NoDailyMapUpdate)
             break;
-        if (IsStale(state.FleetLoadTime, now))
+        if (IsStale(state.FleetLoadTime, state.clock))
             ops.LoadFleets();
         // Only a refresh that replaced the map counts as the day's: after a failed one the
         // next entry to the map tries again.
@@ -46,7 +45,7 @@ void EnterSection(AppState &state, ClientOperations &ops, int section) {
             MarkDailyMapDone(state);
         break;
     case 3:
-        if (IsStale(state.FleetLoadTime, now))
+        if (IsStale(state.FleetLoadTime, state.clock))
             ops.LoadFleets();
         break;
     case 4:
@@ -69,10 +68,9 @@ void RunRefreshSchedule(AppState &state, ClientOperations &ops) {
     // behind it.
     if (state.SessionKey.isEmpty() || state.prompts.OpenBoxes() > 0)
         return;
-    if (state.FleetBackoff.Due(IsStale(state.FleetLoadTime, state.clock.Now()), state.clock.Now()))
+    if (state.FleetBackoff.Due(IsStale(state.FleetLoadTime, state.clock), state.clock.Now()))
         ops.LoadFleets();
-    if (state.SummaryBackoff.Due(IsStale(state.SummaryLoadTime, state.clock.Now()),
-                                 state.clock.Now()))
+    if (state.SummaryBackoff.Due(IsStale(state.SummaryLoadTime, state.clock), state.clock.Now()))
         ops.LoadPlayerSummary();
     if (IsStale(state.DayMessageCheckTime, state.clock.Now()) && state.CheckDayMessage) {
         ops.ShowDayMessage(false);

@@ -208,10 +208,7 @@ DriftingFleets ParseDriftingFleets(const QString &answer, const FleetFieldFailur
 }
 
 float FleetElapsedSeconds(const FleetsState &fleets, const Services &services) {
-    float elapsed = services.clock.Now() - fleets.FleetLoadTime;
-    if (elapsed < 0.0f)
-        elapsed += 86400.0f;
-    return elapsed;
+    return SecondsSince(services.clock, fleets.FleetLoadTime);
 }
 
 namespace {
@@ -259,7 +256,7 @@ ListOutcome LoadFleetList(FleetsState &fleets, RequestChannel &channel, const QS
         ShowErrorReport(channel.services, ReportKind::FleetData, failures.front().RuntimeError,
                         answer, steps);
         // A failure restarts the refresh wait, so a damaged answer is not fetched again at once.
-        fleets.FleetLoadTime = channel.services.clock.Now();
+        fleets.FleetLoadTime = ClockStamp::Take(channel.services.clock);
     }
     return {requestFailed, !failures.empty()};
 }
@@ -280,7 +277,7 @@ void LoadFleets(FleetsState &fleets, RequestChannel &channel) {
     // The flight times of the lists kept after a failure still count from their own load.
     const Clock &clock = channel.services.clock;
     if (!requestFailed)
-        fleets.FleetLoadTime = clock.Now();
+        fleets.FleetLoadTime = ClockStamp::Take(clock);
     // A request that failed is tried again after the backoff's wait, without a window. A
     // damaged answer waits the whole refresh time, so its report does not come back soon.
     if (requestFailed && !reported)

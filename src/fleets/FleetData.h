@@ -81,9 +81,9 @@ ForeignFleets ParseForeignFleets(const QString &answer, const FleetFieldFailure 
 DriftingFleets ParseDriftingFleets(const QString &answer, const FleetFieldFailure &onFailure = {});
 
 // Seconds since the fleet lists were loaded, which every timer of a fleet counts from (time
-// left = RemainingTime − this). The clock counts from midnight, so a load before midnight
-// seen after it is a day earlier, not in the future: otherwise every fleet would jump back
-// until the next load.
+// left = RemainingTime − this). A load before midnight seen after it is a day earlier, not in
+// the future; after the wall clock was set the machine's counter measures instead, so the
+// fleets neither all arrive at once nor fall back by an hour or a day.
 float FleetElapsedSeconds(const FleetsState &fleets, const Services &services);
 
 // Sends "o4=1", "o5=1" and "o6=1" and replaces the three fleet lists in that order; sets

@@ -146,6 +146,6 @@ PlanetRecord LoadPlanetDetails(PlayerState &player, RequestChannel &channel, qin
 
     if (const qint32 error = FillPlanetDetails(*stored, value.split(u'#')); error != 0)
         return Failed(channel.services, error, index);
-    stored->LoadTime = channel.services.clock.Now();
+    stored->LoadTime = ClockStamp::Take(channel.services.clock);
     return *stored;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "base/OneBasedList.h"
 
 #include <QList>
@@ -47,7 +48,7 @@ struct PlanetRecord {
     QString TradeShipStore; // 25
     QString Detail26;
     qint32 Detail27 = 0;
-    float LoadTime = 0; // seconds since midnight when the details were stored
+    ClockStamp LoadTime; // when the details were stored (seconds since midnight)
     bool BuildOptionsLoaded = false;
     QList<BuildOptionRecord> BuildOptions;
 };

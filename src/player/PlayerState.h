@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "base/RefreshBackoff.h"
 #include "player/PlanetRecord.h"
 
@@ -23,7 +24,7 @@ struct PlayerState {
     PlanetList Planets;
 
     // Seconds since midnight of the last summary (0: never); failed ones wait longer each time.
-    float SummaryLoadTime = 0;
+    ClockStamp SummaryLoadTime;
     RefreshBackoff SummaryBackoff;
     // Called after each successful player summary (the history keeps a snapshot); null: none.
     std::function<void()> SummaryLoaded;

@@ -52,7 +52,7 @@ void LoadPlayerSummary(PlayerState &player, RequestChannel &channel) {
     player.Planets = PlanetList(PlanetCount(player.PlanetListText));
     if (MainFormApi *mainForm = channel.services.MainForm)
         mainForm->RefreshPlanetViews();
-    player.SummaryLoadTime = channel.services.clock.Now();
+    player.SummaryLoadTime = ClockStamp::Take(channel.services.clock);
     player.SummaryBackoff.Reset();
     if (player.SummaryLoaded)
         player.SummaryLoaded();

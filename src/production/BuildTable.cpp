@@ -38,7 +38,7 @@ Construction ConstructionOf(const Clock &clock, const PlanetRecord &planet) {
     const QString seconds = equals < 0 ? QString() : planet.ConstructionQueue.mid(equals + 1);
     c.Running = true;
     c.Number = ReadNumber(number);
-    c.TimeLeft = DurationText(ReadSingle(seconds) - (clock.Now() - planet.LoadTime));
+    c.TimeLeft = DurationText(ReadSingle(seconds) - SecondsSince(clock, planet.LoadTime));
     return c;
 }
 

@@ -42,7 +42,7 @@ QString QueueRow(CataloguesState &catalogues, RequestChannel &channel, const Pla
         break;
     }
     // Read after the lookup, which may have waited for the server.
-    const float left = seconds - (channel.services.clock.Now() - planet.LoadTime);
+    const float left = seconds - SecondsSince(channel.services.clock, planet.LoadTime);
     return caption + name + u" (Время "_s + DurationText(left) + u')' + LineBreak;
 }
 

@@ -140,7 +140,6 @@ void AddFleetEvents(const PlayerState &player, const FleetsState &fleets, const 
 void AddQueueEvents(const PlayerState &player, const CataloguesState &catalogues,
                     const Services &services, const QStringList &entries,
                     std::vector<ComingEvent> &into) {
-    const float now = services.clock.Now();
     for (qint32 i = 1; i <= player.Planets.Count(); ++i) {
         const PlanetRecord &p = player.Planets[i];
         if (p.StarNumber == 0)
@@ -161,7 +160,7 @@ void AddQueueEvents(const PlayerState &player, const CataloguesState &catalogues
                         .arg(p.StarNumber)
                         .arg(p.PlanetNumber)
                         .arg(queue.left(equals));
-            e.SecondsLeft = double(seconds - SecondsSinceTimeOfDay(now, p.LoadTime));
+            e.SecondsLeft = double(seconds - SecondsSince(services.clock, p.LoadTime));
             e.Place = planet;
             e.Item = ItemName(catalogues, kind.Kind, number);
             if (e.Item.isEmpty())
@@ -195,13 +194,6 @@ bool HasRepeats(const std::vector<ComingEvent> &all) {
 }
 
 } // namespace
-
-float SecondsSinceTimeOfDay(float now, float since) {
-    float elapsed = now - since;
-    if (elapsed < 0.0f)
-        elapsed += 86400.0f;
-    return elapsed;
-}
 
 bool IsFleetEvent(ComingEventKind kind) {
     return kind == ComingEventKind::FleetArrival || kind == ComingEventKind::FleetReturn ||

@@ -25,10 +25,6 @@ enum class ComingEventKind {
 
 bool IsFleetEvent(ComingEventKind kind);
 
-// Seconds from `since` to `now`, both times of day: one taken before midnight and read after
-// it is a day earlier, not in the future.
-float SecondsSinceTimeOfDay(float now, float since);
-
 // One event as the client's caches tell it, counted as the sections count their timers.
 struct ComingEvent {
     ComingEventKind Kind = ComingEventKind::FleetArrival;

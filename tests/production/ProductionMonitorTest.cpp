@@ -103,7 +103,7 @@ TEST_F(ProductionMonitorTest, all_planets_lists_those_with_work_and_asks_each_on
 
     // A new planet list holds no details: the next tick asks for them again.
     state.Planets = PlanetList(3);
-    state.SummaryLoadTime += 700;
+    state.SummaryLoadTime = state.SummaryLoadTime + 700;
     monitor.TableText();
     EXPECT_EQ(DetailRequests(), 6);
 }
@@ -120,7 +120,7 @@ TEST_F(ProductionMonitorTest, a_planet_whose_details_fail_is_asked_and_reported_
     EXPECT_EQ(prompts.Reports.size(), 1u);
 
     state.Planets = PlanetList(3);
-    state.SummaryLoadTime += 700;
+    state.SummaryLoadTime = state.SummaryLoadTime + 700;
     monitor.TableText();
     EXPECT_EQ(DetailRequests(), 6) << "a new list is asked again";
 }

@@ -23,11 +23,11 @@ public:
         if (ForwardSummary)
             ClientActions::LoadPlayerSummary();
         else
-            State().SummaryLoadTime = State().clock.Now();
+            State().SummaryLoadTime = ClockStamp::Take(State().clock);
     }
     void LoadFleets() override {
         Calls << QStringLiteral("fleets");
-        State().FleetLoadTime = State().clock.Now();
+        State().FleetLoadTime = ClockStamp::Take(State().clock);
     }
     bool RefreshStarMap() override {
         Calls << QStringLiteral("map");
