@@ -1,6 +1,7 @@
 #include "messages/MessageStore.h"
 
 #include "base/Clock.h"
+#include "base/FieldLimits.h"
 #include "base/Numbers.h"
 #include "base/Services.h"
 #include "base/UserPrompts.h"
@@ -46,10 +47,10 @@ void AddRecord(c_MessageCollection &into, QStringView record) {
     }
     c_MessageIndexs &m = into.Add();
     m.tMessageNumber = ToInt32(ReadNumber(HeaderField(header, 1))).value_or(0);
-    m.tMessageSender = HeaderField(header, 2).toString();
-    m.tMessageDate = HeaderField(header, 3).toString();
-    m.tMessageSub = HeaderField(header, 4).toString();
-    m.tMassegaBody = MarkupToText(body.toString());
+    m.tMessageSender = CutField(HeaderField(header, 2), FieldLimits::Nick);
+    m.tMessageDate = CutField(HeaderField(header, 3), FieldLimits::MessageDate);
+    m.tMessageSub = CutField(HeaderField(header, 4), FieldLimits::MessageSubject);
+    m.tMassegaBody = CutField(MarkupToText(body.toString()), FieldLimits::MessageBody);
 }
 
 } // namespace

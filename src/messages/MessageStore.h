@@ -12,7 +12,8 @@ struct RequestChannel;
 // Every record is introduced by "ms=" ("&ms=" after the first); text before the first record
 // is ignored. A record is a header of four "#"-separated fields (number, sender, date,
 // subject; a missing one is empty), "<#>", the body and "<#>"; text after the second "<#>" is
-// ignored and without any "<#>" the body is empty.
+// ignored and without any "<#>" the body is empty. Each field is cut to the bound of its kind
+// (FieldLimits), the body after its conversion.
 c_MessageCollection ParseMessagesAnswer(const QString &answer);
 
 // True when a record of the collection has the number; false for a missing collection.
