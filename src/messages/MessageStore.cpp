@@ -144,9 +144,10 @@ QStringList MessageFetchLists(const QString &numbers) {
     const auto trim = [&found] {
         std::stable_sort(found.begin(), found.end(),
                          [](const Number &a, const Number &b) { return a.Value > b.Value; });
-        found.erase(std::unique(found.begin(), found.end(),
-                                [](const Number &a, const Number &b) { return a.Value == b.Value; }),
-                    found.end());
+        found.erase(
+            std::unique(found.begin(), found.end(),
+                        [](const Number &a, const Number &b) { return a.Value == b.Value; }),
+            found.end());
         if (found.size() > MessageBounds::PerFetch)
             found.resize(MessageBounds::PerFetch);
     };
