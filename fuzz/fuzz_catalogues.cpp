@@ -3,9 +3,22 @@
 // answer, NUL, the file's bytes.
 #include "FuzzSupport.h"
 
+#include "base/FieldLimits.h"
 #include "catalogues/Catalogues.h"
 
 namespace {
+
+// Every entry as the table keeps it: within its bounds and without a control character.
+bool Stored(const CatalogueTable &table) {
+    for (qint32 n = 1; n <= CatalogueSlots; ++n) {
+        const QString entry = table.Entry(n);
+        if (!IsStoredForm(entry, FieldLimits::CatalogueEntry, {}) ||
+            entry.section(u'#', 1, 1).size() > FieldLimits::ItemName ||
+            entry.section(u'#', 2, 2).size() > FieldLimits::ItemDescription)
+            return false;
+    }
+    return true;
+}
 
 bool SameEntries(const CatalogueTable &a, const CatalogueTable &b) {
     for (qint32 n = 1; n <= CatalogueSlots; ++n) {
@@ -27,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const CatalogueInfo building = LookupBuilding(client.state, client.state.Channel, 7);
         FUZZ_CHECK(component.Name.size() + component.Description.size() <= answer.size());
         FUZZ_CHECK(building.Name.size() + building.Description.size() <= answer.size());
+        FUZZ_CHECK(Stored(client.state.ComponentCatalogue) &&
+                   Stored(client.state.BuildingCatalogue));
         // Outside the table: asked, never kept.
         LookupComponent(client.state, client.state.Channel, CatalogueSlots + 1);
         FUZZ_CHECK(client.state.ComponentCatalogue.Entry(CatalogueSlots + 1).isEmpty());
@@ -35,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // In memory: the text of a table sets the same table.
     CatalogueTable table;
     table.SetFileText(fuzz::Answer(p[1]));
+    FUZZ_CHECK(Stored(table));
     CatalogueTable again;
     again.SetFileText(table.FileText());
     FUZZ_CHECK(SameEntries(table, again));

@@ -1,7 +1,9 @@
 // The "Maplist.txt" file: read, written and read again it must give the same catalogue, both
-// in memory and through the data folder's file.
+// in memory and through the data folder's file; every name read is in the form the file
+// keeps, and a star named with the whole input reads back with its name cleaned.
 #include "FuzzSupport.h"
 
+#include "base/FieldLimits.h"
 #include "starmap/StarCatalogue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -15,9 +17,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     });
     FUZZ_CHECK(first.Count() == MapListLineCount(text));
     FUZZ_CHECK(failures <= 9 * first.Count());
+    for (const StarRecord &s : first.Stars())
+        FUZZ_CHECK(IsStoredForm(s.Name, FieldLimits::StarName, u":"));
     const QString written = MapListText(first);
     const StarCatalogue second = ParseMapList(DecodeCp1251(EncodeCp1251(written)));
     FUZZ_CHECK(second == first);
+
+    StarCatalogue named;
+    StarRecord star;
+    star.Number = 57;
+    star.Name = text;
+    star.X = -1;
+    named.Append(star);
+    star.Name = StoredStarName(text);
+    StarCatalogue cleaned;
+    cleaned.Append(star);
+    FUZZ_CHECK(ParseMapList(DecodeCp1251(EncodeCp1251(MapListText(named)))) == cleaned);
 
     // Through the file, with every question after a failed field answered "no".
     fuzz::FuzzClient client;

@@ -1,6 +1,7 @@
-// The "z=" answer reader: any answer fills the five slots without reading outside it, and
-// reading the same answer again changes nothing more.
+// The "z=" answer reader: any answer fills the five slots without reading outside it, every
+// nick in the form the cache keeps, and reading the same answer again changes nothing more.
 #include "base/Cp1251.h"
+#include "base/FieldLimits.h"
 #include "starmap/StarInfo.h"
 
 #include <cstddef>
@@ -16,6 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                         QStringLiteral("d"), QStringLiteral("e")};
     for (StarInfoRecord *entry : {&blank, &filled}) {
         ApplyStarInfoAnswer(answer, *entry);
+        for (const QString &nick : entry->OwnerNick) {
+            if (!IsStoredForm(nick, FieldLimits::Nick, u";:"))
+                __builtin_trap();
+        }
         const StarInfoRecord once = *entry;
         ApplyStarInfoAnswer(answer, *entry);
         if (!(once == *entry))

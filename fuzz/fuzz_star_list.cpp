@@ -3,6 +3,7 @@
 // text that marks the own stars.
 #include "FuzzSupport.h"
 
+#include "base/FieldLimits.h"
 #include "protocol/AnswerFields.h"
 #include "starmap/MapRefresh.h"
 #include "starmap/StarCatalogue.h"
@@ -41,8 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
 
     const StarCatalogue &stars = client.state.StarList;
-    for (const StarRecord &s : stars.Stars())
+    for (const StarRecord &s : stars.Stars()) {
         FUZZ_CHECK(s.StarKind <= 9 && s.Marker >= 0 && s.Marker <= 9 && (s.OwnFlags & ~1) == 0);
+        FUZZ_CHECK(IsStoredForm(s.Name, FieldLimits::StarName, u":"));
+    }
     // What the close writes is what the next start reads, byte for byte through the code page.
     const QByteArray file = EncodeCp1251(MapListText(stars));
     FUZZ_CHECK(MapListLineCount(DecodeCp1251(file)) == stars.Count());

@@ -2,6 +2,7 @@
 
 #include "base/Cp1251.h"
 #include "base/DataFile.h"
+#include "base/FieldLimits.h"
 #include "base/Numbers.h"
 #include "base/Settings.h"
 #include "catalogues/CataloguesState.h"
@@ -29,7 +30,8 @@ CatalogueInfo Lookup(RequestChannel &channel, CatalogueTable &table, const QStri
     // A slot is trusted only when it names its own number: a hand-edited or shifted file
     // must not put one item's name on another.
     if (entry.isEmpty() || ReadNumber(SplitField(entry, 1, u"#"_s, false)) != double(number)) {
-        entry = GetField(GameRequest(channel, key + u'=' + QString::number(number)), key);
+        entry = StoredCatalogueEntry(
+            GetField(GameRequest(channel, key + u'=' + QString::number(number)), key));
         table.SetEntry(number, entry);
     }
     return {SplitField(entry, 2, u"#"_s, false), SplitField(entry, 3, u"#"_s, false)};
@@ -58,13 +60,34 @@ void SaveFile(const ClientSettings &settings, const QString &name, const Catalog
 
 } // namespace
 
+QString StoredCatalogueEntry(QStringView entry) {
+    // The number, the name and the description, each cut to its bound; the unused parts
+    // behind them as they are, within the bound of the whole.
+    const qsizetype limits[] = {FieldLimits::CatalogueEntry, FieldLimits::ItemName,
+                                FieldLimits::ItemDescription};
+    QString kept;
+    qsizetype from = 0;
+    for (int k = 0; k < 3 && from <= entry.size(); ++k) {
+        qsizetype end = entry.indexOf(u'#', from);
+        if (end < 0)
+            end = entry.size();
+        if (k > 0)
+            kept += u'#';
+        kept += CutField(entry.sliced(from, end - from), limits[k]);
+        from = end + 1;
+    }
+    if (from <= entry.size())
+        kept += CutField(entry.sliced(from - 1), FieldLimits::CatalogueEntry);
+    return StoredField(kept, FieldLimits::CatalogueEntry, {});
+}
+
 QString CatalogueTable::Entry(qint32 number) const {
     return InRange(number) ? m_entries[size_t(number - 1)] : QString();
 }
 
 void CatalogueTable::SetEntry(qint32 number, const QString &entry) {
     if (InRange(number))
-        m_entries[size_t(number - 1)] = entry;
+        m_entries[size_t(number - 1)] = StoredCatalogueEntry(entry);
 }
 
 QString CatalogueTable::FileText() const {
@@ -76,9 +99,20 @@ QString CatalogueTable::FileText() const {
 }
 
 void CatalogueTable::SetFileText(const QString &text) {
-    const QStringList pieces = text.split(LineBreak);
-    for (qint32 k = 0; k < CatalogueSlots; ++k)
-        m_entries[size_t(k)] = k < pieces.size() ? pieces[k] : QString();
+    // Only the first 150 pieces are looked at, however long the file.
+    const QStringView all(text);
+    qsizetype from = 0;
+    for (qint32 k = 0; k < CatalogueSlots; ++k) {
+        if (from > all.size()) {
+            m_entries[size_t(k)].clear();
+            continue;
+        }
+        qsizetype end = all.indexOf(LineBreak, from);
+        if (end < 0)
+            end = all.size();
+        m_entries[size_t(k)] = StoredCatalogueEntry(all.sliced(from, end - from));
+        from = end + LineBreak.size();
+    }
 }
 
 CatalogueInfo LookupComponent(CataloguesState &catalogues, RequestChannel &channel, qint32 number) {

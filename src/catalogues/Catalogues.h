@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 #include <array>
@@ -23,19 +24,25 @@ struct CatalogueInfo {
     QString Description;
 };
 
+// An entry as a catalogue keeps it: the name cut to FieldLimits::ItemName characters, the
+// description to FieldLimits::ItemDescription, the whole to FieldLimits::CatalogueEntry (the
+// number leads, so it is never cut), and control characters made blanks, so an entry can never
+// split the file's lines.
+QString StoredCatalogueEntry(QStringView entry);
+
 // A cache of the server's answers: slot n holds the answer value for number n (1 to 150),
 // "#"-parts number, name, description; an empty slot has not been looked up.
 class CatalogueTable {
 public:
     // Empty outside 1 to 150.
     QString Entry(qint32 number) const;
-    // Ignored outside 1 to 150.
+    // Ignored outside 1 to 150; kept as StoredCatalogueEntry has it.
     void SetEntry(qint32 number, const QString &entry);
 
     // The file text: the 150 entries joined by CR LF, no line break after the last.
     QString FileText() const;
-    // Piece k of the text split at CR LF goes to slot k + 1, the first 150 pieces; slots
-    // without a piece become empty.
+    // Piece k of the text split at CR LF goes to slot k + 1 (as SetEntry keeps it), the first
+    // 150 pieces; slots without a piece become empty.
     void SetFileText(const QString &text);
 
 private:

@@ -1,5 +1,6 @@
 #include "catalogues/ProjectCache.h"
 
+#include "base/FieldLimits.h"
 #include "base/Numbers.h"
 #include "catalogues/CataloguesState.h"
 #include "protocol/AnswerFields.h"
@@ -26,7 +27,7 @@ ProjectRecord ParseProject(const QString &value) {
 
     ProjectRecord p;
     p.Number = number(0);
-    p.Name = text(1);
+    p.Name = CutField(text(1), FieldLimits::ItemName);
     p.HullNumber = number(2);
     p.HullLevel = number(3);
     p.Active = number(4);

@@ -35,7 +35,8 @@ struct ProjectRecord {
 // The projects asked from the server this run, 1-based; it only grows and is never saved.
 using ProjectList = OneBasedList<ProjectRecord>;
 
-// A project from the "#"-parts of a "pr" value; missing or unreadable numbers stay 0.
+// A project from the "#"-parts of a "pr" value; missing or unreadable numbers stay 0. The
+// name keeps its first FieldLimits::ItemName characters.
 ProjectRecord ParseProject(const QString &value);
 
 // The project with that number, from the cache or asked with "pr=". Project 1, the spy probe,

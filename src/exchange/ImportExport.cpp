@@ -7,6 +7,7 @@
 #include "base/UserPrompts.h"
 #include "exchange/MapArchive.h"
 #include "exchange/MapText.h"
+#include "protocol/AnswerFields.h"
 #include "starmap/LoadSaveProgress.h"
 #include "starmap/StarFields.h"
 #include "starmap/StarInfo.h"
@@ -48,31 +49,11 @@ private:
     ProgressBar *m_bar = nullptr;
 };
 
-void setNumber(QStringView field, qint32 &into) {
-    if (const auto v = starfields::ReadInt32(field))
-        into = *v;
-}
-
-// Slot part k (0-based) of `slots` into the entry; a field the text lacks keeps its value.
-void setSlot(StarInfoRecord &e, int i, QStringView part) {
-    QStringView f[8];
-    const qsizetype found = starfields::SplitInto(part, u':', f, 8);
-    qint32 *numbers[8] = {&e.PlanetNumber[i], &e.Picture[i],      &e.Atmosphere[i],
-                          &e.Temperature[i],  &e.Resource[i],     nullptr,
-                          &e.OwnerRating[i],  &e.FleetsInOrbit[i]};
-    for (qsizetype k = 0; k < found; ++k) {
-        if (numbers[k])
-            setNumber(f[k], *numbers[k]);
-        else
-            e.OwnerNick[i] = f[k].toString();
-    }
-}
-
 void fillSlots(StarInfoRecord &e, qint32 star, QStringView slots, float now) {
     QStringView parts[StarInfoRecord::SlotCount];
     const qsizetype found = starfields::SplitInto(slots, u';', parts, StarInfoRecord::SlotCount);
     for (qsizetype k = 0; k < found; ++k)
-        setSlot(e, int(k), parts[k]);
+        ReadStarInfoSlot(parts[k], int(k) + 1, e);
     e.Star = star;
     e.Stamp = now;
 }
@@ -254,6 +235,19 @@ std::optional<ImportSummary> PutExchangeData(AppState &state, const ExchangeRequ
     if (request.ToFile) {
         if (!request.TargetPath.isEmpty())
             WriteExchangeArchive(state.prompts, request.TargetPath, data, request.Compress ? 1 : 0);
+        return std::nullopt;
+    }
+
+    // An import obeys the bound of the server's star list: a small archive can unpack to
+    // millions of lines, and every later start would have to carry them.
+    const QString tooMany = u"в источнике больше %1 %2; своя карта не изменена"_s;
+    if (MapListLineCount(data.StarsText) > ListBounds::MaxStars) {
+        showError(state.prompts, tooMany.arg(ListBounds::MaxStars).arg(u"звёзд"_s));
+        return std::nullopt;
+    }
+    if (MapListLineCount(data.DetailsText) > ListBounds::MaxStars) {
+        showError(state.prompts,
+                  tooMany.arg(ListBounds::MaxStars).arg(u"строк сведений о планетах"_s));
         return std::nullopt;
     }
 

@@ -50,8 +50,10 @@ std::optional<MapExchangeData> GetExchangeData(AppState &state, const ExchangeRe
 // Delivers the texts to the target. Into a file: an archive of two entries, written whole;
 // an empty path writes nothing. Into the own map: everything is read first, and only a
 // complete, valid map replaces the catalogue and merges the details, so a damaged import
-// changes nothing; an empty source empties the own map only after the player agrees. Returns
-// what an import changed, nothing when nothing was changed.
+// changes nothing; a source of more star lines or details lines than the server's star list
+// may hold (ListBounds::MaxStars) is refused with a message; an empty source empties the own
+// map only after the player agrees. Returns what an import changed, nothing when nothing was
+// changed.
 std::optional<ImportSummary> PutExchangeData(AppState &state, const ExchangeRequest &request,
                                              const MapExchangeData &data);
 

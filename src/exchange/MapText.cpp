@@ -3,6 +3,7 @@
 #include "base/Cp1251.h"
 #include "base/UserPrompts.h"
 #include "exchange/MapArchive.h"
+#include "protocol/AnswerFields.h"
 #include "starmap/MapRefresh.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -51,11 +52,6 @@ std::optional<QString> MapTextBodyToStarLines(QStringView body, int *emptyEntrie
     StarListParse parsed = ParseStarListValue(entries);
     if (parsed.Malformed)
         return std::nullopt;
-    // A star line cannot hold a line break; one inside a name would split the star in two.
-    for (StarRecord &star : parsed.Stars.Stars()) {
-        star.Name.replace(u'\r', u' ');
-        star.Name.replace(u'\n', u' ');
-    }
     return MapListText(parsed.Stars);
 }
 
@@ -72,6 +68,13 @@ std::optional<QString> ConvertMapText(UserPrompts &prompts, const QString &path,
     const auto [marker, body] = firstLine(text);
     if (marker != MapTextMarker) {
         prompts.Message(u"Неверный формат файла"_s, QString());
+        return std::nullopt;
+    }
+    // A map holds no more stars than the server's star list may.
+    if (body.count(u';') > ListBounds::MaxStars) {
+        prompts.Message(u"Файл карты "_s + path +
+                            u" не загружен: в нём больше %1 звёзд."_s.arg(ListBounds::MaxStars),
+                        QString(), PromptIcon::Error);
         return std::nullopt;
     }
     int empty = 0;

@@ -19,13 +19,14 @@ bool IsNotMapText(UserPrompts &prompts, const QString &path);
 bool IsMapText(const QByteArray &bytes);
 
 // The star lines ("Maplist.txt" lines, OwnFlags 0) of a map text's body. Empty entries are
-// skipped (`emptyEntries` counts them); a line break inside a name becomes a blank; nothing
-// when an entry cannot be read.
+// skipped (`emptyEntries` counts them); names are kept as StoredStarName has them (a line
+// break inside one becomes a blank); nothing when an entry cannot be read.
 std::optional<QString> MapTextBodyToStarLines(QStringView body, int *emptyEntries = nullptr);
 
 // The star lines of a map text file. "Неверный формат файла" for a file without the marker,
 // one "Сбой информации" however many empty entries there are, and a message naming the file
-// when an entry cannot be read; nothing then, nor when the file cannot be read.
+// when an entry cannot be read or it holds more stars than the server's star list may
+// (ListBounds::MaxStars); nothing then, nor when the file cannot be read.
 std::optional<QString> ConvertMapText(UserPrompts &prompts, const QString &path);
 // The same on the file's bytes already read.
 std::optional<QString> ConvertMapText(UserPrompts &prompts, const QString &path,

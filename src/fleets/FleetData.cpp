@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/ErrorReport.h"
+#include "base/FieldLimits.h"
 #include "base/Numbers.h"
 #include "base/RuntimeErrors.h"
 #include "base/Services.h"
@@ -73,9 +74,10 @@ public:
         const QStringView p = Part(0);
         Number(u"Number"_s, p.size() > 3 ? p.sliced(3) : QStringView(), into);
     }
+    // The fleet's name, cut to the bound of its kind.
     void Text(const QString &field, qsizetype i, QString &into) const {
         if (Has(i))
-            into = Part(i).toString();
+            into = CutField(Part(i), FieldLimits::FleetName);
         else
             Fail(field, RuntimeError::SubscriptOutOfRange);
     }
@@ -95,7 +97,7 @@ public:
         number(0, u"Star"_s, star);
         number(1, u"Planet"_s, planet);
         if (sub.size() > 2)
-            name = sub[2].toString();
+            name = CutField(sub[2], FieldLimits::StarName);
         else
             Fail(group + u"Name"_s, RuntimeError::SubscriptOutOfRange);
         number(3, u"X"_s, x);

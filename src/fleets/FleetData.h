@@ -75,7 +75,9 @@ using FleetFieldFailure = std::function<void(const FleetStepFailure &)>;
 // An answer past them is malformed: the parsers then report one failure and read nothing.
 bool FleetItemsFit(const QString &answer);
 
-// The three answers: "&"-separated items, one fleet each (an empty answer has none).
+// The three answers: "&"-separated items, one fleet each (an empty answer has none). Star
+// and fleet names keep their first FieldLimits::StarName and FieldLimits::FleetName
+// characters.
 OwnFleets ParseOwnFleets(const QString &answer, const FleetFieldFailure &onFailure = {});
 ForeignFleets ParseForeignFleets(const QString &answer, const FleetFieldFailure &onFailure = {});
 DriftingFleets ParseDriftingFleets(const QString &answer, const FleetFieldFailure &onFailure = {});

@@ -1,5 +1,6 @@
 #include "fleets/FleetDetails.h"
 
+#include "base/FieldLimits.h"
 #include "base/Numbers.h"
 #include "protocol/AnswerFields.h"
 #include "protocol/Session.h"
@@ -49,7 +50,7 @@ FleetOrderRecord ParseOrder(QStringView entry) {
     FleetOrderRecord order;
     order.Sequence = r.NumberBefore(u'-');
     order.OrderCode = r.NumberBefore(u'=');
-    order.Parameter = r.Rest().toString();
+    order.Parameter = CutField(r.Rest(), FieldLimits::OrderParameter);
     return order;
 }
 

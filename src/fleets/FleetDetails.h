@@ -39,7 +39,8 @@ struct FleetDetails {
 
 // The value of "ft": "#"-parts unused number, orders, hold, survivability, shields, helium.
 // Lists count their ";"-terminated entries; whatever is missing or unreadable reads as 0 or
-// empty, so any text gives a result.
+// empty, so any text gives a result. An order's text keeps its first
+// FieldLimits::OrderParameter characters.
 FleetDetails ParseFleetDetails(const QString &value);
 
 // Sends "ft=" and the fleet's number and reads the answer; nothing is kept, each call asks.

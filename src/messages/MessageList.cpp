@@ -2,6 +2,7 @@
 
 #include "base/Cp1251.h"
 #include "base/DataFile.h"
+#include "base/FieldLimits.h"
 #include "base/Numbers.h"
 #include "base/Settings.h"
 #include "messages/MessagesState.h"
@@ -16,12 +17,12 @@ namespace {
 // Far beyond any real archive; a bigger file is not read into memory.
 constexpr qint64 MaximumFileSize = qint64(256) << 20;
 
-void AppendField(QString &text, const QString &field) {
-    if (!field.contains(QChar(0)) && !field.contains(u"\r\n")) {
+void AppendField(QString &text, const QString &field, qsizetype limit) {
+    if (field.size() <= limit && !field.contains(QChar(0)) && !field.contains(u"\r\n")) {
         text += field;
         return;
     }
-    QString clean = field;
+    QString clean = CutField(field, limit);
     clean.remove(QChar(0));
     clean.replace(u"\r\n"_s, u". "_s);
     text += clean;
@@ -32,15 +33,15 @@ void AppendField(QString &text, const QString &field) {
 QByteArray MessageListBytes(const c_MessageCollection &messages) {
     QString text;
     for (const c_MessageIndexs &m : messages) {
-        AppendField(text, m.tMassegaBody);
+        AppendField(text, m.tMassegaBody, FieldLimits::MessageBody);
         text += QChar(0);
-        AppendField(text, m.tMessageDate);
+        AppendField(text, m.tMessageDate, FieldLimits::MessageDate);
         text += QChar(0);
         text += QString::number(m.tMessageNumber);
         text += QChar(0);
-        AppendField(text, m.tMessageSender);
+        AppendField(text, m.tMessageSender, FieldLimits::Nick);
         text += QChar(0);
-        AppendField(text, m.tMessageSub);
+        AppendField(text, m.tMessageSub, FieldLimits::MessageSubject);
         text += u"\r\n";
     }
     return EncodeCp1251(text);
@@ -63,19 +64,19 @@ c_MessageCollection ParseMessageList(QByteArrayView bytes) {
             const QStringView value = record.mid(from, to - from);
             switch (field) {
             case 1:
-                m.tMassegaBody = value.toString();
+                m.tMassegaBody = CutField(value, FieldLimits::MessageBody);
                 break;
             case 2:
-                m.tMessageDate = value.toString();
+                m.tMessageDate = CutField(value, FieldLimits::MessageDate);
                 break;
             case 3:
                 m.tMessageNumber = ToInt32(ReadNumber(value)).value_or(0);
                 break;
             case 4:
-                m.tMessageSender = value.toString();
+                m.tMessageSender = CutField(value, FieldLimits::Nick);
                 break;
             default:
-                m.tMessageSub = value.toString();
+                m.tMessageSub = CutField(value, FieldLimits::MessageSubject);
                 break;
             }
             from = to + 1;

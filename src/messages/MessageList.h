@@ -16,11 +16,13 @@ inline const QString MessageListFileName = QStringLiteral("MessageList.txt");
 // The file's bytes. A NUL or a CR LF inside a field would split the record when the file is
 // read again, shifting every field behind it; such a field is written with its NULs left out
 // and each CR LF as ". " (as the request layer turns the server's line breaks), so records
-// without them are written exactly as they are.
+// without them are written exactly as they are. Fields are cut to the bounds of their kind
+// (FieldLimits: a nick, a date, a subject, a body), as the readers cut them.
 QByteArray MessageListBytes(const c_MessageCollection &messages);
 
 // Reads the file's bytes: every piece before a CR LF is a record (text after the last CR LF is
-// not), its NUL-separated fields taken by position; missing fields stay empty (number 0).
+// not), its NUL-separated fields taken by position and cut to their bounds; missing fields
+// stay empty (number 0).
 c_MessageCollection ParseMessageList(QByteArrayView bytes);
 
 // Fills MessageStore from the file at start; a missing, empty or unreadable file leaves it

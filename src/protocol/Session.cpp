@@ -1,6 +1,7 @@
 #include "protocol/Session.h"
 
 #include "base/AppInfo.h"
+#include "base/FieldLimits.h"
 #include "base/MainFormApi.h"
 #include "base/Numbers.h"
 #include "base/Services.h"
@@ -104,11 +105,18 @@ bool Login(RequestChannel &channel, const QString &userName, const QString &pass
     if (!answer.isEmpty() && CheckAnswer(channel.services, answer)) {
         const QString key = GetField(answer, u"hs"_s);
         const QString prefix = GetField(answer, u"dm"_s);
-        if (!key.isEmpty() && IsHostPrefix(prefix)) {
+        // The key and the host go into every request as they stand: past their bounds they
+        // are refused, never cut. A chat server or channel past its bound names none.
+        if (!key.isEmpty() && key.size() <= FieldLimits::SessionKey && IsHostPrefix(prefix) &&
+            prefix.size() <= FieldLimits::HostName) {
             session.SessionKey = key;
             session.ServerPrefix = prefix;
-            session.ChatServer = GetField(answer, u"is"_s);
-            session.ChatChannel = GetField(answer, u"ic"_s);
+            const QString chatServer = GetField(answer, u"is"_s);
+            const QString chatChannel = GetField(answer, u"ic"_s);
+            session.ChatServer =
+                chatServer.size() <= FieldLimits::HostName ? chatServer : QString();
+            session.ChatChannel =
+                chatChannel.size() <= FieldLimits::ChatChannel ? chatChannel : QString();
             session.SessionServerAnswered = false;
             return true;
         }

@@ -15,37 +15,48 @@ int PopupMaxChars(float letterWidth) {
     return int(qBound(1.0, chars, double(Width)));
 }
 
-QStringList WrapPopupLine(const QString &text, int maxChars) {
+int PopupMaxLines(int screenHeight) {
+    return qBound(1, (screenHeight - PopupHeight(0)) / LineHeight, MaxLines);
+}
+
+QStringList WrapPopupLine(QStringView text, int maxChars, qsizetype maxLines) {
     maxChars = qMax(maxChars, 1);
     QStringList lines;
-    QString rest = text;
-    while (!rest.isEmpty()) {
+    QStringView rest = text;
+    while (!rest.isEmpty() && lines.size() < maxLines) {
         // 1-based position of the last blank within the first maxChars characters, 0 for none
         // and for a remainder shorter than a line.
         qsizetype blank = 0;
         if (rest.size() >= maxChars)
-            blank = rest.left(maxChars).lastIndexOf(u' ') + 1;
+            blank = rest.first(maxChars).lastIndexOf(u' ') + 1;
         const qsizetype take =
             blank * 3 > maxChars ? blank : qMin<qsizetype>(maxChars, rest.size());
-        lines << rest.left(take);
-        rest = rest.mid(take);
+        lines << rest.first(take).toString();
+        rest = rest.sliced(take);
     }
     return lines;
 }
 
-QStringList PopupLines(const QString &text, int maxChars) {
+QStringList PopupLines(const QString &text, int maxChars, int maxLines) {
     QString normal = text;
     normal.replace(u"\r\n"_s, u"\n"_s);
     if (normal.endsWith(u'\n'))
         normal.chop(1);
     if (normal.isEmpty())
         return text.isEmpty() ? QStringList() : QStringList{QString()};
+    maxLines = qMax(maxLines, 1);
     QStringList lines;
-    for (const QString &paragraph : normal.split(u'\n')) {
+    qsizetype from = 0;
+    while (from <= normal.size() && lines.size() < maxLines) {
+        qsizetype end = normal.indexOf(u'\n', from);
+        if (end < 0)
+            end = normal.size();
+        const QStringView paragraph = QStringView(normal).sliced(from, end - from);
         if (paragraph.isEmpty())
             lines << QString();
         else
-            lines << WrapPopupLine(paragraph, maxChars);
+            lines << WrapPopupLine(paragraph, maxChars, maxLines - lines.size());
+        from = end + 1;
     }
     return lines;
 }

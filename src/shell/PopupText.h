@@ -26,6 +26,8 @@ constexpr int StartHeight = 20; // 300 twips
 constexpr double UnfoldStepSeconds = 0.2;
 constexpr int CloseMargin = 20;
 constexpr int TimerMilliseconds = 500;
+// No screen is taller than this many lines; a note is cut to its screen's height as well.
+constexpr int MaxLines = 1000;
 inline const QString FontName = QStringLiteral("Tahoma");
 inline const QString Title = QStringLiteral("Torvek's Galvor Client");
 } // namespace PopupLook
@@ -34,14 +36,19 @@ inline const QString Title = QStringLiteral("Torvek's Galvor Client");
 // rounded; at least 1, so that wrapping always moves on.
 int PopupMaxChars(float letterWidth);
 
+// How many lines a note on a screen of this height can show: the lines that fit below the
+// title band and above the margin; at least 1.
+int PopupMaxLines(int screenHeight);
+
 // Wraps one line of text at maxChars characters: a line ends after the last blank within
 // its first maxChars characters when that blank lies beyond a third of them, otherwise it is
-// cut at maxChars. A remainder shorter than maxChars is one line.
-QStringList WrapPopupLine(const QString &text, int maxChars);
+// cut at maxChars. A remainder shorter than maxChars is one line. Stops after maxLines lines,
+// so a long text costs what the note can show, not its length.
+QStringList WrapPopupLine(QStringView text, int maxChars, qsizetype maxLines = PopupLook::MaxLines);
 
 // The lines the pop-up shows: the text's own line breaks end lines (one final line break
-// adds no empty line), and each line is wrapped at maxChars.
-QStringList PopupLines(const QString &text, int maxChars);
+// adds no empty line), and each line is wrapped at maxChars; at most maxLines lines.
+QStringList PopupLines(const QString &text, int maxChars, int maxLines = PopupLook::MaxLines);
 
 // The unfolded height for n lines: the title band, the lines and a margin below them.
 constexpr int PopupHeight(int lineCount) {

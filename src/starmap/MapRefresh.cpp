@@ -40,7 +40,7 @@ bool parseEntry(QStringView entry, StarRecord &star) {
     star.Number = *number;
     if (found < 3)
         return false;
-    star.Name = part[2].toString();
+    star.Name = StoredStarName(part[2]);
     if (found < 4)
         return false;
 

@@ -9,7 +9,8 @@ class AppState;
 // The stars of the server's star list (the "pl" value of the "o3=1" answer): one entry per
 // ";" (text after the last one is not an entry). A malformed entry ends the reading there:
 // the stars before it are filled, it is partly filled, the rest stays blank. More entries
-// than the bounds allow (ListBounds) is malformed before anything is allocated.
+// than the bounds allow (ListBounds) is malformed before anything is allocated. Names are
+// kept as StoredStarName has them.
 struct StarListParse {
     StarCatalogue Stars;
     bool Malformed = false;

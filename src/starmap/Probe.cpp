@@ -1,6 +1,7 @@
 #include "starmap/Probe.h"
 
 #include "app/AppState.h"
+#include "base/FieldLimits.h"
 #include "base/Numbers.h"
 #include "base/UserPrompts.h"
 #include "protocol/AnswerFields.h"
@@ -32,6 +33,7 @@ void SendProbe(AppState &state, int selectorIndex, qint32 targetStar, quint8 fif
     const QString answer = GameRequest(
         state.Channel, u"zd="_s + star + u':' + planet + u':' + QString::number(targetStar) + u':' +
                    QString::number(fourthField) + u':' + QString::number(fifthField));
-    state.prompts.Ask(ProbeReportText(GetField(answer, u"zd"_s)), u"Отправка зонда"_s,
-                      PromptButtons::Ok, PromptIcon::Information);
+    state.prompts.Ask(
+        ProbeReportText(CutField(GetField(answer, u"zd"_s), FieldLimits::ServerReport)),
+        u"Отправка зонда"_s, PromptButtons::Ok, PromptIcon::Information);
 }

@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 #include "base/Cp1251.h"
 #include "base/ErrorReport.h"
+#include "base/FieldLimits.h"
 #include "base/Numbers.h"
 #include "base/RuntimeErrors.h"
 #include "base/ShellHelpers.h"
@@ -24,6 +25,7 @@ namespace {
 const QString MapFileName = u"Maplist.txt"_s;
 const QString MapErrorTitle = u"Ошибка карты"_s;
 constexpr qsizetype MapFieldCount = 9;
+constexpr QStringView NameSeparators = u":";
 
 // "True"/"False" in any letter case, or a number (0 is false); anything else fails.
 std::optional<bool> readBoolean(QStringView field) {
@@ -107,7 +109,7 @@ bool parseLine(QStringView line, StarRecord &star, const StepFailure &onFailure)
     auto text = [&](qsizetype i, QString &into) {
         if (i >= found)
             return failed(RuntimeError::SubscriptOutOfRange);
-        into = f[i].toString();
+        into = StoredStarName(f[i]);
         return true;
     };
 
@@ -117,6 +119,14 @@ bool parseLine(QStringView line, StarRecord &star, const StepFailure &onFailure)
 }
 
 } // namespace
+
+QString StoredStarName(QStringView name) {
+    return StoredField(name, FieldLimits::StarName, NameSeparators);
+}
+
+QString StoredStarName(const QString &name) {
+    return StoredField(name, FieldLimits::StarName, NameSeparators);
+}
 
 qint32 MapListLineCount(QStringView text) {
     return qint32(text.count(u"\r\n"));
@@ -144,8 +154,9 @@ QString MapListLine(const StarRecord &s) {
         return b ? u"True"_s : u"False"_s;
     };
     return flag(s.Explored) + u':' + flag(s.Beacon) + u':' + QString::number(s.StarKind) + u':' +
-           QString::number(s.Marker) + u':' + QString::number(s.Number) + u':' + s.Name + u':' +
-           QString::number(s.X) + u':' + QString::number(s.Y) + u':' + QString::number(s.OwnFlags);
+           QString::number(s.Marker) + u':' + QString::number(s.Number) + u':' +
+           StoredStarName(s.Name) + u':' + QString::number(s.X) + u':' + QString::number(s.Y) +
+           u':' + QString::number(s.OwnFlags);
 }
 
 QString MapListText(const StarCatalogue &stars, const StepProgress &onProgress) {

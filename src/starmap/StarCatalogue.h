@@ -77,7 +77,14 @@ qint32 MapListLineCount(QStringView text);
 StarCatalogue ParseMapList(QStringView text, const StepFailure &onFailure = {},
                            const StepProgress &onProgress = {});
 
-// One "Maplist.txt" line without its CR LF, and the whole text of a catalogue.
+// A star name as the catalogue keeps it: its first FieldLimits::StarName characters, with ":"
+// (the separator of "Maplist.txt" and of the server's star list) and control characters made
+// blanks, so a name can never split or shift a line of the file.
+QString StoredStarName(QStringView name);
+QString StoredStarName(const QString &name);
+
+// One "Maplist.txt" line without its CR LF, and the whole text of a catalogue; names are
+// written as StoredStarName has them.
 QString MapListLine(const StarRecord &star);
 QString MapListText(const StarCatalogue &stars, const StepProgress &onProgress = {});
 

@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "base/Cp1251.h"
 #include "base/DataFile.h"
+#include "base/FieldLimits.h"
 #include "base/Numbers.h"
 #include "base/ShellHelpers.h"
 #include "protocol/Session.h"
@@ -20,6 +21,8 @@ const QString StarInfoFileName = u"StarInfoList.txt"_s;
 constexpr qsizetype SlotFieldCount = 8;
 constexpr qsizetype LinePartCount = 7;
 constexpr float FreshSeconds = 3600.0f;
+// The separators of a line of the file; a nick never holds them.
+constexpr QStringView FileSeparators = u";:";
 
 void setNumber(QStringView field, qint32 &into) {
     if (const auto v = starfields::ReadInt32(field))
@@ -36,7 +39,7 @@ void setSlot(const QStringView *f, qsizetype found, int i, StarInfoRecord &e) {
         if (numbers[k])
             setNumber(f[k], *numbers[k]);
         else
-            e.OwnerNick[i] = f[k].toString();
+            e.OwnerNick[i] = StoredNick(f[k]);
     }
 }
 
@@ -82,6 +85,17 @@ qint32 StarInfoCache::Find(qint32 star) const {
 qint32 StarInfoCache::Append() {
     m_records.emplace_back();
     return UpperBound();
+}
+
+QString StoredNick(QStringView nick) {
+    return StoredField(nick, FieldLimits::Nick, FileSeparators);
+}
+
+void ReadStarInfoSlot(QStringView part, int slot, StarInfoRecord &entry) {
+    if (slot < 1 || slot > StarInfoRecord::SlotCount)
+        return;
+    QStringView f[SlotFieldCount];
+    setSlot(f, starfields::SplitInto(part, u':', f, SlotFieldCount), slot - 1, entry);
 }
 
 float StarInfoNow(const Clock &clock) {
@@ -149,7 +163,8 @@ QString StarInfoLine(const StarInfoRecord &e) {
     for (int i = 0; i < StarInfoRecord::SlotCount; ++i) {
         line += QString::number(e.PlanetNumber[i]) + u':' + QString::number(e.Picture[i]) + u':' +
                 QString::number(e.Atmosphere[i]) + u':' + QString::number(e.Temperature[i]) + u':' +
-                QString::number(e.Resource[i]) + u':' + e.OwnerNick[i] + u':' +
+                QString::number(e.Resource[i]) + u':' +
+                StoredField(e.OwnerNick[i], FieldLimits::Nick, FileSeparators) + u':' +
                 QString::number(e.OwnerRating[i]) + u':' + QString::number(e.FleetsInOrbit[i]) +
                 u';';
     }
@@ -182,10 +197,8 @@ StarInfoCache ParseStarInfoList(QStringView text, const StepProgress &onProgress
 
         QStringView parts[LinePartCount];
         const qsizetype found = starfields::SplitInto(line, u';', parts, LinePartCount);
-        for (qsizetype k = 0; k < found && k < StarInfoRecord::SlotCount; ++k) {
-            QStringView f[SlotFieldCount];
-            setSlot(f, starfields::SplitInto(parts[k], u':', f, SlotFieldCount), int(k), e);
-        }
+        for (qsizetype k = 0; k < found && k < StarInfoRecord::SlotCount; ++k)
+            ReadStarInfoSlot(parts[k], int(k) + 1, e);
         // A stamp beyond the range of a Single could not be written back as a number; it
         // reads as never fetched.
         if (found > 5) {

@@ -61,6 +61,15 @@ private:
     std::vector<StarInfoRecord> m_records;
 };
 
+// A nick as the cache keeps it: its first FieldLimits::Nick characters, with the separators
+// of "StarInfoList.txt" (";" and ":") and control characters made blanks, so the file always
+// reads back to what it held.
+QString StoredNick(QStringView nick);
+
+// Fields 0 to 7 of one slot part ("number:picture:…", split at ":") into slot `slot` (1 to 5)
+// of the entry; a field the part lacks or that does not convert keeps its value.
+void ReadStarInfoSlot(QStringView part, int slot, StarInfoRecord &entry);
+
 // The stamp clock of the cache: day of the month × 86400 + seconds since midnight.
 float StarInfoNow(const Clock &clock);
 // Stale after an hour, and when now lies before the stamp (a new month began).
@@ -78,7 +87,8 @@ qint32 ApplyStarInfoAnswer(QStringView answer, StarInfoRecord &entry);
 StarInfoRecord GetStarInfo(AppState &state, qint32 star, bool mayFetch, bool forceFetch);
 
 // "StarInfoList.txt": one line per entry, five slot parts, the stamp and the star joined by
-// ";", each slot part eight fields joined by ":", every line ended by CR LF.
+// ";", each slot part eight fields joined by ":", every line ended by CR LF. Nicks are
+// written as StoredNick has them.
 QString StarInfoLine(const StarInfoRecord &entry);
 QString StarInfoListText(const StarInfoCache &cache, const StepProgress &onProgress = {});
 // A field that does not convert stays blank; the load goes on.

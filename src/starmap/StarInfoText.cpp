@@ -17,6 +17,14 @@ QString num(qint64 n) {
     return QString::number(n);
 }
 
+// A name or nick inside the panel text: the panel's own marks in it would make a row or a
+// line of their own, so they are broken apart.
+QString shown(const QString &field) {
+    if (!field.contains(u"#%"))
+        return field;
+    return QString(field).replace(u"#%"_s, u"# %"_s);
+}
+
 } // namespace
 
 WinColor PanelColour(qint32 code) {
@@ -59,14 +67,14 @@ QString StarInfoText(AppState &state, qint32 index, qint32 slot) {
             text += u" - Астероид"_s;
         else if (!d.OwnerNick[k].isEmpty() || d.PlanetNumber[k] == BeaconPlanet)
             text += (d.PlanetNumber[k] == BeaconPlanet ? u" - Маяк "_s : u" - Планета "_s) +
-                    d.OwnerNick[k];
+                    shown(d.OwnerNick[k]);
         else
             text += u" - Планета не заселена"_s;
         text += u"#%"_s + num(d.Atmosphere[k]) + u"#%"_s;
     }
     text += LineEnd;
 
-    text += Plain + s.Name + u" ("_s + num(s.Number) + u')' + LineEnd;
+    text += Plain + shown(s.Name) + u" ("_s + num(s.Number) + u')' + LineEnd;
     const QString coordinates = Plain + u"Координаты: "_s + num(s.X) + u'-' + num(s.Y) + LineEnd;
     if (s.Explored) {
         if (s.StarKind == 1)
@@ -78,7 +86,7 @@ QString StarInfoText(AppState &state, qint32 index, qint32 slot) {
 
     if (d.PlanetNumber[i] > 0) {
         const qint32 a = d.Atmosphere[i];
-        const QString &nick = d.OwnerNick[i];
+        const QString nick = shown(d.OwnerNick[i]);
         text += u"#%"_s + num(a) + u"#%0#%Атмосфера: "_s + AtmosphereName(a) + LineEnd;
         if (!nick.isEmpty() && a > 0)
             text += Plain + u"Ник владельца: "_s + nick + LineEnd + Plain + u"Раса: "_s +

@@ -82,13 +82,17 @@ qsizetype StarPanel::FitText(const QString &text) const {
     DrawingSurfaceComponent *surface = m_state.DrawingSurface.get();
     if (!surface || text.isEmpty())
         return text.size();
+    // No line shows more characters than the panel is pixels wide: only that much of a long
+    // one is measured, so a line costs the panel's width, not its own length.
+    const qsizetype most = DrawingWidth();
+    const QString shown = text.size() > most ? text.first(most) : text;
     const double room = DrawingWidth() - 20;
-    const double width = surface->MeasureText(text, FontName, MeasureFontSize, true);
+    const double width = surface->MeasureText(shown, FontName, MeasureFontSize, true);
     if (width <= room)
-        return text.size();
-    const double estimate = room > 0 ? RoundHalfEven(room / width * double(text.size())) : 0;
-    const qsizetype k = qsizetype(qBound(0.0, estimate, double(text.size())));
-    const qsizetype blank = k > 0 ? text.lastIndexOf(u' ', k - 1) : -1;
+        return shown.size();
+    const double estimate = room > 0 ? RoundHalfEven(room / width * double(shown.size())) : 0;
+    const qsizetype k = qsizetype(qBound(0.0, estimate, double(shown.size())));
+    const qsizetype blank = k > 0 ? shown.lastIndexOf(u' ', k - 1) : -1;
     return blank >= 0 ? blank + 1 : k;
 }
 

@@ -60,7 +60,7 @@ public:
     void SetScrollValue(qint32 value);
 
     // How many characters of text fit the drawing width less 20 pixels, measured in the
-    // panel's font, cut back to the last blank.
+    // panel's font, cut back to the last blank. Never more than the drawing width in pixels.
     qsizetype FitText(const QString &text) const;
 
     const StarPanelScroll &VScroll1() const { return m_scroll; }

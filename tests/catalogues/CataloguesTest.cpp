@@ -1,8 +1,10 @@
 #include "catalogues/Catalogues.h"
 #include "app/AppState.h"
 #include "base/Cp1251.h"
+#include "base/FieldLimits.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
+#include "support/HostileText.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QDir>
@@ -175,6 +177,36 @@ TEST_F(CataloguesTest, load_takes_the_first_150_pieces) {
     EXPECT_EQ(state.BuildingCatalogue.Entry(1), QString());
     EXPECT_EQ(state.BuildingCatalogue.Entry(2), u"2#Шахта"_s);
     EXPECT_EQ(state.BuildingCatalogue.Entry(3), QString());
+}
+
+TEST(CatalogueTableTest, an_entry_is_kept_cut_and_clean_so_the_file_keeps_its_150_lines) {
+    // The entry's own "#" parts stay; only the file's line breaks and other control
+    // characters go, and the name and the description are cut to their bounds.
+    QString hostile = EveryControlAndSeparator();
+    hostile.remove(u'#');
+    const QString name = hostile + QString(200, u'n');
+    const QString description = hostile + QString(5000, u'd');
+    CatalogueTable table;
+    table.SetEntry(3, u"3#"_s + name + u'#' + description + u"#extra#"_s);
+    table.SetEntry(4, u"4#Шахта"_s);
+
+    const QString kept = table.Entry(3);
+    EXPECT_EQ(kept, u"3#"_s + StoredField(name, FieldLimits::ItemName, {}) + u'#' +
+                        StoredField(description, FieldLimits::ItemDescription, {}) + u"#extra#"_s);
+    EXPECT_EQ(table.Entry(4), u"4#Шахта"_s);
+
+    const QString file = table.FileText();
+    EXPECT_EQ(file.count(u"\r\n"_s), CatalogueSlots - 1);
+    CatalogueTable back;
+    back.SetFileText(DecodeCp1251(EncodeCp1251(file)));
+    EXPECT_EQ(back.Entry(3), kept);
+    EXPECT_EQ(back.Entry(4), u"4#Шахта"_s);
+    EXPECT_EQ(back.FileText(), file);
+
+    // However long the entry, the number leads and the whole stays within its bound.
+    table.SetEntry(5, u"5#"_s + QString(1 << 20, u'#'));
+    EXPECT_TRUE(table.Entry(5).startsWith(u"5#"_s));
+    EXPECT_EQ(table.Entry(5).size(), FieldLimits::CatalogueEntry);
 }
 
 } // namespace

@@ -216,3 +216,45 @@ TEST_F(ImportExportTest, an_empty_source_empties_the_own_map_only_when_the_playe
     EXPECT_TRUE(Run(Import(Path(u"empty.mpc"_s))));
     EXPECT_TRUE(state.StarList.IsEmpty());
 }
+
+TEST_F(ImportExportTest, a_source_past_the_star_bound_is_refused_with_one_message) {
+    // Two million valid star lines unpack from an archive of a few hundred kilobytes; one line
+    // of details more than the bound is as many stars too many.
+    const QString stars = u"False:False:0:0:7:S:1:1:0\r\n"_s.repeated(2'000'000);
+    QString slots;
+    slots.reserve(1'000'001 * 16);
+    for (qint32 i = 1; i <= 1'000'001; ++i)
+        slots += u"1;;;;;1;"_s + QString::number(i) + u"\r\n"_s;
+    ASSERT_TRUE(WriteExchangeArchive(prompts, Path(u"stars.mpc"_s), {stars, QString()}, 1));
+    ASSERT_TRUE(WriteExchangeArchive(prompts, Path(u"details.mpc"_s),
+                                     {u"False:False:0:0:1:S:1:1:0\r\n"_s, slots}, 1));
+    EXPECT_LT(Bytes(u"stars.mpc"_s).size(), 1 << 20);
+    QByteArray text = "[TORVEK'S MAP]\r\n";
+    for (qint32 i = 0; i <= 1'000'000; ++i)
+        text += "0000:1:S:1-1;";
+    WriteFile(u"stars.txt"_s, text);
+
+    const StarCatalogue before = state.StarList;
+    const StarInfoCache detailsBefore = state.StarInfoList;
+    struct Case {
+        QString File;
+        QString Message;
+    };
+    const Case cases[] = {
+        {u"stars.mpc"_s, u"Ошибка: в источнике больше 1000000 звёзд; своя карта не изменена"_s},
+        {u"details.mpc"_s,
+         u"Ошибка: в источнике больше 1000000 строк сведений о планетах; своя карта не изменена"_s},
+        {u"stars.txt"_s,
+         u"Файл карты "_s + Path(u"stars.txt"_s) + u" не загружен: в нём больше 1000000 звёзд."_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.File.toStdString());
+        prompts.Boxes.clear();
+        EXPECT_FALSE(Run(Import(Path(c.File))));
+        ASSERT_EQ(prompts.Boxes.size(), 1u);
+        EXPECT_EQ(prompts.Boxes[0].Text, c.Message);
+        EXPECT_EQ(state.StarList, before);
+        EXPECT_EQ(state.StarInfoList, detailsBefore);
+    }
+    EXPECT_EQ(form.SetAllStars, 0);
+}

@@ -1,7 +1,9 @@
 #include "messages/MessageList.h"
 #include "app/AppState.h"
 #include "base/Cp1251.h"
+#include "base/FieldLimits.h"
 #include "support/FakeClock.h"
+#include "support/HostileText.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QFile>
@@ -73,6 +75,34 @@ TEST(MessageListTest, a_field_with_nul_or_cr_lf_does_not_split_its_record) {
     EXPECT_EQ(back.Item(1),
               (c_MessageIndexs{5, u"Ann"_s, u"d"_s, u"s"_s, u"line one. line two"_s}));
     EXPECT_EQ(back.Item(2), messages.Item(2));
+}
+
+TEST(MessageListTest, every_field_reads_back_cleaned_and_within_its_bound) {
+    // Each text field holds every separator and control character and runs past its bound.
+    const QString hostile = EveryControlAndSeparator();
+    const c_MessageIndexs record{42, hostile + QString(100, u's'), hostile + QString(100, u'd'),
+                                 hostile + QString(300, u't'), hostile + QString(70'000, u'b')};
+    // Cut to the bound, without NULs, each CR LF as ". ".
+    const auto cleaned = [](const QString &field, qsizetype limit) {
+        QString kept = field.left(limit);
+        kept.remove(QChar(0));
+        return kept.replace(u"\r\n"_s, u". "_s);
+    };
+    c_MessageCollection messages;
+    messages.Add(record);
+    messages.Add({43, u"Bob"_s, u"d"_s, u"s"_s, u"b"_s});
+
+    const QByteArray written = MessageListBytes(messages);
+    const c_MessageCollection back = ParseMessageList(written);
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_EQ(back.Item(1),
+              (c_MessageIndexs{42, cleaned(record.tMessageSender, FieldLimits::Nick),
+                               cleaned(record.tMessageDate, FieldLimits::MessageDate),
+                               cleaned(record.tMessageSub, FieldLimits::MessageSubject),
+                               cleaned(record.tMassegaBody, FieldLimits::MessageBody)}));
+    EXPECT_EQ(back.Item(1).tMassegaBody.size(), FieldLimits::MessageBody - 1);
+    EXPECT_EQ(back.Item(2), messages.Item(2));
+    EXPECT_EQ(MessageListBytes(back), written);
 }
 
 class MessageListFileTest : public ::testing::Test {

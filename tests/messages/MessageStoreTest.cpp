@@ -5,7 +5,11 @@
 #include "support/FakeTransport.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -154,6 +158,91 @@ TEST_F(MessageStoreTest, a_request_clears_the_new_message_count_and_fetches_the_
     EXPECT_EQ(face->Counts, (QList<qint32>{0, 0}));
     EXPECT_EQ(state.MessagesCheckTime, clock.Seconds);
     EXPECT_EQ(transport.Calls.size(), 1u);
+}
+
+// "a<sep>b<sep>…" for the numbers from..to, in that order, with a final separator or not.
+QString numberList(int from, int to, QChar separator, bool terminated) {
+    QStringList numbers;
+    for (int n = from; from <= to ? n <= to : n >= to; n += from <= to ? 1 : -1)
+        numbers << QString::number(n);
+    return numbers.join(separator) + (terminated ? QString(separator) : QString());
+}
+
+TEST(MessageFetchListsTest, a_long_list_becomes_batches_of_the_newest_oldest_batch_first) {
+    struct Case {
+        const char *Name;
+        QString List;
+        QStringList Requests;
+    };
+    const QString hundred = numberList(1, 100, u';', true);
+    const Case cases[] = {
+        {"a short list goes as it stands", u"12;13;"_s, {u"12;13;"_s}},
+        {"whatever its separators", u"#;:мусор"_s, {u"#;:мусор"_s}},
+        {"a hundred numbers are one request", hundred, {hundred}},
+        {"101 numbers are two",
+         numberList(1, 101, u';', true),
+         {u"1;"_s, numberList(101, 2, u';', true)}},
+        {"an odd separator becomes a comma",
+         numberList(1, 150, u'#', false),
+         {numberList(50, 1, u',', false), numberList(150, 51, u',', false)}},
+        // Duplicates once; a digit run longer than a number is dropped.
+        {"each number once",
+         numberList(1, 100, u',', true) + numberList(1, 100, u',', true) + u"12345678901,"_s,
+         {numberList(100, 1, u',', true)}},
+        {"at most a thousand, the newest",
+         numberList(1, 5000, u',', false),
+         {numberList(4100, 4001, u',', false), numberList(4200, 4101, u',', false),
+          numberList(4300, 4201, u',', false), numberList(4400, 4301, u',', false),
+          numberList(4500, 4401, u',', false), numberList(4600, 4501, u',', false),
+          numberList(4700, 4601, u',', false), numberList(4800, 4701, u',', false),
+          numberList(4900, 4801, u',', false), numberList(5000, 4901, u',', false)}},
+        {"nothing but separators asks for nothing", QString(5000, u','), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(MessageFetchLists(c.List), c.Requests);
+    }
+}
+
+TEST_F(MessageStoreTest, a_fetch_in_batches_stores_what_one_fetch_would) {
+    // The server answers the records asked for, oldest first.
+    transport.Route(u"&m="_s, [](const QString &url) {
+        static const QRegularExpression number(u"\\d+"_s);
+        QList<int> asked;
+        auto it = number.globalMatch(url.mid(url.indexOf(u"&m="_s)));
+        while (it.hasNext())
+            asked << it.next().captured().toInt();
+        std::sort(asked.begin(), asked.end());
+        QString answer = u"er=0"_s;
+        for (int n : asked)
+            answer += u"&ms=%1#a#d#s<#>b%1<#>"_s.arg(n);
+        return answer;
+    });
+    state.MessageStore.Add(message(1000, u"old"_s, u"d"_s, u"s"_s, u"b"_s));
+    FetchMessages(state, state.Channel, numberList(1, 250, u',', false));
+
+    QList<qint32> expected;
+    for (int n = 250; n >= 1; --n)
+        expected << n;
+    expected << 1000;
+    EXPECT_EQ(numbers(state.MessageStore), expected);
+    EXPECT_EQ(transport.GameParameters(),
+              (QStringList{u"m="_s + numberList(50, 1, u',', false),
+                           u"m="_s + numberList(150, 51, u',', false),
+                           u"m="_s + numberList(250, 151, u',', false)}));
+    EXPECT_EQ(prompts.Beeps, 1);
+    EXPECT_EQ(redraws, 1);
+
+    // A failed request ends the fetch; the batches before it stay.
+    transport.Reset();
+    int calls = 0;
+    transport.Route(u"&m="_s, [&calls](const QString &) {
+        return ++calls == 1 ? u"er=0&ms=2001#a#d#s<#>b<#>"_s : QString();
+    });
+    FetchMessages(state, state.Channel, numberList(2001, 2300, u',', false));
+    EXPECT_EQ(transport.GameParameters().size(), 2);
+    EXPECT_EQ(state.MessageStore.Item(1).tMessageNumber, 2001);
+    EXPECT_EQ(state.MessageStore.Count(), 252);
 }
 
 TEST_F(MessageStoreTest, sending_succeeds_only_on_exactly_one) {

@@ -1,4 +1,5 @@
 #include "app/AppState.h"
+#include "base/FieldLimits.h"
 #include "base/MainFormApi.h"
 #include "player/OverviewTexts.h"
 #include "player/PlanetDetails.h"
@@ -116,6 +117,28 @@ TEST_F(PlayerDataTest, summary_sets_the_player_figures_then_refreshes_the_views)
     EXPECT_EQ(form.PlanetCountsSeen, std::vector<qint32>{1});
     EXPECT_EQ(form.SummaryTimesSeen, std::vector<float>{0.0f});
     EXPECT_EQ(state.SummaryLoadTime, 5000.0f);
+}
+
+TEST_F(PlayerDataTest, names_are_cut_to_their_bounds_and_overlong_numbers_refuse_the_list) {
+    const QString huge = QString(100'000, u'N');
+    AnswerSummary(u"nk="_s + huge + u"&pm=1205:3:"_s + huge + u";77:1:Luna:x;9;"_s);
+    LoadPlayerSummary(state, state.Channel);
+    EXPECT_EQ(state.PlayerNick, QString(FieldLimits::Nick, u'N'));
+    EXPECT_EQ(state.PlanetListText,
+              u"1205:3:"_s + QString(FieldLimits::PlanetName, u'N') + u";77:1:Luna:x;9;"_s);
+    EXPECT_EQ(state.Planets.Count(), 3);
+
+    // A star or planet number goes back to the server as it stands: too long, and the whole
+    // list is refused as a failed load.
+    const QString loaded = state.PlanetListText;
+    const QStringList refused = {QString(40, u'1') + u":3:Terra;"_s, u"1:"_s + QString(40, u'3')};
+    for (const QString &list : refused) {
+        server.Reset();
+        AnswerSummary(u"nk=Other&pm="_s + list);
+        LoadPlayerSummary(state, state.Channel);
+        EXPECT_EQ(state.PlanetListText, loaded);
+        EXPECT_EQ(state.PlayerNick, QString(FieldLimits::Nick, u'N'));
+    }
 }
 
 TEST_F(PlayerDataTest, empty_summary_answer_changes_nothing) {

@@ -4,15 +4,22 @@
 #include "support/ScriptedPrompts.h"
 
 #include "app/AppState.h"
-#include "base/Cp1251.h"
-#include "components/HttpTransport.h"
-#include "fleets/FleetData.h"
-#include "player/PlayerSummary.h"
-#include "protocol/RequestChannel.h"
 #include "app/ClientActions.h"
 #include "app/Sections.h"
+#include "base/Cp1251.h"
+#include "base/FieldLimits.h"
+#include "components/HttpTransport.h"
+#include "components/QImageSurface.h"
+#include "components/WindowCanvas.h"
+#include "fleets/FleetData.h"
+#include "messages/MessageStore.h"
+#include "player/PlayerSummary.h"
+#include "protocol/RequestChannel.h"
 #include "starmap/MapRefresh.h"
 #include "starmap/StarCatalogue.h"
+#include "starmap/StarInfo.h"
+#include "starmap/StarInfoText.h"
+#include "starmap/StarPanel.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -57,10 +64,12 @@ protected:
         state.SessionKey = u"KEY"_s;
     }
 
+    // A parameter ending with "=" answers whatever value follows it.
     HostileHttpServer::Answer Answer(const QByteArray &head) {
         const QString line = QString::fromLatin1(head.left(head.indexOf("\r\n")));
         for (const auto &[parameter, answer] : answers)
-            if (line.contains(u'&' + parameter + u' ') || line.contains(u'&' + parameter + u'&'))
+            if (line.contains(u'&' + parameter + u' ') || line.contains(u'&' + parameter + u'&') ||
+                (parameter.endsWith(u'=') && line.contains(u'&' + parameter)))
                 return answer;
         return HostileHttpServer::Ok("er=0");
     }
@@ -253,6 +262,97 @@ TEST_F(HostileServerTest, garbled_fleet_answers_give_one_report_each_and_nothing
     EXPECT_EQ(state.OwnFleetList.Count(), 3);
     EXPECT_EQ(state.DriftingFleetList[1].Name, u"N"_s);
     EXPECT_EQ(RequestsFor(u"o4=1"_s), 1);
+}
+
+TEST_F(HostileServerTest, a_huge_or_separated_nick_is_kept_cut_and_clean_from_panel_to_restart) {
+    StarRecord star;
+    star.Explored = true;
+    star.Number = 107;
+    star.Name = u"Вега"_s;
+    state.StarList.Append(star);
+    StarRecord other = star;
+    other.Number = 2218650;
+    state.StarList.Append(other);
+    state.DrawingSurface = std::make_unique<QImageSurface>();
+    // Slot 1: a nick of 50 MB; slot 2: a nick with the file's separators, a NUL, CR and LF.
+    Serve(u"z=107"_s, "p1=107:1:3:2:20:900:" + QByteArray(50 << 20, 'N') +
+                          ":77:1&p2=107:2:4:1:20:15:" + QByteArray("a;b\0c\rd\ne:5:0", 15));
+    Serve(u"z=2218650"_s, "p1=2218650:1:3:2:20:900:Ann:1:0");
+    // The connection log keeps copies of every answer of its own; here only what the star
+    // details cost is measured.
+    state.KeepConnectionLog = false;
+    const qint64 peakBefore = PeakMemoryMiB();
+
+    QString texts[2];
+    for (qint32 slot = 1; slot <= 2; ++slot)
+        texts[slot - 1] = StarInfoText(state, 1, slot);
+    StarInfoText(state, 2, 1);
+    WindowCanvas window;
+    window.Resize(220, 300);
+    StarPanel panel(state, &window);
+    panel.Resize(220, 300, 16);
+    for (const QString &text : texts)
+        panel.SetText(text);
+
+    // The old client held the whole nick in the cache, the panel text and the file, and
+    // measured it on every drawing: gigabytes and seconds. Now the answer itself (50 MB on the
+    // wire, twice that as text) is most of it.
+    EXPECT_LT(PeakMemoryMiB() - peakBefore, 256);
+    const QString cut(FieldLimits::Nick, u'N');
+    const QString clean = u"a b c d e"_s;
+    ASSERT_EQ(state.StarInfoList.UpperBound(), 2);
+    EXPECT_EQ(state.StarInfoList[1].OwnerNick[0], cut);
+    EXPECT_EQ(state.StarInfoList[1].OwnerNick[1], clean);
+    EXPECT_TRUE(texts[0].contains(u"Ник владельца: "_s + cut + u"\r\n"_s));
+    EXPECT_TRUE(texts[1].contains(u"Ник владельца: "_s + clean + u"\r\n"_s));
+    EXPECT_LT(texts[0].size(), 1024);
+
+    SaveStarInfoList(state);
+    QFile file(state.DataFolder + u"StarInfoList.txt"_s);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    EXPECT_LT(bytes.size(), 1024);
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].count(';'), 6) << "seven parts, as every line";
+    EXPECT_TRUE(lines[0].endsWith(";107\r"));
+
+    // A restart reads the same cache: star 107's details stay under star 107.
+    const StarInfoCache before = state.StarInfoList;
+    state.StarInfoList = StarInfoCache();
+    LoadStarInfoList(state);
+    EXPECT_EQ(state.StarInfoList, before);
+    EXPECT_EQ(state.StarInfoList.Find(107), 1);
+    EXPECT_EQ(state.StarInfoList[state.StarInfoList.Find(2218650)].OwnerNick[0], u"Ann"_s);
+}
+
+TEST_F(HostileServerTest, a_megabyte_list_of_new_messages_asks_in_requests_of_bounded_size) {
+    QByteArray list;
+    int highest = 0;
+    while (list.size() < (1 << 20))
+        list += QByteArray::number(++highest) + ',';
+    Serve(u"o7=1"_s, "er=0&nl=" + list);
+    Serve(u"m="_s, "er=0&ms=5#a#d#s<#>b<#>");
+
+    RequestNewMessages(state, state.Channel, state.NewMessageCount, 1, true);
+
+    // No request line grows with the list: ten requests of at most a hundred numbers.
+    constexpr qsizetype MaxRequestLine = 2048;
+    QList<QByteArray> fetches;
+    for (const QByteArray &head : server.Heads()) {
+        const QByteArray line = head.left(head.indexOf("\r\n"));
+        EXPECT_LT(line.size(), MaxRequestLine);
+        if (line.contains("&m="))
+            fetches << line;
+    }
+    ASSERT_EQ(fetches.size(), 10);
+    // The newest thousand, the newest batch last, so it ends up on top.
+    EXPECT_TRUE(fetches.back().contains(QByteArray("&m=" + QByteArray::number(highest) + ',')));
+    EXPECT_TRUE(
+        fetches.front().contains(QByteArray(',' + QByteArray::number(highest - 999) + ", ")));
+    EXPECT_EQ(state.MessageStore.Count(), 1);
+    EXPECT_EQ(prompts.Beeps, 1);
 }
 
 } // namespace

@@ -157,12 +157,26 @@ TEST_F(SessionTest, no_answer_to_the_login_fails_silently) {
 }
 
 TEST_F(SessionTest, a_login_answer_must_name_a_key_and_a_plain_host_prefix) {
-    for (const QString &answer : {u"er=0&dm=s1"_s, u"er=0&hs=K&dm="_s,
-                                  u"er=0&hs=K&dm=evil.test/steal?"_s, u"er=0&hs=K&dm=a@b"_s}) {
+    // Key and host go into every later request as they stand: past their bounds they are
+    // refused, never cut.
+    const QStringList refused = {u"er=0&dm=s1"_s,
+                                 u"er=0&hs=K&dm="_s,
+                                 u"er=0&hs=K&dm=evil.test/steal?"_s,
+                                 u"er=0&hs=K&dm=a@b"_s,
+                                 u"er=0&hs="_s + QString(257, u'K') + u"&dm=s1"_s,
+                                 u"er=0&hs=K&dm="_s + QString(254, u's')};
+    for (const QString &answer : refused) {
         loginAnswers = {answer};
-        EXPECT_FALSE(Login(state.Channel, u"demo"_s, u"demo"_s)) << answer.toStdString();
+        EXPECT_FALSE(Login(state.Channel, u"demo"_s, u"demo"_s)) << answer.left(40).toStdString();
         EXPECT_TRUE(state.SessionKey.isEmpty());
     }
+    loginAnswers = {u"er=0&hs="_s + QString(256, u'K') + u"&dm="_s + QString(253, u's') +
+                    u"&is="_s + QString(254, u'i') + u"&ic=#"_s + QString(200, u'c')};
+    EXPECT_TRUE(Login(state.Channel, u"demo"_s, u"demo"_s));
+    EXPECT_EQ(state.SessionKey.size(), 256);
+    EXPECT_EQ(state.ServerPrefix.size(), 253);
+    EXPECT_TRUE(state.ChatServer.isEmpty()) << "a chat server past its bound names none";
+    EXPECT_TRUE(state.ChatChannel.isEmpty());
 }
 
 TEST_F(SessionTest, ended_session_yes_logs_in_again_and_repeats_the_request) {

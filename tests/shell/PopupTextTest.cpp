@@ -54,6 +54,21 @@ TEST(PopupTextTest, own_line_breaks_end_lines_and_each_is_wrapped) {
     EXPECT_EQ(PopupLines(u"\r\n"_s, 10).size(), 1);
 }
 
+TEST(PopupTextTest, a_note_wraps_only_the_lines_its_screen_can_show) {
+    EXPECT_EQ(PopupMaxLines(1080), 75); // (1080 − 28) / 14
+    EXPECT_EQ(PopupMaxLines(0), 1);
+    EXPECT_EQ(PopupMaxLines(1'000'000), PopupLook::MaxLines);
+
+    // Ten lines of a text of millions of characters, paragraphs or not.
+    const QStringList lines = PopupLines(QString(5'000'000, u'x'), 30, 10);
+    ASSERT_EQ(lines.size(), 10);
+    for (const QString &line : lines)
+        EXPECT_EQ(line.size(), 30);
+    EXPECT_EQ(Joined(PopupLines(u"a\r\nb\r\n\r\nc"_s.repeated(100'000), 10, 3)), "a|b|");
+    EXPECT_EQ(Joined(PopupLines(u"aaaa bbbb cccc\r\nend"_s, 10, 2)), "aaaa bbbb |cccc");
+    EXPECT_EQ(Joined(WrapPopupLine(u"abcdefghij"_s, 3, 2)), "abc|def");
+}
+
 TEST(PopupTextTest, unfolds_width_first_then_height) {
     EXPECT_EQ(PopupUnfoldSize(0, 1), QSize(2, 20));
     EXPECT_EQ(PopupUnfoldSize(0.1, 1), QSize(130, 20));

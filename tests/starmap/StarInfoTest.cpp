@@ -2,9 +2,11 @@
 
 #include "app/AppState.h"
 #include "base/Cp1251.h"
+#include "base/FieldLimits.h"
 #include "starmap/StarInfo.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
+#include "support/HostileText.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QFile>
@@ -136,6 +138,17 @@ TEST(StarInfoAnswer, odd_items_keep_what_does_not_convert) {
     EXPECT_EQ(e.OwnerNick[1], u"N"_s);
 }
 
+TEST(StarInfoAnswer, a_nick_keeps_its_first_64_characters_and_none_of_the_files_separators) {
+    StarInfoRecord e;
+    const QString huge = QString(1'000'000, u'N');
+    const QString answer =
+        u"p1=57:1:2:1:20:9:"_s + huge + u":7:1&p2=57:2:2:1:20:9:a;b\u0000c\rd\ne:7:1"_s;
+    ApplyStarInfoAnswer(answer, e);
+    EXPECT_EQ(e.OwnerNick[0], QString(FieldLimits::Nick, u'N'));
+    EXPECT_EQ(e.OwnerNick[1], u"a b c d e"_s);
+    EXPECT_EQ(e.OwnerRating, (std::array<qint32, 5>{7, 7, 0, 0, 0}));
+}
+
 class StarInfoFileTest : public ::testing::Test {
 protected:
     StarInfoFileTest() : state(clock, prompts) {
@@ -186,6 +199,49 @@ TEST_F(StarInfoFileTest, save_then_load_gives_back_the_entries) {
     EXPECT_EQ(state.StarInfoList, saved);
     EXPECT_EQ(window.Closes, 2);
     EXPECT_FALSE(window.MapInfo.Fills.empty());
+}
+
+TEST_F(StarInfoFileTest, a_file_written_reads_back_to_the_cleaned_entries) {
+    // Every nick holds every separator and control character, and runs past its bound; the
+    // entry behind them must stay filed under its own star.
+    const QString hostile = EveryControlAndSeparator() + QString(100, u'x');
+    StarInfoCache cache;
+    StarInfoRecord &first = cache[cache.Append()];
+    first.Star = 107;
+    for (int k = 0; k < StarInfoRecord::SlotCount; ++k) {
+        first.PlanetNumber[k] = k + 1;
+        first.OwnerNick[k] = hostile.mid(k);
+        first.OwnerRating[k] = 10 * k;
+    }
+    first.Stamp = 1815040;
+    StarInfoRecord &second = cache[cache.Append()];
+    second.Star = 2218650;
+    second.OwnerNick[0] = u"Вега"_s;
+    state.StarInfoList = cache;
+
+    StarInfoCache cleaned = cache;
+    for (QString &nick : cleaned[1].OwnerNick) {
+        nick = StoredNick(nick);
+        EXPECT_EQ(nick.size(), FieldLimits::Nick);
+        EXPECT_TRUE(IsStoredForm(nick, FieldLimits::Nick, u";:"_s)) << nick.toStdString();
+    }
+    EXPECT_EQ(cleaned[1].OwnerNick[0].left(4), u"Ник "_s);
+
+    SaveStarInfoList(state);
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3); // two lines and the empty rest after the last CR LF
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(lines[i].count(';'), 6) << lines[i].toStdString();
+        EXPECT_EQ(lines[i].count(':'), 5 * 7);
+        EXPECT_EQ(lines[i].count('\r'), 1);
+    }
+    state.StarInfoList = StarInfoCache();
+    LoadStarInfoList(state);
+    EXPECT_EQ(state.StarInfoList, cleaned);
+    EXPECT_EQ(state.StarInfoList.Find(107), 1);
+    EXPECT_EQ(state.StarInfoList.Find(2218650), 2);
 }
 
 TEST_F(StarInfoFileTest, lines_are_read_leniently) {

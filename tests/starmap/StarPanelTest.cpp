@@ -176,6 +176,39 @@ TEST_F(StarPanelTest, a_long_row_is_cut_at_the_last_blank_before_the_estimate) {
     EXPECT_EQ(U8(Surface->TextStrings().first()), "0123456789 0123456789 ");
 }
 
+// Remembers the longest text it was asked to measure.
+class MeasureRecordingSurface : public RecordingSurface {
+public:
+    float MeasureText(const QString &text, const QString &font, float size, bool bold) override {
+        Longest = qMax(Longest, text.size());
+        return RecordingSurface::MeasureText(text, font, size, bold);
+    }
+    qsizetype Longest = 0;
+};
+
+TEST(StarPanelMeasure, a_line_longer_than_the_panel_is_wide_is_measured_only_as_far_as_it_shows) {
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    AppState state{clock, prompts};
+    auto owned = std::make_unique<MeasureRecordingSurface>();
+    MeasureRecordingSurface *surface = owned.get();
+    state.DrawingSurface = std::move(owned);
+    WindowCanvas window;
+    StarPanel panel(state, &window);
+    panel.Resize(220, 300, 20);
+
+    // 200 pixels hold at most 200 characters; 7 pixels each, 180 to fill: 26 of them.
+    const QString huge = QString(5'000'000, u'x');
+    EXPECT_EQ(panel.FitText(huge), 26);
+    EXPECT_EQ(surface->Longest, 200);
+    panel.SetText(u"1:1:1\r\n0"_s + huge + u"#%0#%\r\n#%0#%0#%"_s + huge + u"\r\n"_s);
+    EXPECT_EQ(surface->Longest, 200);
+    for (const QString &drawn : surface->TextStrings())
+        EXPECT_EQ(drawn.size(), 26);
+    // A line that fits is measured and drawn whole, as before.
+    EXPECT_EQ(panel.FitText(QString(25, u'x')), 25);
+}
+
 TEST_F(StarPanelTest, releases_hit_planet_rows_and_detail_lines) {
     Panel->SetText(TwoPlanets);
     struct Case {

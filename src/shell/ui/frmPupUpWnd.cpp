@@ -75,7 +75,12 @@ void frmPupUpWnd::sPaintWnd(const QString &sText) {
 
     // Lines are measured with the font they are drawn in, so a wrapped line fits the note.
     const float letterWidth = m_surface->MeasureText(u"o"_s, FontName, FontSize, true);
-    const QStringList lines = PopupLines(sText, PopupMaxChars(letterWidth));
+    // A note never grows past its screen: the lines that fit are all that is wrapped.
+    const QScreen *screen = QGuiApplication::screenAt(pos());
+    if (!screen)
+        screen = this->screen();
+    const int maxLines = screen ? PopupMaxLines(screen->geometry().height()) : MaxLines;
+    const QStringList lines = PopupLines(sText, PopupMaxChars(letterWidth), maxLines);
     m_lineCount = int(lines.size());
     if (!DrawPopup(*m_surface, Picture, lines, devicePixelRatioF())) {
         Picture.Image = QImage();
