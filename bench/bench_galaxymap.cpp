@@ -97,23 +97,25 @@ public:
         const qint64 oy = qint64(map->OffsetY(V()));
         const StarCatalogue &stars = map->Stars();
         for (qint32 i = 1; i <= stars.UpperBound(); ++i) {
-            const qint64 sx = stars[i].ScreenX - ox, sy = stars[i].ScreenY - oy;
+            const qint64 sx = map->ScreenXOf(stars.X(i)) - ox;
+            const qint64 sy = map->ScreenYOf(stars.Y(i)) - oy;
             if (sx >= 0 && sx <= Width && sy >= 0 && sy <= Height)
-                visit(stars[i], QPoint(int(sx), int(sy)));
+                visit(i, QPoint(int(sx), int(sy)));
         }
     }
     std::vector<QPoint> VisibleStars() const {
         std::vector<QPoint> points;
-        ForVisible([&](const StarRecord &, QPoint p) { points.push_back(p); });
+        ForVisible([&](qint32, QPoint p) { points.push_back(p); });
         return points;
     }
     // The bytes of the pictures and marks that the star layer writes.
     size_t SpriteBytes() const {
         size_t bytes = 0;
-        ForVisible([&](const StarRecord &s, QPoint) {
-            const auto &spec = GalaxyMapPicture::Specs[StarPicture(s)];
+        const StarCatalogue &stars = map->Stars();
+        ForVisible([&](qint32 i, QPoint) {
+            const auto &spec = GalaxyMapPicture::Specs[StarPicture(stars, i)];
             bytes += size_t(spec.Width * spec.Height) * 4;
-            if (s.Marker >= 1 || s.Beacon)
+            if (stars.Marker(i) >= 1 || stars.Beacon(i))
                 bytes += 3 * 3 * 4;
         });
         return bytes;
@@ -193,13 +195,16 @@ struct PainterLoop {
     QImage image;
 };
 
-// What writing the layer's pixels costs at the least: a fill of a surface of the view's size
-// and a plain copy of as many bytes as the layer's pictures and marks hold, from a small
-// source that stays in the cache into a buffer of the layer's size, in order.
+// What writing the layer's pixels costs at the least, two ways. "cached": a fill of a
+// surface of the view's size and a plain copy of as many bytes as the layer's pictures and
+// marks hold, from a small source that stays in the cache into a buffer of the layer's size,
+// in order, which is where the layer's pixels go. "memory": one plain memcpy of that many
+// bytes from one buffer to another, the memory's bandwidth.
 struct PlainCopy {
     explicit PlainCopy(size_t bytes)
-        : spriteBytes(bytes), layer(size_t(Width) * Height * 4), source(64 * 1024, '\x7f') {}
-    void operator()() {
+        : spriteBytes(bytes), layer(size_t(Width) * Height * 4), source(64 * 1024, '\x7f'),
+          from(bytes, '\x7f'), to(bytes) {}
+    void Cached() {
         std::memset(layer.data(), 0, layer.size());
         size_t left = spriteBytes, at = 0;
         while (left > 0) {
@@ -210,9 +215,14 @@ struct PlainCopy {
         }
         benchmark::DoNotOptimize(layer.data());
     }
+    void Memory() {
+        std::memcpy(to.data(), from.data(), spriteBytes);
+        benchmark::DoNotOptimize(to.data());
+    }
     size_t spriteBytes;
     std::vector<char> layer;
     std::vector<char> source;
+    std::vector<char> from, to;
 };
 
 // What a change of the view costs: the star layer rebuilt with every star in view.
@@ -223,13 +233,19 @@ void BM_StarLayer_AllVisible(benchmark::State &st) {
         st.SkipWithError("not every star is in view");
     PainterLoop painter(points);
     PlainCopy copy(bench.SpriteBytes());
-    RunCompared(
-        st,
-        [&] {
-            bench.map->DrawStars(bench.H(), bench.V());
-            benchmark::DoNotOptimize(bench.StarLayerImage().constBits());
-        },
-        {{"painter", std::ref(painter)}, {"copy", std::ref(copy)}});
+    RunCompared(st,
+                [&] {
+                    bench.map->DrawStars(bench.H(), bench.V());
+                    benchmark::DoNotOptimize(bench.StarLayerImage().constBits());
+                },
+                {{"painter", std::ref(painter)},
+                 {"copy_cached",
+                  [&] {
+                      copy.Cached();
+                  }},
+                 {"copy_memory", [&] {
+                      copy.Memory();
+                  }}});
     st.counters["sprite_MB"] = double(copy.spriteBytes) / 1e6;
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
@@ -300,13 +316,12 @@ void BM_FleetPass_1000Fleets(benchmark::State &st) {
         p.end();
         benchmark::DoNotOptimize(image.constBits());
     };
-    RunCompared(
-        st,
-        [&] {
-            bench.map->sRePaintByTimer();
-            benchmark::DoNotOptimize(bench.window.Image.constBits());
-        },
-        {{"bare", bare}});
+    RunCompared(st,
+                [&] {
+                    bench.map->sRePaintByTimer();
+                    benchmark::DoNotOptimize(bench.window.Image.constBits());
+                },
+                {{"bare", bare}});
     st.counters["ships"] = double(ships.size());
     st.counters["lines"] = double(lines.size());
 }

@@ -76,8 +76,7 @@ const PlainStars &plainStars(int count) {
 
 // One fresh search module and one search a turn, against the bare loop over the same stars
 // as plain arrays; counts the progress draws per search.
-template <class Search, class Bare>
-void RunSearches(benchmark::State &st, Search run, Bare bare) {
+template <class Search, class Bare> void RunSearches(benchmark::State &st, Search run, Bare bare) {
     const int count = int(st.range(0));
     BenchApp<SystemClock> b;
     b.state.StarList = generatedStars(count);
@@ -85,15 +84,16 @@ void RunSearches(benchmark::State &st, Search run, Bare bare) {
     CountingBar bar;
     qint64 searches = 0;
     qsizetype rows = 0;
-    RunCompared(
-        st,
-        [&] {
-            c_SearchModule search(b.state);
-            const QString found = run(search, bar);
-            rows = found.count(u'\n');
-            ++searches;
-        },
-        {{"bare", [&] { benchmark::DoNotOptimize(bare(plainStars(count))); }}});
+    RunCompared(st,
+                [&] {
+                    c_SearchModule search(b.state);
+                    const QString found = run(search, bar);
+                    rows = found.count(u'\n');
+                    ++searches;
+                },
+                {{"bare", [&] {
+                      benchmark::DoNotOptimize(bare(plainStars(count)));
+                  }}});
     st.counters["draws_per_search"] = double(bar.Draws) / double(qMax<qint64>(searches, 1));
     st.counters["found"] = double(rows);
 }

@@ -107,17 +107,19 @@ void BM_LoadMapList_TextToRecords(benchmark::State &st) {
     const int count = int(st.range(0));
     const QByteArray &bytes = mapListBytes(count);
     quint8 lastPercent = 0;
-    RunCompared(
-        st,
-        [&] {
-            // The loader's path without the file: decode, then records, with a progress hook.
-            const StarCatalogue stars = ParseMapList(DecodeCp1251(bytes), {},
-                                                     [&lastPercent](quint8 p) { lastPercent = p; });
-            if (stars.Count() != count)
-                st.SkipWithError("wrong star count");
-            benchmark::DoNotOptimize(&stars);
-        },
-        {{"split", [&] { decodeAndSplit(bytes); }}});
+    RunCompared(st,
+                [&] {
+                    // The loader's path without the file: decode, then records, with a progress
+                    // hook.
+                    const StarCatalogue stars = ParseMapList(
+                        DecodeCp1251(bytes), {}, [&lastPercent](quint8 p) { lastPercent = p; });
+                    if (stars.Count() != count)
+                        st.SkipWithError("wrong star count");
+                    benchmark::DoNotOptimize(&stars);
+                },
+                {{"split", [&] {
+                      decodeAndSplit(bytes);
+                  }}});
     benchmark::DoNotOptimize(lastPercent);
     st.SetBytesProcessed(st.iterations() * bytes.size());
 }
@@ -131,17 +133,18 @@ BENCHMARK(BM_LoadMapList_TextToRecords)
 void BM_StarListAnswer_TextToRecords(benchmark::State &st) {
     const int count = int(st.range(0));
     const QByteArray &bytes = starListAnswerBytes(count);
-    RunCompared(
-        st,
-        [&] {
-            // What the refresh does with the answer: decode, take "pl", read its entries.
-            const StarListParse parsed =
-                ParseStarListValue(GetField(DecodeCp1251(bytes), u"pl"_s));
-            if (parsed.Malformed || parsed.Stars.Count() != count)
-                st.SkipWithError("answer not read");
-            benchmark::DoNotOptimize(&parsed);
-        },
-        {{"split", [&] { decodeAndSplit(bytes); }}});
+    RunCompared(st,
+                [&] {
+                    // What the refresh does with the answer: decode, take "pl", read its entries.
+                    const StarListParse parsed =
+                        ParseStarListValue(GetField(DecodeCp1251(bytes), u"pl"_s));
+                    if (parsed.Malformed || parsed.Stars.Count() != count)
+                        st.SkipWithError("answer not read");
+                    benchmark::DoNotOptimize(&parsed);
+                },
+                {{"split", [&] {
+                      decodeAndSplit(bytes);
+                  }}});
     st.SetBytesProcessed(st.iterations() * bytes.size());
 }
 BENCHMARK(BM_StarListAnswer_TextToRecords)

@@ -52,9 +52,15 @@ std::optional<QString> MapTextBodyToStarLines(QStringView body, int *emptyEntrie
     if (parsed.Malformed)
         return std::nullopt;
     // A star line cannot hold a line break; one inside a name would split the star in two.
-    for (StarRecord &star : parsed.Stars.Stars()) {
-        star.Name.replace(u'\r', u' ');
-        star.Name.replace(u'\n', u' ');
+    StarCatalogue &stars = parsed.Stars;
+    for (qint32 i = 1; i <= stars.UpperBound(); ++i) {
+        const QStringView name = stars.Name(i);
+        if (name.contains(u'\r') || name.contains(u'\n')) {
+            QString blanked = name.toString();
+            blanked.replace(u'\r', u' ');
+            blanked.replace(u'\n', u' ');
+            stars.SetName(i, blanked);
+        }
     }
     return MapListText(parsed.Stars);
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class AppState;
@@ -59,13 +60,14 @@ inline QString PathOf(Id id) {
 // The picture a star is drawn with: the first rule that applies, the own mark first. Inline
 // and by table rather than by branches, as the star layer asks it for every star in view and
 // the kinds of neighbouring stars are as good as random.
-inline GalaxyMapPicture::Id StarPicture(const StarRecord &star) {
+inline GalaxyMapPicture::Id StarPicture(const StarCatalogue &stars, qint32 i) {
     using namespace GalaxyMapPicture;
     // By kind (ordinary, 1 radioactive, 2 the red kind), then not explored / explored.
     static constexpr Id ByKind[3][2] = {{R101, R102}, {R104, R105}, {R106, R107}};
-    const int kind = star.StarKind <= 2 ? star.StarKind : 0;
-    const Id picture = ByKind[kind][star.Explored ? 1 : 0];
-    return star.OwnFlags == 1 ? R103 : picture;
+    const quint8 starKind = stars.StarKind(i);
+    const int kind = starKind <= 2 ? starKind : 0;
+    const Id picture = ByKind[kind][stars.Explored(i) ? 1 : 0];
+    return stars.OwnFlags(i) == 1 ? R103 : picture;
 }
 
 // One of the view's two scroll bars as the window system keeps it: a value that must lie
@@ -165,6 +167,10 @@ public:
     double PlaceY(double y, qint32 v) const;
     qint32 MapXAt(float px) const;
     qint32 MapYAt(float py) const;
+    // A star's position on the view before the scroll offset: nearest(Scale × X + width / 2),
+    // and the same for Y.
+    qint64 ScreenXOf(qint32 x) const;
+    qint64 ScreenYOf(qint32 y) const;
 
     qint32 Zoom() const { return m_zoom; }
     void SetZoom(qint32 zoom) { m_zoom = zoom; } // takes effect at the next ApplyZoom
@@ -187,7 +193,14 @@ private:
     };
     // Where an own or foreign fleet is now on its line from its location to its target.
     FleetLine FlyingFleet(const ForeignFleetRecord &fleet, qint32 h, qint32 v) const;
+    // Nothing of a fleet drawn from these points (its lines between them, its picture and its
+    // number beside one of them) can show on the view: it is left out of the pass.
+    bool OffView(std::initializer_list<FleetPoint> points) const;
 
+    // The map points of the stars whose position less the offset lies in the pixel box
+    // (bounds included); unbounded where the geometry cannot be worked back.
+    MapBox StarsAt(double left, double top, double right, double bottom, qint64 offsetX,
+                   qint64 offsetY) const;
     DrawingSurfaceComponent *Surface() const;
     bool LoadPictures();
     void SetScrollValue(MapScrollBar &bar, double value);
@@ -212,7 +225,9 @@ private:
     DrawingSurfaceComponent *m_picturesOf = nullptr;
     std::array<PictureHandle, GalaxyMapPicture::Count> m_pictures{};
     std::array<bool, GalaxyMapPicture::Count> m_pictureLoaded{};
-    std::vector<SpriteDraw> m_sprites; // a run of pictures for DrawSprites, kept for its memory
+    // A run of pictures for DrawSprites, kept for its memory.
+    static constexpr size_t SpriteRun = 4096;
+    std::vector<SpriteDraw> m_sprites;
 
     bool m_suppressScrollRedraw = false;
     bool m_viewRestored = false;

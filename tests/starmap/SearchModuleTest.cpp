@@ -150,8 +150,8 @@ TEST_F(SearchModuleTest, owner_and_empty_planet_searches_read_only_explored_star
 TEST_F(SearchModuleTest, number_and_radiation_searches) {
     AddStar(u"a"_s);
     AddStar(u"b"_s);
-    state.StarList[2].StarKind = 1;
-    state.StarList[1].StarKind = 2;
+    state.StarList.SetStarKind(2, 1);
+    state.StarList.SetStarKind(1, 2);
     EXPECT_EQ(Names(c_SearchModule(state).sSearchWithPlanetNumber(102, &bar)), QStringList{u"b"_s});
     EXPECT_EQ(Names(c_SearchModule(state).sSearchRadioPlanet(&bar)), QStringList{u"b"_s});
     EXPECT_EQ(c_SearchModule::ResultRow(state.StarList[2], 2), u"b (102) 0-0##^^##^^2\r\n"_s);
@@ -166,7 +166,7 @@ TEST_F(SearchModuleTest, progress_is_drawn_at_most_once_a_second) {
         return QString();
     };
     for (qint32 i = 1; i <= 300; ++i)
-        state.StarList[i].Explored = i % 100 == 0;
+        state.StarList.SetExplored(i, i % 100 == 0);
     c_SearchModule search(state);
     search.sSearchWithPlanetEmpty(true, &bar);
     // Drawn at the start and at the first star after the second fetch (1.2 s later, 67 %).

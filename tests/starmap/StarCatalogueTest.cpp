@@ -67,13 +67,11 @@ protected:
     AppState state;
 };
 
-TEST_F(MapFileTest, save_then_load_gives_back_the_records_without_screen_positions) {
+TEST_F(MapFileTest, save_then_load_gives_back_the_records) {
     StarRecord vega = star(57, u"Vega"_s, 980, 455);
     vega.Explored = true;
     vega.StarKind = 1;
     vega.OwnFlags = 1;
-    vega.ScreenX = 300;
-    vega.ScreenY = 200;
     StarRecord other = star(-3, u"Звезда Ё"_s, -120, 2147483647, true);
     other.Marker = 4;
     other.StarKind = 255;
@@ -87,7 +85,6 @@ TEST_F(MapFileTest, save_then_load_gives_back_the_records_without_screen_positio
 
     state.StarList = StarCatalogue();
     LoadMapList(state);
-    vega.ScreenX = vega.ScreenY = 0;
     EXPECT_EQ(state.StarList, catalogueOf({vega, other}));
     EXPECT_TRUE(prompts.Reports.empty());
     EXPECT_EQ(window.Shown.last(), u"Загрузка карты:|Загрузка данных карты:"_s);
