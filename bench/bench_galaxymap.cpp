@@ -195,11 +195,11 @@ struct PainterLoop {
     QImage image;
 };
 
-// What writing the layer's pixels costs at the least, two ways. "cached": a fill of a
-// surface of the view's size and a plain copy of as many bytes as the layer's pictures and
-// marks hold, from a small source that stays in the cache into a buffer of the layer's size,
-// in order, which is where the layer's pixels go. "memory": one plain memcpy of that many
-// bytes from one buffer to another, the memory's bandwidth.
+// What writing the layer's pixels costs at the least, two ways. Cached: a fill of a surface
+// of the view's size and a plain copy of as many bytes as the layer's pictures and marks
+// hold, from a small source that stays in the cache into a buffer of the layer's size, in
+// order, which is where the layer's pixels go. Memory: one plain memcpy of that many bytes
+// from one buffer to another, the memory's bandwidth.
 struct PlainCopy {
     explicit PlainCopy(size_t bytes)
         : spriteBytes(bytes), layer(size_t(Width) * Height * 4), source(64 * 1024, '\x7f'),
@@ -238,14 +238,9 @@ void BM_StarLayer_AllVisible(benchmark::State &st) {
                     bench.map->DrawStars(bench.H(), bench.V());
                     benchmark::DoNotOptimize(bench.StarLayerImage().constBits());
                 },
-                {{"painter", std::ref(painter)},
-                 {"copy_cached",
-                  [&] {
-                      copy.Cached();
-                  }},
-                 {"copy_memory", [&] {
-                      copy.Memory();
-                  }}});
+                {{"painter", std::ref(painter)}, {"copy_cached", [&] {
+                                                      copy.Cached();
+                                                  }}});
     st.counters["sprite_MB"] = double(copy.spriteBytes) / 1e6;
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
@@ -254,6 +249,20 @@ BENCHMARK(BM_StarLayer_AllVisible)
     ->Arg(100000)
     ->Arg(1000000)
     ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The memory's bandwidth for the bytes of the layer's pictures at each size: on its own, as
+// 2 × that many bytes through the memory would leave the other side of a pair on cold caches.
+void BM_Bound_MemoryCopy(benchmark::State &st) {
+    PlainCopy copy(AllVisible(int(st.range(0))).SpriteBytes());
+    for (auto _ : st)
+        copy.Memory();
+    st.SetBytesProcessed(st.iterations() * qint64(copy.spriteBytes));
+}
+BENCHMARK(BM_Bound_MemoryCopy)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
 // A redraw zoomed in so far that about one star is in view.

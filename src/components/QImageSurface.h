@@ -93,6 +93,11 @@ private:
     };
 
     Surface *Find(SurfaceHandle s) const;
+    // The surface with its back colour filled in, if that is still to do.
+    Surface *Ready(SurfaceHandle s);
+    // Pixels of released surfaces, for the next surfaces of their size.
+    void KeepSpare(QImage &&image);
+    QImage TakeSpare(const QSize &size, qreal dpr);
     QPainter *PainterFor(SurfaceHandle s);
     void EndPainting(Surface &surface);
     QFont MakeFont(const QString &fontName, float fontSize, bool underline, bool bold,
@@ -107,6 +112,8 @@ private:
     QHash<QString, PictureHandle> m_pictureByPath;
     PictureHandle m_lastPicture = 0;
     std::vector<const PictureEntry *> m_pictureIndex; // by handle, for DrawSprites
+    static constexpr size_t MaxSpares = 3;
+    std::vector<QImage> m_spares; // the latest first
     // The picture of a sprite that can be copied straight into the pixels, or null.
     const PictureEntry *OpaqueEntry(const SpriteDraw &d) const {
         const PictureEntry *entry = d.Picture > 0 && size_t(d.Picture) < m_pictureIndex.size()

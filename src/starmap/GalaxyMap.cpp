@@ -16,19 +16,7 @@ namespace {
 constexpr WinColor Black = WinRgb(0, 0, 0);
 constexpr WinColor White = WinRgb(255, 255, 255);
 
-// nearest(v) as a whole number; values beyond 32 bits saturate, and a value that is not a
-// number (a division by a zero scale) reads 0, so no geometry step can overflow. Inline, as
-// the star layer places every star in view with it.
-inline qint32 Nearest(double value) {
-    if (std::isnan(value))
-        return 0;
-    const double r = std::nearbyint(value); // to nearest, ties to even, as RoundHalfEven
-    if (r >= double(std::numeric_limits<qint32>::max()))
-        return std::numeric_limits<qint32>::max();
-    if (r <= double(std::numeric_limits<qint32>::min()))
-        return std::numeric_limits<qint32>::min();
-    return qint32(r);
-}
+using galaxymap::Nearest;
 
 } // namespace
 
@@ -109,14 +97,6 @@ void GalaxyMap::Resize(int width, int height) {
     m_width = qMax(width, 0);
     m_height = qMax(height, 0);
     ApplyZoom();
-}
-
-qint64 GalaxyMap::ScreenXOf(qint32 x) const {
-    return Nearest(double(m_scale) * x + m_width / 2.0);
-}
-
-qint64 GalaxyMap::ScreenYOf(qint32 y) const {
-    return Nearest(double(m_scale) * y + m_height / 2.0);
 }
 
 MapBox GalaxyMap::StarsAt(double left, double top, double right, double bottom, qint64 offsetX,
@@ -232,14 +212,35 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
             surface->DrawSprites(temp, {run, queued});
         queued = 0;
     };
-    const auto visible = [&](qint32 x, qint32 y) {
+    // Where no star of the copy can reach 32 bits on the view, nearest() needs neither its
+    // saturation nor its test for a scale that is not a number (the box is then finite).
+    const MapBox box = StarsAt(0, 0, double(width), double(height), offsetX, offsetY);
+    const bool plain = box.IsFinite();
+    const double scale = m_scale;
+    const double halfWidth = m_width / 2.0;
+    const double halfHeight = m_height / 2.0;
+    const auto place = [plain](double value) {
+        return plain ? qint64(galaxymap::NearestUnbounded(value)) : qint64(Nearest(value));
+    };
+    // The last star placed by the visibility test, which the drawing of that star takes over:
+    // in a pass over every star the one follows the other directly.
+    qint32 placedX = 0, placedY = 0;
+    qint64 placedSx = 0, placedSy = 0;
+    // The constants by value: the compiler keeps them in registers across the drawing calls.
+    const auto visible = [&placedX, &placedY, &placedSx, &placedSy, place, scale, halfWidth,
+                          halfHeight, offsetX, offsetY, width, height](qint32 x, qint32 y) {
+        placedX = x;
+        placedY = y;
+        placedSx = place(scale * x + halfWidth) - offsetX;
+        placedSy = place(scale * y + halfHeight) - offsetY;
         // 0 <= sx <= width and the same for sy, in one comparison each.
-        return quint64(ScreenXOf(x) - offsetX) <= width &&
-               quint64(ScreenYOf(y) - offsetY) <= height;
+        return quint64(placedSx) <= width && quint64(placedSy) <= height;
     };
     const auto draw = [&](qint32 i) {
-        const qint64 sx = ScreenXOf(m_stars.X(i)) - offsetX;
-        const qint64 sy = ScreenYOf(m_stars.Y(i)) - offsetY;
+        const qint32 x = m_stars.X(i), y = m_stars.Y(i);
+        if (x != placedX || y != placedY)
+            visible(x, y);
+        const qint64 sx = placedSx, sy = placedSy;
         const Id picture = StarPicture(m_stars, i);
         if (!m_pictureLoaded[picture])
             return false;
@@ -280,8 +281,7 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
         }
         return true;
     };
-    m_stars.ForEachIn(StarsAt(0, 0, double(width), double(height), offsetX, offsetY), visible,
-                      draw);
+    m_stars.ForEachIn(box, visible, draw);
     flush();
     surface->CopyToSurface(temp, m_layer, m_width, m_height, 0, 0);
     surface->ReleaseSurface(first, temp, second);

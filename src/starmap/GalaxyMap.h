@@ -8,6 +8,8 @@
 #include <QtGlobal>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -69,6 +71,32 @@ inline GalaxyMapPicture::Id StarPicture(const StarCatalogue &stars, qint32 i) {
     const Id picture = ByKind[kind][stars.Explored(i) ? 1 : 0];
     return stars.OwnFlags(i) == 1 ? R103 : picture;
 }
+
+namespace galaxymap {
+// nearest(v) for a v well inside 32 bits.
+inline double NearestUnbounded(double value) {
+    constexpr double Shift = 6755399441055744.0; // 1.5 × 2^52
+    return (value + Shift) - Shift; // not reassociated: the build uses no fast-math
+}
+
+// nearest(v) as a whole number; values beyond 32 bits saturate, and a value that is not a
+// number (a division by a zero scale) reads 0, so no geometry step can overflow. Inline, as
+// the star layer places every star in view with it.
+inline qint32 Nearest(double value) {
+    if (std::isnan(value))
+        return 0;
+    // To nearest, ties to even, as RoundHalfEven. Below 2^52 adding and taking away 1.5 × 2^52
+    // rounds so in the default rounding mode, in two additions rather than a call of
+    // nearbyint; the range test keeps far larger values off it.
+    const double r = std::abs(value) < 4.0e9 ? NearestUnbounded(value) : std::nearbyint(value);
+    if (r >= double(std::numeric_limits<qint32>::max()))
+        return std::numeric_limits<qint32>::max();
+    if (r <= double(std::numeric_limits<qint32>::min()))
+        return std::numeric_limits<qint32>::min();
+    return qint32(r);
+}
+
+} // namespace galaxymap
 
 // One of the view's two scroll bars as the window system keeps it: a value that must lie
 // between the minimum and the maximum, which may be given in either order.
@@ -169,8 +197,12 @@ public:
     qint32 MapYAt(float py) const;
     // A star's position on the view before the scroll offset: nearest(Scale × X + width / 2),
     // and the same for Y.
-    qint64 ScreenXOf(qint32 x) const;
-    qint64 ScreenYOf(qint32 y) const;
+    qint64 ScreenXOf(qint32 x) const {
+        return galaxymap::Nearest(double(m_scale) * x + m_width / 2.0);
+    }
+    qint64 ScreenYOf(qint32 y) const {
+        return galaxymap::Nearest(double(m_scale) * y + m_height / 2.0);
+    }
 
     qint32 Zoom() const { return m_zoom; }
     void SetZoom(qint32 zoom) { m_zoom = zoom; } // takes effect at the next ApplyZoom
