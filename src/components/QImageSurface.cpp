@@ -103,6 +103,21 @@ QImageSurface::Surface *QImageSurface::Ready(SurfaceHandle s) {
     return surface;
 }
 
+QImageSurface::Surface *QImageSurface::Writable(SurfaceHandle s) {
+    Surface *surface = Ready(s);
+    // Pixels shared with another surface or a window are copied before they are drawn on, as
+    // Qt would, but into spare pixels of that size, which are already the process's own.
+    if (surface && !surface->Image.isDetached() && !surface->Painter) {
+        const QImage &shared = surface->Image;
+        QImage own = TakeSpare(shared.size(), shared.devicePixelRatio());
+        if (own.bytesPerLine() == shared.bytesPerLine() && own.format() == shared.format()) {
+            std::memcpy(own.bits(), shared.constBits(), size_t(shared.sizeInBytes()));
+            surface->Image = std::move(own);
+        }
+    }
+    return surface;
+}
+
 void QImageSurface::KeepSpare(QImage &&image) {
     // Only pixels no one else shares; a few, so the memory kept stays that of a few views.
     if (image.isNull() || !image.isDetached())
@@ -127,7 +142,7 @@ QImage QImageSurface::TakeSpare(const QSize &size, qreal dpr) {
 }
 
 QPainter *QImageSurface::PainterFor(SurfaceHandle s) {
-    Surface *surface = Ready(s);
+    Surface *surface = Writable(s);
     if (!surface)
         return nullptr;
     if (!surface->Painter) {
@@ -526,7 +541,7 @@ inline void QImageSurface::CopySprite(uchar *bits, qsizetype stride, int width, 
 }
 
 void QImageSurface::DrawSprites(SurfaceHandle s, std::span<const SpriteDraw> sprites) {
-    Surface *surface = Ready(s);
+    Surface *surface = Writable(s);
     if (!surface || sprites.empty())
         return;
     // An opaque source over anything leaves the source, so the painter's blit is a copy. The

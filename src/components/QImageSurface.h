@@ -95,6 +95,8 @@ private:
     Surface *Find(SurfaceHandle s) const;
     // The surface with its back colour filled in, if that is still to do.
     Surface *Ready(SurfaceHandle s);
+    // Ready, and its pixels its own, to be drawn on.
+    Surface *Writable(SurfaceHandle s);
     // Pixels of released surfaces, for the next surfaces of their size.
     void KeepSpare(QImage &&image);
     QImage TakeSpare(const QSize &size, qreal dpr);
