@@ -9,9 +9,9 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 class AppState;
@@ -76,7 +76,7 @@ namespace galaxymap {
 // nearest(v) for a v well inside 32 bits.
 inline double NearestUnbounded(double value) {
     constexpr double Shift = 6755399441055744.0; // 1.5 × 2^52
-    return (value + Shift) - Shift; // not reassociated: the build uses no fast-math
+    return (value + Shift) - Shift;              // not reassociated: the build uses no fast-math
 }
 
 // nearest(v) as a whole number; values beyond 32 bits saturate, and a value that is not a
