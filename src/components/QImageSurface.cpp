@@ -82,7 +82,9 @@ QImageSurface::QImageSurface() {
 QImageSurface::~QImageSurface() = default;
 
 QColor QImageSurface::ToQColor(WinColor c) {
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    // From one RGB value: the constructor from three parts checks each, which a fleet pass
+    // that draws thousands of lines notices.
+    return QColor(qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
 }
 
 void QImageSurface::SetCallbackObject(std::unique_ptr<BackCallbacks> back) {

@@ -122,7 +122,19 @@ MapBox GalaxyMap::StarsAt(double left, double top, double right, double bottom, 
             (double(offsetY) + bottom + 0.5 - halfHeight) / scale + 1};
 }
 
+const std::vector<GalaxyMap::ScreenPoint> &GalaxyMap::ScreenPositions() {
+    if (m_screenStale) {
+        m_screen.resize(size_t(m_stars.UpperBound()) + 1);
+        for (qint32 i = 1; i <= m_stars.UpperBound(); ++i)
+            m_screen[size_t(i)] = {qint32(ScreenXOf(m_stars.X(i))),
+                                   qint32(ScreenYOf(m_stars.Y(i)))};
+        m_screenStale = false;
+    }
+    return m_screen;
+}
+
 void GalaxyMap::sSetPlans() {
+    m_screenStale = true;
     m_stars = m_state.StarList;
     m_hasCopy = true;
     m_stars.Grid(); // built now, when the list changes, rather than at the first redraw
@@ -135,6 +147,7 @@ void GalaxyMap::ApplyZoom() {
         m_zoom = 1;
     const int side = qMin(m_width, m_height);
     m_scale = float(side) / float(m_zoom);
+    m_screenStale = true;
     ComputeStarPositions();
     Redraw();
 }
@@ -212,35 +225,29 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
             surface->DrawSprites(temp, {run, queued});
         queued = 0;
     };
-    // Where no star of the copy can reach 32 bits on the view, nearest() needs neither its
-    // saturation nor its test for a scale that is not a number (the box is then finite).
     const MapBox box = StarsAt(0, 0, double(width), double(height), offsetX, offsetY);
-    const bool plain = box.IsFinite();
-    const double scale = m_scale;
-    const double halfWidth = m_width / 2.0;
-    const double halfHeight = m_height / 2.0;
-    const auto place = [plain](double value) {
-        return plain ? qint64(galaxymap::NearestUnbounded(value)) : qint64(Nearest(value));
+    // A star's label and selection ring, out of the way of the loop over the pictures.
+    const auto extras = [&](qint32 i, qint64 sx, qint64 sy) __attribute__((noinline)) {
+        if (labels) {
+            const QString text =
+                labelMode == 1 ? m_stars.Name(i).toString() : QString::number(m_stars.Number(i));
+            // A nameless star has nothing to label.
+            if (!text.isEmpty()) {
+                flush();
+                const float w = surface->MeasureText(text, LabelFont, MeasureSize, false);
+                const float left = float(sx) - w / 2 + (labelMode == 2 ? 1 : 0);
+                surface->DrawText(temp, text, left, float(sy - 18), 0, 0, LabelFont, LabelSize,
+                                  false, false, false);
+            }
+        }
+        if (i == selected) {
+            flush();
+            surface->DrawEllipse(temp, float(sx - 8), float(sy - 8), float(sx + 8), float(sy + 8),
+                                 SelectionColour);
+        }
     };
-    // The last star placed by the visibility test, which the drawing of that star takes over:
-    // in a pass over every star the one follows the other directly.
-    qint32 placedX = 0, placedY = 0;
-    qint64 placedSx = 0, placedSy = 0;
-    // The constants by value: the compiler keeps them in registers across the drawing calls.
-    const auto visible = [&placedX, &placedY, &placedSx, &placedSy, place, scale, halfWidth,
-                          halfHeight, offsetX, offsetY, width, height](qint32 x, qint32 y) {
-        placedX = x;
-        placedY = y;
-        placedSx = place(scale * x + halfWidth) - offsetX;
-        placedSy = place(scale * y + halfHeight) - offsetY;
-        // 0 <= sx <= width and the same for sy, in one comparison each.
-        return quint64(placedSx) <= width && quint64(placedSy) <= height;
-    };
-    const auto draw = [&](qint32 i) {
-        const qint32 x = m_stars.X(i), y = m_stars.Y(i);
-        if (x != placedX || y != placedY)
-            visible(x, y);
-        const qint64 sx = placedSx, sy = placedSy;
+    // Inlined where it is called, so the loops keep their values in registers.
+    const auto draw = [&](qint32 i, qint64 sx, qint64 sy) __attribute__((always_inline)) {
         const Id picture = StarPicture(m_stars, i);
         if (!m_pictureLoaded[picture])
             return false;
@@ -262,26 +269,35 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
             return false;
         }
         queued += marked ? 2 : 1;
-        if (labels) {
-            const QString text =
-                labelMode == 1 ? m_stars.Name(i).toString() : QString::number(m_stars.Number(i));
-            // A nameless star has nothing to label.
-            if (!text.isEmpty()) {
-                flush();
-                const float w = surface->MeasureText(text, LabelFont, MeasureSize, false);
-                const float left = float(sx) - w / 2 + (labelMode == 2 ? 1 : 0);
-                surface->DrawText(temp, text, left, float(sy - 18), 0, 0, LabelFont, LabelSize,
-                                  false, false, false);
-            }
-        }
-        if (i == selected) {
-            flush();
-            surface->DrawEllipse(temp, float(sx - 8), float(sy - 8), float(sx + 8), float(sy + 8),
-                                 SelectionColour);
-        }
+        if (labels || i == selected) [[unlikely]]
+            extras(i, sx, sy);
         return true;
     };
-    m_stars.ForEachIn(box, visible, draw);
+    // 0 <= sx <= width and the same for sy, in one comparison each.
+    const auto inView = [width, height](qint64 sx, qint64 sy) {
+        return quint64(sx) <= width && quint64(sy) <= height;
+    };
+    if (m_stars.ScansEveryStar(box)) {
+        // Most stars in view: each is tested in turn, at its position kept for this zoom.
+        const std::vector<ScreenPoint> &screen = ScreenPositions();
+        for (qint32 i = 1; i <= m_stars.UpperBound(); ++i) {
+            const qint64 sx = screen[size_t(i)].X - offsetX;
+            const qint64 sy = screen[size_t(i)].Y - offsetY;
+            if (inView(sx, sy) && !draw(i, sx, sy))
+                break;
+        }
+    } else {
+        // A part of the map: the grid gives the stars that can be in view, in list order.
+        m_stars.ForEachIn(
+            box,
+            [&](qint32 x, qint32 y) {
+                return inView(ScreenXOf(x) - offsetX, ScreenYOf(y) - offsetY);
+            },
+            [&](qint32 i) {
+                return draw(i, ScreenXOf(m_stars.X(i)) - offsetX,
+                            ScreenYOf(m_stars.Y(i)) - offsetY);
+            });
+    }
     flush();
     surface->CopyToSurface(temp, m_layer, m_width, m_height, 0, 0);
     surface->ReleaseSurface(first, temp, second);

@@ -73,22 +73,18 @@ inline GalaxyMapPicture::Id StarPicture(const StarCatalogue &stars, qint32 i) {
 }
 
 namespace galaxymap {
-// nearest(v) for a v well inside 32 bits.
-inline double NearestUnbounded(double value) {
-    constexpr double Shift = 6755399441055744.0; // 1.5 × 2^52
-    return (value + Shift) - Shift;              // not reassociated: the build uses no fast-math
-}
-
 // nearest(v) as a whole number; values beyond 32 bits saturate, and a value that is not a
 // number (a division by a zero scale) reads 0, so no geometry step can overflow. Inline, as
-// the star layer places every star in view with it.
+// the map places the stars it draws and picks with it.
 inline qint32 Nearest(double value) {
     if (std::isnan(value))
         return 0;
     // To nearest, ties to even, as RoundHalfEven. Below 2^52 adding and taking away 1.5 × 2^52
     // rounds so in the default rounding mode, in two additions rather than a call of
-    // nearbyint; the range test keeps far larger values off it.
-    const double r = std::abs(value) < 4.0e9 ? NearestUnbounded(value) : std::nearbyint(value);
+    // nearbyint (not reassociated away: the build uses no fast-math); the range test keeps
+    // far larger values off it.
+    constexpr double Shift = 6755399441055744.0;
+    const double r = std::abs(value) < 4.0e9 ? (value + Shift) - Shift : std::nearbyint(value);
     if (r >= double(std::numeric_limits<qint32>::max()))
         return std::numeric_limits<qint32>::max();
     if (r <= double(std::numeric_limits<qint32>::min()))
@@ -233,6 +229,12 @@ private:
     // (bounds included); unbounded where the geometry cannot be worked back.
     MapBox StarsAt(double left, double top, double right, double bottom, qint64 offsetX,
                    qint64 offsetY) const;
+    // The stars' positions before the scroll offset at the current zoom and size, kept for
+    // the passes that test every star (a view of most of the map).
+    struct ScreenPoint {
+        qint32 X, Y;
+    };
+    const std::vector<ScreenPoint> &ScreenPositions();
     DrawingSurfaceComponent *Surface() const;
     bool LoadPictures();
     void SetScrollValue(MapScrollBar &bar, double value);
@@ -260,6 +262,8 @@ private:
     // A run of pictures for DrawSprites, kept for its memory.
     static constexpr size_t SpriteRun = 4096;
     std::vector<SpriteDraw> m_sprites;
+    std::vector<ScreenPoint> m_screen;
+    bool m_screenStale = true;
 
     bool m_suppressScrollRedraw = false;
     bool m_viewRestored = false;

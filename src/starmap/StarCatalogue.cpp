@@ -230,6 +230,13 @@ const StarGrid &StarCatalogue::Grid() const {
     return *d->Grid;
 }
 
+bool StarCatalogue::ScansEveryStar(const MapBox &box) const {
+    if (!box.IsFinite())
+        return true;
+    const StarGrid &grid = Grid();
+    return grid.EntriesIn(grid.CellsIn(box)) * 4 >= UpperBound() && UpperBound() > 0;
+}
+
 size_t StarCatalogue::MemoryBytes() const {
     return sizeof(Data) + d->Stars.capacity() * sizeof(Packed) +
            d->Names.capacity() * sizeof(char16_t);

@@ -97,6 +97,10 @@ public:
     // tested star by star.
     template <typename Accept, typename Visit>
     void ForEachIn(const MapBox &box, const Accept &accept, const Visit &visit) const;
+    // Whether ForEachIn tests every star in turn for this box: one that is not finite, or
+    // whose cells hold a quarter of the stars or more, for which one pass in order costs less
+    // than gathering and ordering.
+    bool ScansEveryStar(const MapBox &box) const;
 
     // The heap the catalogue holds (its grid not included).
     size_t MemoryBytes() const;
@@ -143,17 +147,7 @@ void StarCatalogue::ForEachIn(const MapBox &box, const Accept &accept, const Vis
     const qint32 count = UpperBound();
     if (count == 0)
         return;
-    const StarGrid *grid = box.IsFinite() ? &Grid() : nullptr;
-    StarGrid::CellRange range;
-    if (grid) {
-        range = grid->CellsIn(box);
-        if (range.IsEmpty())
-            return;
-        // For most of the stars, one pass in order costs less than gathering and ordering.
-        if (grid->EntriesIn(range) * 4 >= count)
-            grid = nullptr;
-    }
-    if (!grid) {
+    if (ScansEveryStar(box)) {
         const Packed *stars = d->Stars.data();
         for (qint32 i = 1; i <= count; ++i) {
             if (accept(stars[i].X, stars[i].Y) && !visit(i))
@@ -161,10 +155,12 @@ void StarCatalogue::ForEachIn(const MapBox &box, const Accept &accept, const Vis
         }
         return;
     }
+    const StarGrid &grid = Grid();
+    const StarGrid::CellRange range = grid.CellsIn(box);
     std::vector<quint32> hits;
     for (qint32 row = range.FirstRow; row <= range.LastRow; ++row) {
         for (qint32 column = range.FirstColumn; column <= range.LastColumn; ++column) {
-            for (const StarGrid::Entry &e : grid->Cell(column, row)) {
+            for (const StarGrid::Entry &e : grid.Cell(column, row)) {
                 if (accept(e.X, e.Y))
                     hits.push_back(e.Index);
             }
