@@ -1,5 +1,6 @@
 #include "GalaxyMapFixture.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 
@@ -359,6 +360,31 @@ TEST_F(GalaxyMapTest, a_dense_map_draws_and_picks_as_a_test_of_every_star_in_ord
                     std::abs(stars[i].Y + H / 2 - 3 * v - py) < 6)
                     first = qint32(i) + 1;
             ASSERT_EQ(Map->HitStar(h, v, px, py), first) << px << "," << py;
+        }
+    }
+
+    // Zoomed out, then in and out again: every star in view, each tested in turn at the
+    // positions of the zoom that is shown.
+    for (const qint32 zoom : {8000, 200, 9000}) {
+        SCOPED_TRACE(zoom);
+        Map->sSetViewData(0, 0, zoom);
+        Map->Redraw();
+        const double scale = Map->Scale();
+        const auto nearest = [](double value) {
+            return qint64(std::nearbyint(value));
+        };
+        const qint64 ox = nearest(3.0 * Map->HScroll1().Value * scale);
+        const qint64 oy = nearest(3.0 * Map->VScroll1().Value * scale);
+        QStringList inView;
+        for (const StarRecord &s : stars) {
+            const qint64 sx = nearest(scale * s.X + W / 2.0) - ox;
+            const qint64 sy = nearest(scale * s.Y + H / 2.0) - oy;
+            if (sx >= 0 && sx <= W && sy >= 0 && sy <= H)
+                inView << u"R101 at %1,%2 size 6x6"_s.arg(sx - 3).arg(sy - 3);
+        }
+        EXPECT_EQ(Pictures(StarPass()), inView);
+        if (zoom > 200) {
+            EXPECT_EQ(inView.size(), qsizetype(stars.size()));
         }
     }
 }
