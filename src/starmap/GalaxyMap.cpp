@@ -156,9 +156,10 @@ void GalaxyMap::ComputeStarPositions() {
     if (!m_hasCopy) {
         m_h.Min = m_h.Max = m_v.Min = m_v.Max = 1;
     } else {
-        // The extremes start at 100000 and 0, so an empty list gives 33333 to 0. Screen
-        // positions are not cached per star: drawing and picking place the stars they ask the
-        // grid for, which costs what is in view instead of a pass over every star per zoom.
+        // The extremes start at 100000 and 0, so an empty list gives 33333 to 0. The stars'
+        // screen positions are not worked out here for every star: picking and the drawing of
+        // a part of the map place the stars the grid gives them, and a view of most of the
+        // map keeps them (ScreenPositions), so a zoom costs what is in view.
         qint32 minX = 100000, maxX = 0, minY = 100000, maxY = 0;
         if (!m_stars.IsEmpty()) {
             const StarGrid &grid = m_stars.Grid();
