@@ -100,7 +100,7 @@ QImageSurface::Surface *QImageSurface::Ready(SurfaceHandle s) {
     Surface *surface = Find(s);
     if (surface && surface->Unfilled) {
         surface->Image.fill(surface->Back);
-        surface->Unfilled = false;
+        surface->Unfilled = true;
     }
     return surface;
 }
@@ -121,12 +121,19 @@ QImageSurface::Surface *QImageSurface::Writable(SurfaceHandle s) {
 }
 
 void QImageSurface::KeepSpare(QImage &&image) {
-    // Only pixels no one else shares; a few, so the memory kept stays that of a few views.
+    // Only pixels no one else shares; a few, and no more than a few large views hold, so the
+    // memory kept stays small beside what the views use anyway.
     if (image.isNull() || !image.isDetached())
         return;
     m_spares.insert(m_spares.begin(), std::move(image));
-    if (m_spares.size() > MaxSpares)
-        m_spares.pop_back();
+    qsizetype bytes = 0;
+    for (auto it = m_spares.begin(); it != m_spares.end(); ++it) {
+        bytes += it->sizeInBytes();
+        if (size_t(it - m_spares.begin()) >= MaxSpares || bytes > MaxSpareBytes) {
+            m_spares.erase(it, m_spares.end());
+            break;
+        }
+    }
 }
 
 QImage QImageSurface::TakeSpare(const QSize &size, qreal dpr) {

@@ -115,6 +115,7 @@ private:
     PictureHandle m_lastPicture = 0;
     std::vector<const PictureEntry *> m_pictureIndex; // by handle, for DrawSprites
     static constexpr size_t MaxSpares = 3;
+    static constexpr qsizetype MaxSpareBytes = 48 * 1024 * 1024;
     std::vector<QImage> m_spares; // the latest first
     // The picture of a sprite that can be copied straight into the pixels, or null.
     const PictureEntry *OpaqueEntry(const SpriteDraw &d) const {
