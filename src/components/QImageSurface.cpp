@@ -92,15 +92,22 @@ void QImageSurface::SetCallbackObject(std::unique_ptr<BackCallbacks> back) {
 }
 
 QImageSurface::Surface *QImageSurface::Find(SurfaceHandle s) const {
+    // A view draws thousands of times into one surface in a row: the last one found first.
+    if (s == m_foundHandle && s != 0)
+        return m_found;
     auto it = m_surfaces.find(s);
-    return it == m_surfaces.end() ? nullptr : it->second.get();
+    if (it == m_surfaces.end())
+        return nullptr;
+    m_foundHandle = s;
+    m_found = it->second.get();
+    return m_found;
 }
 
 QImageSurface::Surface *QImageSurface::Ready(SurfaceHandle s) {
     Surface *surface = Find(s);
     if (surface && surface->Unfilled) {
         surface->Image.fill(surface->Back);
-        surface->Unfilled = true;
+        surface->Unfilled = false;
     }
     return surface;
 }
@@ -213,6 +220,8 @@ void QImageSurface::ReleaseSurface(qint32, SurfaceHandle s, qint32) {
         return;
     EndPainting(*it->second);
     KeepSpare(std::move(it->second->Image));
+    if (m_foundHandle == s)
+        m_foundHandle = 0;
     m_surfaces.erase(it);
 }
 

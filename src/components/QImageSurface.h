@@ -109,6 +109,8 @@ private:
 
     std::unique_ptr<BackCallbacks> m_back;
     std::unordered_map<SurfaceHandle, std::unique_ptr<Surface>> m_surfaces;
+    mutable SurfaceHandle m_foundHandle = 0; // the surface Find found last, 0 for none
+    mutable Surface *m_found = nullptr;
     SurfaceHandle m_lastSurface = 0;
     std::unordered_map<PictureHandle, PictureEntry> m_pictures;
     QHash<QString, PictureHandle> m_pictureByPath;

@@ -304,13 +304,12 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
     surface->ReleaseSurface(first, temp, second);
 }
 
-GalaxyMap::FleetLine GalaxyMap::FlyingFleet(const ForeignFleetRecord &fleet, qint32 h,
-                                            qint32 v) const {
+GalaxyMap::FleetLine GalaxyMap::FlyingFleet(const ForeignFleetRecord &fleet, qint32 h, qint32 v,
+                                            double elapsed) const {
     FleetLine line;
     line.Start = {PlaceX(fleet.LocationX, h), PlaceY(fleet.LocationY, v)};
     line.End = fleet.TargetX == 0 ? line.Start
                                   : FleetPoint{PlaceX(fleet.TargetX, h), PlaceY(fleet.TargetY, v)};
-    const double elapsed = FleetElapsedSeconds(m_state);
     if (fleet.RemainingTime - elapsed < 0 || fleet.FlightTime == 0) {
         line.Current = line.End;
     } else {
@@ -364,13 +363,14 @@ void GalaxyMap::DrawFleets(qint32 h, qint32 v) {
     LoadPictures();
 
     const bool numbers = m_state.ShowFleetNumbers;
+    const double elapsed = FleetElapsedSeconds(m_state);
     // Own and foreign fleets alike; false when a picture is missing, which ends the pass.
     const auto drawFlying = [&](const ForeignFleetRecord &fleet, Id picture, WinColor flown) {
         if (fleet.State == 0)
             return true;
         if (!m_pictureLoaded[picture])
             return false;
-        const FleetLine line = FlyingFleet(fleet, h, v);
+        const FleetLine line = FlyingFleet(fleet, h, v, elapsed);
         if (OffView({line.Start, line.End, line.Current}))
             return true;
         const SpriteDraw ship{m_pictures[picture], Nearest(line.Current.X - 5),
@@ -520,6 +520,7 @@ qint32 GalaxyMap::HitStar(qint32 h, qint32 v, qint32 px, qint32 py) const {
 
 QString GalaxyMap::HitFleets(qint32 h, qint32 v, qint32 px, qint32 py) const {
     QString text;
+    const double elapsed = FleetElapsedSeconds(m_state);
     const auto hit = [&](double x, double y) {
         return std::abs(px - (x - 5)) <= 10 && std::abs(py - (y - 3)) <= 10;
     };
@@ -530,12 +531,12 @@ QString GalaxyMap::HitFleets(qint32 h, qint32 v, qint32 px, qint32 py) const {
         const FleetRecord &fleet = m_state.OwnFleetList[i];
         if (fleet.State == 0)
             continue;
-        const FleetLine line = FlyingFleet(fleet, h, v);
+        const FleetLine line = FlyingFleet(fleet, h, v, elapsed);
         if (hit(line.Current.X, line.Current.Y))
             add(i, 1);
     }
     for (qint32 i = 1; i <= m_state.ForeignFleetList.Count(); ++i) {
-        const FleetLine line = FlyingFleet(m_state.ForeignFleetList[i], h, v);
+        const FleetLine line = FlyingFleet(m_state.ForeignFleetList[i], h, v, elapsed);
         if (hit(line.Current.X, line.Current.Y))
             add(i, 2);
     }

@@ -220,7 +220,9 @@ private:
         FleetPoint Start, End, Current;
     };
     // Where an own or foreign fleet is now on its line from its location to its target.
-    FleetLine FlyingFleet(const ForeignFleetRecord &fleet, qint32 h, qint32 v) const;
+    // elapsed: now − FleetLoadTime, read once per pass.
+    FleetLine FlyingFleet(const ForeignFleetRecord &fleet, qint32 h, qint32 v,
+                          double elapsed) const;
     // Nothing of a fleet drawn from these points (its lines between them, its picture and its
     // number beside one of them) can show on the view: it is left out of the pass.
     bool OffView(std::initializer_list<FleetPoint> points) const;
