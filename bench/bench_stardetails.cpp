@@ -83,19 +83,18 @@ template <class Search, class Bare> void RunSearches(benchmark::State &st, Searc
     plainStars(count);
     CountingBar bar;
     qint64 searches = 0;
-    qsizetype rows = 0;
+    QString found;
     RunCompared(st,
                 [&] {
                     c_SearchModule search(b.state);
-                    const QString found = run(search, bar);
-                    rows = found.count(u'\n');
+                    found = run(search, bar);
                     ++searches;
                 },
                 {{"bare", [&] {
                       benchmark::DoNotOptimize(bare(plainStars(count)));
                   }}});
     st.counters["draws_per_search"] = double(bar.Draws) / double(qMax<qint64>(searches, 1));
-    st.counters["found"] = double(rows);
+    st.counters["found"] = double(found.count(u'\n'));
 }
 
 int bareNameTest(const PlainStars &stars) {

@@ -170,20 +170,28 @@ void StarCatalogue::ForEachIn(const MapBox &box, const Accept &accept, const Vis
     // back in order, which costs a pass over count / 64 words.
     if (hits.size() * 64 < size_t(count)) {
         std::sort(hits.begin(), hits.end());
-        for (const quint32 i : hits) {
-            if (!visit(qint32(i)))
-                return;
+    } else {
+        std::vector<quint64> marked(size_t(count) / 64 + 1);
+        for (const quint32 i : hits)
+            marked[i / 64] |= quint64(1) << (i % 64);
+        hits.clear();
+        for (size_t w = 0; w < marked.size(); ++w) {
+            for (quint64 word = marked[w]; word != 0; word &= word - 1)
+                hits.push_back(quint32(w * 64 + size_t(std::countr_zero(word))));
         }
-        return;
     }
-    std::vector<quint64> marked(size_t(count) / 64 + 1);
-    for (const quint32 i : hits)
-        marked[i / 64] |= quint64(1) << (i % 64);
-    for (size_t w = 0; w < marked.size(); ++w) {
-        for (quint64 word = marked[w]; word != 0; word &= word - 1) {
-            if (!visit(qint32(w * 64 + size_t(std::countr_zero(word)))))
-                return;
-        }
+    // The hits lie far apart in memory and the visits read their stars and names: those are
+    // asked of the memory a few visits ahead, so that the waits overlap.
+    constexpr size_t Ahead = 64;
+    const Packed *stars = d->Stars.data();
+    const char16_t *names = d->Names.data();
+    for (size_t k = 0; k < hits.size(); ++k) {
+        if (k + Ahead < hits.size())
+            __builtin_prefetch(&stars[hits[k + Ahead]]);
+        if (k + Ahead / 2 < hits.size())
+            __builtin_prefetch(names + stars[hits[k + Ahead / 2]].NameAt);
+        if (!visit(qint32(hits[k])))
+            return;
     }
 }
 

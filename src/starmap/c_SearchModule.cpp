@@ -142,6 +142,11 @@ void appendRow(QString &rows, QStringView name, qint32 number, qint32 x, qint32 
     at = writeText(at, u") ");
     at = writeNumber(at, number);
     at = writeText(at, u" (");
+    // A string that was given room once grows by exactly what each append needs, copying
+    // all rows every time: the room is doubled here, so a long result costs its length.
+    const qsizetype needed = rows.size() + name.size() + (end - at);
+    if (needed > rows.capacity())
+        rows.reserve(qMax(needed, 2 * rows.capacity()));
     rows += name;
     rows.append(reinterpret_cast<const QChar *>(at), end - at);
 }
