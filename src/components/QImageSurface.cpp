@@ -358,9 +358,22 @@ void QImageSurface::DrawLine(SurfaceHandle s, float x1, float y1, float x2, floa
     if (!p)
         return;
     penWidth = qBound(1, penWidth, 64);
-    p->setPen(QPen(ToQColor(c), penWidth, Qt::SolidLine,
-                   penWidth == 1 ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin));
+    p->setPen(LinePen(c, penWidth));
     p->drawLine(QLineF(x1, y1, x2, y2));
+}
+
+const QPen &QImageSurface::LinePen(WinColor c, int penWidth) {
+    // A map draws thousands of lines a second in a few colours: their pens are made once.
+    for (const LinePenEntry &e : m_linePens) {
+        if (e.Colour == c && e.Width == penWidth)
+            return e.Pen;
+    }
+    if (m_linePens.size() >= MaxLinePens)
+        m_linePens.erase(m_linePens.begin());
+    m_linePens.push_back({c, penWidth,
+                          QPen(ToQColor(c), penWidth, Qt::SolidLine,
+                               penWidth == 1 ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin)});
+    return m_linePens.back().Pen;
 }
 
 void QImageSurface::SetTextColor(SurfaceHandle s, WinColor c) {

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QPen>
 #include <QString>
 
 #include <memory>
@@ -134,4 +135,14 @@ private:
                            const PictureEntry &picture, int x, int y);
 
     mutable QHash<QString, bool> m_syntheticBold; // by requested family, lower case
+
+    // The pen of DrawLine for a colour and width.
+    const QPen &LinePen(WinColor c, int penWidth);
+    struct LinePenEntry {
+        WinColor Colour;
+        int Width;
+        QPen Pen;
+    };
+    static constexpr size_t MaxLinePens = 8;
+    std::vector<LinePenEntry> m_linePens;
 };
