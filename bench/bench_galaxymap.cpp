@@ -1,6 +1,8 @@
-// Drawing the galaxy map: the star layer with 100 000 stars in view and at the default zoom,
-// and the once-a-second fleet pass with 1 000 fleets, each against a bare QPainter loop that
-// draws the same pictures at the same points.
+// Drawing the galaxy map over 10 000, 100 000 and 1 000 000 stars: the star layer with every
+// star in view (against a bare QPainter loop that draws the same number of pictures at the
+// same points, and against a plain copy of the bytes the layer writes) and with about one
+// star in view, and the once-a-second fleet pass with 1 000 fleets against a bare QPainter
+// pass that draws the same pictures and lines. Each pair is timed in the same iterations.
 
 #include "BenchSupport.h"
 #include "fleets/FleetData.h"
@@ -11,6 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -19,41 +24,41 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int StarCount = 100000;
 constexpr int Width = 1600;
 constexpr int Height = 1000;
+constexpr qint32 Galaxy = 100000; // map units across the generated galaxy
 
 struct Line {
     QPointF From, To;
     QColor Colour;
 };
 
-// One map over a generated galaxy of 100 000 stars in 100 000 × 100 000 map units with
-// 500 own, 300 foreign and 200 drifting fleets, on a 1600 × 1000 view.
+// One map over a generated galaxy of `count` stars in 100 000 × 100 000 map units with 500
+// own, 300 foreign and 200 drifting fleets, on a 1600 × 1000 view centred on the galaxy.
 class Bench : public DrawingBench {
 public:
-    explicit Bench(qint32 zoom) {
+    Bench(int count, qint32 zoom) {
         std::mt19937 rng(20240601);
-        state.StarList.Reserve(StarCount);
-        for (int i = 1; i <= StarCount; ++i) {
+        state.StarList.Reserve(count);
+        for (int i = 1; i <= count; ++i) {
             StarRecord s;
             s.Explored = rng() % 2;
             s.Beacon = rng() % 50 == 0;
             s.StarKind = quint8(rng() % 3);
             s.Marker = rng() % 20 == 0 ? 1 : 0;
             s.Number = 1000 + i;
-            s.X = int(rng() % 100000);
-            s.Y = int(rng() % 100000);
+            s.X = int(rng() % Galaxy);
+            s.Y = int(rng() % Galaxy);
             s.OwnFlags = rng() % 500 == 0 ? 1 : 0;
             state.StarList.Append(s);
         }
         const auto flying = [&](int fleetState) {
             FleetRecord f;
             f.State = fleetState;
-            f.LocationX = int(rng() % 100000);
-            f.LocationY = int(rng() % 100000);
-            f.TargetX = qBound(1, f.LocationX + int(rng() % 20000) - 10000, 99999);
-            f.TargetY = qBound(1, f.LocationY + int(rng() % 20000) - 10000, 99999);
+            f.LocationX = int(rng() % Galaxy);
+            f.LocationY = int(rng() % Galaxy);
+            f.TargetX = qBound(1, f.LocationX + int(rng() % 20000) - 10000, Galaxy - 1);
+            f.TargetY = qBound(1, f.LocationY + int(rng() % 20000) - 10000, Galaxy - 1);
             f.FlightTime = 1000 + int(rng() % 9000);
             f.RemainingTime = int(rng() % quint32(f.FlightTime));
             return f;
@@ -66,15 +71,15 @@ public:
         }
         for (int i = 0; i < 200; ++i) {
             DriftingFleetRecord f;
-            f.X = int(rng() % 100000);
-            f.Y = int(rng() % 100000);
-            f.TargetX = qBound(1, f.X + int(rng() % 20000) - 10000, 99999);
-            f.TargetY = qBound(1, f.Y + int(rng() % 20000) - 10000, 99999);
+            f.X = int(rng() % Galaxy);
+            f.Y = int(rng() % Galaxy);
+            f.TargetX = qBound(1, f.X + int(rng() % 20000) - 10000, Galaxy - 1);
+            f.TargetY = qBound(1, f.Y + int(rng() % 20000) - 10000, Galaxy - 1);
             state.DriftingFleetList.Append(f);
         }
         state.FleetLoadTime = clock.Now();
-        state.MapX = 50000;
-        state.MapY = 50000;
+        state.MapX = Galaxy / 2;
+        state.MapY = Galaxy / 2;
         state.MapZoom = zoom;
         window.Resize(Width, Height);
         map = std::make_unique<GalaxyMap>(state, &window);
@@ -86,17 +91,34 @@ public:
     qint32 H() const { return map->HScroll1().Value; }
     qint32 V() const { return map->VScroll1().Value; }
 
-    // The view points of the stars that the map draws.
-    std::vector<QPoint> VisibleStars() const {
-        std::vector<QPoint> points;
+    // The stars that the map draws, by their view points.
+    template <typename Visit> void ForVisible(Visit visit) const {
         const qint64 ox = qint64(map->OffsetX(H()));
         const qint64 oy = qint64(map->OffsetY(V()));
-        for (const StarRecord &s : map->Stars().Stars()) {
-            const qint64 sx = s.ScreenX - ox, sy = s.ScreenY - oy;
+        const StarCatalogue &stars = map->Stars();
+        for (qint32 i = 1; i <= stars.UpperBound(); ++i) {
+            const qint64 sx = map->ScreenXOf(stars.X(i)) - ox;
+            const qint64 sy = map->ScreenYOf(stars.Y(i)) - oy;
             if (sx >= 0 && sx <= Width && sy >= 0 && sy <= Height)
-                points.emplace_back(int(sx), int(sy));
+                visit(i, QPoint(int(sx), int(sy)));
         }
+    }
+    std::vector<QPoint> VisibleStars() const {
+        std::vector<QPoint> points;
+        ForVisible([&](qint32, QPoint p) { points.push_back(p); });
         return points;
+    }
+    // The bytes of the pictures and marks that the star layer writes.
+    size_t SpriteBytes() const {
+        size_t bytes = 0;
+        const StarCatalogue &stars = map->Stars();
+        ForVisible([&](qint32 i, QPoint) {
+            const auto &spec = GalaxyMapPicture::Specs[StarPicture(stars, i)];
+            bytes += size_t(spec.Width * spec.Height) * 4;
+            if (stars.Marker(i) >= 1 || stars.Beacon(i))
+                bytes += 3 * 3 * 4;
+        });
+        return bytes;
     }
 
     // The ship pictures' corners and the lines of one fleet pass, as the map computes them.
@@ -129,15 +151,22 @@ public:
     std::unique_ptr<GalaxyMap> map;
 };
 
-// The whole galaxy in view: 100 000 map units across the 1000-pixel side.
-Bench &AllVisible() {
-    static Bench bench(100000);
-    return bench;
+Bench &BenchFor(int count, qint32 zoom) {
+    static std::map<std::pair<int, qint32>, std::unique_ptr<Bench>> benches;
+    std::unique_ptr<Bench> &bench = benches[{count, zoom}];
+    if (!bench)
+        bench = std::make_unique<Bench>(count, zoom);
+    return *bench;
 }
 
-Bench &DefaultZoom() {
-    static Bench bench(GalaxyMap::DefaultZoom);
-    return bench;
+// The whole galaxy in view: 100 000 map units across the 1000-pixel side.
+Bench &AllVisible(int count) {
+    return BenchFor(count, Galaxy);
+}
+
+// A zoom at which the view (1.6 × zoom by zoom map units) holds one star on average.
+qint32 OneStarZoom(int count) {
+    return qint32(std::lround(std::sqrt(double(Galaxy) * Galaxy / 1.6 / count)));
 }
 
 QImage Sprite(const QString &name, int w, int h) {
@@ -147,58 +176,134 @@ QImage Sprite(const QString &name, int w, int h) {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-void BM_Baseline_PainterLoop_100kImages(benchmark::State &state) {
-    const std::vector<QPoint> points = AllVisible().VisibleStars();
-    if (points.size() != size_t(StarCount))
-        state.SkipWithError("not every star is in view");
-    const QImage sprite = Sprite(u"R102"_s, 10, 10);
-    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    for (auto _ : state) {
+// A bare QPainter loop drawing one picture at each of the points.
+struct PainterLoop {
+    explicit PainterLoop(std::vector<QPoint> at)
+        : points(std::move(at)), sprite(Sprite(u"R102"_s, 10, 10)),
+          image(Width, Height, QImage::Format_ARGB32_Premultiplied) {
+        image.fill(Qt::black);
+    }
+    void operator()() {
         QPainter p(&image);
         for (const QPoint &pt : points)
             p.drawImage(QPointF(pt.x() - 5, pt.y() - 5), sprite);
         p.end();
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.SetItemsProcessed(state.iterations() * qint64(points.size()));
-}
-BENCHMARK(BM_Baseline_PainterLoop_100kImages)->Unit(benchmark::kMillisecond);
+    std::vector<QPoint> points;
+    QImage sprite;
+    QImage image;
+};
 
-// What a change of the view costs: the star layer rebuilt with all 100 000 stars in view.
-void BM_StarLayer_AllVisible(benchmark::State &state) {
-    Bench &bench = AllVisible();
-    for (auto _ : state) {
+// What writing the layer's pixels costs at the least, two ways. Cached: a fill of a surface
+// of the view's size and a plain copy of as many bytes as the layer's pictures and marks
+// hold, from a small source that stays in the cache into a buffer of the layer's size, in
+// order, which is where the layer's pixels go. Memory: one plain memcpy of that many bytes
+// from one buffer to another, the memory's bandwidth.
+struct PlainCopy {
+    explicit PlainCopy(size_t bytes)
+        : spriteBytes(bytes), layer(size_t(Width) * Height * 4), source(64 * 1024, '\x7f'),
+          from(bytes, '\x7f'), to(bytes) {}
+    void Cached() {
+        std::memset(layer.data(), 0, layer.size());
+        size_t left = spriteBytes, at = 0;
+        while (left > 0) {
+            const size_t n = std::min({left, source.size(), layer.size() - at});
+            std::memcpy(layer.data() + at, source.data(), n);
+            left -= n;
+            at = at + n == layer.size() ? 0 : at + n;
+        }
+        benchmark::DoNotOptimize(layer.data());
+    }
+    void Memory() {
+        std::memcpy(to.data(), from.data(), spriteBytes);
+        benchmark::DoNotOptimize(to.data());
+    }
+    size_t spriteBytes;
+    std::vector<char> layer;
+    std::vector<char> source;
+    std::vector<char> from, to;
+};
+
+// What a change of the view costs: the star layer rebuilt with every star in view.
+void BM_StarLayer_AllVisible(benchmark::State &st) {
+    Bench &bench = AllVisible(int(st.range(0)));
+    const std::vector<QPoint> points = bench.VisibleStars();
+    if (points.size() != size_t(st.range(0)))
+        st.SkipWithError("not every star is in view");
+    PainterLoop painter(points);
+    PlainCopy copy(bench.SpriteBytes());
+    RunCompared(st,
+                [&] {
+                    bench.map->DrawStars(bench.H(), bench.V());
+                    benchmark::DoNotOptimize(bench.StarLayerImage().constBits());
+                },
+                {{"painter", std::ref(painter)}, {"copy_cached", [&] {
+                                                      copy.Cached();
+                                                  }}});
+    st.counters["sprite_MB"] = double(copy.spriteBytes) / 1e6;
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_StarLayer_AllVisible)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The memory's bandwidth for the bytes of the layer's pictures at each size: on its own, as
+// 2 × that many bytes through the memory would leave the other side of a pair on cold caches.
+void BM_Bound_MemoryCopy(benchmark::State &st) {
+    PlainCopy copy(AllVisible(int(st.range(0))).SpriteBytes());
+    for (auto _ : st)
+        copy.Memory();
+    st.SetBytesProcessed(st.iterations() * qint64(copy.spriteBytes));
+}
+BENCHMARK(BM_Bound_MemoryCopy)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+// A redraw zoomed in so far that about one star is in view.
+void BM_StarLayer_OneVisible(benchmark::State &st) {
+    Bench &bench = BenchFor(int(st.range(0)), OneStarZoom(int(st.range(0))));
+    st.counters["visible"] = double(bench.VisibleStars().size());
+    for (auto _ : st) {
         bench.map->DrawStars(bench.H(), bench.V());
         benchmark::DoNotOptimize(bench.StarLayerImage().constBits());
     }
-    state.SetItemsProcessed(state.iterations() * StarCount);
 }
-BENCHMARK(BM_StarLayer_AllVisible)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StarLayer_OneVisible)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+// At the default zoom a few stars are in view.
+void BM_StarLayer_DefaultZoom(benchmark::State &st) {
+    Bench &bench = BenchFor(int(st.range(0)), GalaxyMap::DefaultZoom);
+    st.counters["visible"] = double(bench.VisibleStars().size());
+    for (auto _ : st) {
+        bench.map->DrawStars(bench.H(), bench.V());
+        benchmark::DoNotOptimize(bench.StarLayerImage().constBits());
+    }
+}
+BENCHMARK(BM_StarLayer_DefaultZoom)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The whole Redraw of a move: new star layer, the stars, the fleet pass, the window copy.
-void BM_Redraw_AllVisible(benchmark::State &state) {
-    Bench &bench = AllVisible();
-    for (auto _ : state)
+void BM_Redraw_AllVisible(benchmark::State &st) {
+    Bench &bench = AllVisible(int(st.range(0)));
+    for (auto _ : st)
         bench.map->Redraw();
-    state.SetItemsProcessed(state.iterations() * StarCount);
+    st.SetItemsProcessed(st.iterations() * st.range(0));
 }
-BENCHMARK(BM_Redraw_AllVisible)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw_AllVisible)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// At the default zoom only a few stars are in view; the loop still visits all 100 000.
-void BM_StarLayer_DefaultZoom(benchmark::State &state) {
-    Bench &bench = DefaultZoom();
-    state.counters["visible"] = double(bench.VisibleStars().size());
-    for (auto _ : state) {
-        bench.map->DrawStars(bench.H(), bench.V());
-        benchmark::DoNotOptimize(bench.StarLayerImage().constBits());
-    }
-    state.SetItemsProcessed(state.iterations() * StarCount);
-}
-BENCHMARK(BM_StarLayer_DefaultZoom)->Unit(benchmark::kMillisecond);
-
-void BM_Baseline_FleetPass_Bare(benchmark::State &state) {
-    Bench &bench = AllVisible();
+// The once-a-second pass over 100 000 stars in view: a copy of the star layer, 1 000 fleets,
+// the copy to the window; against the bare pass that draws the layer, the ships and the lines.
+void BM_FleetPass_1000Fleets(benchmark::State &st) {
+    Bench &bench = AllVisible(100000);
     bench.map->Redraw();
     const QImage layer = bench.StarLayerImage().copy();
     std::vector<QPoint> ships;
@@ -206,7 +311,7 @@ void BM_Baseline_FleetPass_Bare(benchmark::State &state) {
     bench.FleetPass(ships, lines);
     const QImage ship = Sprite(u"SHMY"_s, 10, 6);
     QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
+    const auto bare = [&] {
         QPainter p(&image);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(QPoint(0, 0), layer);
@@ -219,21 +324,16 @@ void BM_Baseline_FleetPass_Bare(benchmark::State &state) {
         }
         p.end();
         benchmark::DoNotOptimize(image.constBits());
-    }
-    state.counters["ships"] = double(ships.size());
-    state.counters["lines"] = double(lines.size());
+    };
+    RunCompared(st,
+                [&] {
+                    bench.map->sRePaintByTimer();
+                    benchmark::DoNotOptimize(bench.window.Image.constBits());
+                },
+                {{"bare", bare}});
+    st.counters["ships"] = double(ships.size());
+    st.counters["lines"] = double(lines.size());
 }
-BENCHMARK(BM_Baseline_FleetPass_Bare)->Unit(benchmark::kMillisecond);
-
-// The once-a-second pass: a copy of the star layer, 1 000 fleets, the copy to the window.
-void BM_FleetPass_1000Fleets(benchmark::State &state) {
-    Bench &bench = AllVisible();
-    bench.map->Redraw();
-    for (auto _ : state) {
-        bench.map->sRePaintByTimer();
-        benchmark::DoNotOptimize(bench.window.Image.constBits());
-    }
-}
-BENCHMARK(BM_FleetPass_1000Fleets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FleetPass_1000Fleets)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

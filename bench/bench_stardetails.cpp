@@ -1,6 +1,7 @@
-// The star search over 100 000 stars against a bare loop that tests the same names or
-// coordinates the same way, and reading "StarInfoList.txt" of 20 000 stars against decoding
-// and splitting the same bytes. The searches count how often they drew their progress.
+// The star search over 10 000, 100 000 and 1 000 000 stars against a bare loop that tests
+// the same names or coordinates the same way in the same iterations, and reading
+// "StarInfoList.txt" of 20 000 stars against decoding and splitting the same bytes. The
+// searches count how often they drew their progress.
 
 #include "BenchSupport.h"
 #include "base/Cp1251.h"
@@ -12,13 +13,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <map>
 #include <random>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int StarCount = 100000;
 constexpr int CachedStars = 20000;
 
 // Counts the draws of a search's progress.
@@ -32,14 +33,16 @@ public:
     int Draws = 0;
 };
 
-const StarCatalogue &generatedStars() {
-    static const StarCatalogue stars = [] {
+// `count` stars spread over 100 000 × 100 000 map units.
+const StarCatalogue &generatedStars(int count) {
+    static std::map<int, StarCatalogue> made;
+    StarCatalogue &c = made[count];
+    if (c.IsEmpty()) {
         std::mt19937 rng(20240602);
         const QString stems[] = {u"Terra"_s,  u"Vega"_s, u"Аврора"_s,  u"Deneb"_s,
                                  u"Сириус"_s, u"Rana"_s, u"Ksi Ori"_s, u"Mira"_s};
-        StarCatalogue c;
-        c.Reserve(StarCount);
-        for (int i = 1; i <= StarCount; ++i) {
+        c.Reserve(count);
+        for (int i = 1; i <= count; ++i) {
             StarRecord s;
             s.Number = 1000 + i;
             s.Name = stems[rng() % 8] + u' ' + QString::number(rng() % 1000);
@@ -48,67 +51,99 @@ const StarCatalogue &generatedStars() {
             s.Explored = rng() % 2 == 0;
             c.Append(s);
         }
-        return c;
-    }();
-    return stars;
+    }
+    return c;
 }
 
-struct SearchBench : BenchApp<SystemClock> {
-    SearchBench() { state.StarList = generatedStars(); }
+// The same stars as plain arrays: what the bare loops run over.
+struct PlainStars {
+    std::vector<QString> Names;
+    std::vector<QPoint> Points;
 };
+const PlainStars &plainStars(int count) {
+    static std::map<int, PlainStars> made;
+    PlainStars &p = made[count];
+    if (p.Names.empty()) {
+        const StarCatalogue &stars = generatedStars(count);
+        for (qint32 i = 1; i <= stars.UpperBound(); ++i) {
+            const StarRecord s = stars[i];
+            p.Names.push_back(s.Name);
+            p.Points.emplace_back(s.X, s.Y);
+        }
+    }
+    return p;
+}
 
-// One fresh search module and one search an iteration; counts the progress draws per search.
-template <class Search> void RunSearches(benchmark::State &st, Search run) {
-    SearchBench b;
+// One fresh search module and one search a turn, against the bare loop over the same stars
+// as plain arrays; counts the progress draws per search.
+template <class Search, class Bare> void RunSearches(benchmark::State &st, Search run, Bare bare) {
+    const int count = int(st.range(0));
+    BenchApp<SystemClock> b;
+    b.state.StarList = generatedStars(count);
+    plainStars(count);
     CountingBar bar;
     qint64 searches = 0;
-    for (auto _ : st) {
-        c_SearchModule search(b.state);
-        benchmark::DoNotOptimize(run(search, bar));
-        ++searches;
-    }
-    st.counters["draws_per_search"] = double(bar.Draws) / double(searches);
+    QString found;
+    RunCompared(st,
+                [&] {
+                    c_SearchModule search(b.state);
+                    found = run(search, bar);
+                    ++searches;
+                },
+                {{"bare", [&] {
+                      benchmark::DoNotOptimize(bare(plainStars(count)));
+                  }}});
+    st.counters["draws_per_search"] = double(bar.Draws) / double(qMax<qint64>(searches, 1));
+    st.counters["found"] = double(found.count(u'\n'));
 }
 
-void BM_Baseline_NameTest(benchmark::State &st) {
-    const StarCatalogue &stars = generatedStars();
+int bareNameTest(const PlainStars &stars) {
     const QString part = u"RA"_s;
-    for (auto _ : st) {
-        int found = 0;
-        for (const StarRecord &s : stars.Stars())
-            found += s.Name.toUpper().contains(part) ? 1 : 0;
-        benchmark::DoNotOptimize(found);
-    }
+    int found = 0;
+    for (const QString &name : stars.Names)
+        found += name.toUpper().contains(part) ? 1 : 0;
+    return found;
 }
-BENCHMARK(BM_Baseline_NameTest)->Unit(benchmark::kMillisecond);
 
 void BM_SearchWithPlanetName(benchmark::State &st) {
-    RunSearches(st, [](c_SearchModule &search, CountingBar &bar) {
-        return search.sSearchWithPlanetName(u"*ra*"_s, &bar);
-    });
+    RunSearches(
+        st,
+        [](c_SearchModule &search, CountingBar &bar) {
+            return search.sSearchWithPlanetName(u"*ra*"_s, &bar);
+        },
+        bareNameTest);
 }
-BENCHMARK(BM_SearchWithPlanetName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchWithPlanetName)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-void BM_Baseline_RadiusTest(benchmark::State &st) {
-    const StarCatalogue &stars = generatedStars();
-    for (auto _ : st) {
-        int found = 0;
-        for (const StarRecord &s : stars.Stars()) {
-            const double dx = 50000.0 - s.X;
-            const double dy = 50000.0 - s.Y;
-            found += std::sqrt(dx * dx + dy * dy) <= 10000.0 ? 1 : 0;
-        }
-        benchmark::DoNotOptimize(found);
+int bareRadiusTest(const PlainStars &stars) {
+    int found = 0;
+    for (const QPoint &p : stars.Points) {
+        const double dx = 50000.0 - p.x();
+        const double dy = 50000.0 - p.y();
+        found += std::sqrt(dx * dx + dy * dy) <= 10000.0 ? 1 : 0;
     }
+    return found;
 }
-BENCHMARK(BM_Baseline_RadiusTest)->Unit(benchmark::kMillisecond);
 
 void BM_SearchWithCoord(benchmark::State &st) {
-    RunSearches(st, [](c_SearchModule &search, CountingBar &bar) {
-        return search.sSearchWithCoord(u"50000:50000"_s, 10000, &bar);
-    });
+    RunSearches(
+        st,
+        [](c_SearchModule &search, CountingBar &bar) {
+            return search.sSearchWithCoord(u"50000:50000"_s, 10000, &bar);
+        },
+        bareRadiusTest);
 }
-BENCHMARK(BM_SearchWithCoord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchWithCoord)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 const QByteArray &starInfoListBytes() {
     static const QByteArray bytes = [] {

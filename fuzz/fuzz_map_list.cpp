@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     });
     FUZZ_CHECK(first.Count() == MapListLineCount(text));
     FUZZ_CHECK(failures <= 9 * first.Count());
-    for (const StarRecord &s : first.Stars())
-        FUZZ_CHECK(IsStoredForm(s.Name, FieldLimits::StarName, u":"));
+    for (qint32 i = 1; i <= first.UpperBound(); ++i)
+        FUZZ_CHECK(IsStoredForm(first.Name(i), FieldLimits::StarName, u":"));
     const QString written = MapListText(first);
     const StarCatalogue second = ParseMapList(DecodeCp1251(EncodeCp1251(written)));
     FUZZ_CHECK(second == first);

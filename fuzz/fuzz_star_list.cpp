@@ -42,9 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
 
     const StarCatalogue &stars = client.state.StarList;
-    for (const StarRecord &s : stars.Stars()) {
-        FUZZ_CHECK(s.StarKind <= 9 && s.Marker >= 0 && s.Marker <= 9 && (s.OwnFlags & ~1) == 0);
-        FUZZ_CHECK(IsStoredForm(s.Name, FieldLimits::StarName, u":"));
+    for (qint32 i = 1; i <= stars.UpperBound(); ++i) {
+        FUZZ_CHECK(stars.StarKind(i) <= 9 && stars.Marker(i) >= 0 && stars.Marker(i) <= 9 &&
+                   (stars.OwnFlags(i) & ~1) == 0);
+        FUZZ_CHECK(IsStoredForm(stars.Name(i), FieldLimits::StarName, u":"));
     }
     // What the close writes is what the next start reads, byte for byte through the code page.
     const QByteArray file = EncodeCp1251(MapListText(stars));

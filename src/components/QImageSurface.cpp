@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,6 +24,10 @@ struct QImageSurface::Surface {
     int Width = 0; // logical pixels
     int Height = 0;
     QColor Text;
+    // The back colour is filled in at the first operation that needs the pixels: a surface
+    // that is first given another surface's whole picture never fills them at all.
+    QColor Back;
+    bool Unfilled = false;
     // Kept open between operations: a star map draws many thousands of sprites per pass, and
     // opening a painter for each would cost more than the sprites. Declared after Image so it
     // ends before the image goes.
@@ -77,7 +82,9 @@ QImageSurface::QImageSurface() {
 QImageSurface::~QImageSurface() = default;
 
 QColor QImageSurface::ToQColor(WinColor c) {
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    // From one RGB value: the constructor from three parts checks each, which a fleet pass
+    // that draws thousands of lines notices.
+    return QColor(qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
 }
 
 void QImageSurface::SetCallbackObject(std::unique_ptr<BackCallbacks> back) {
@@ -85,12 +92,73 @@ void QImageSurface::SetCallbackObject(std::unique_ptr<BackCallbacks> back) {
 }
 
 QImageSurface::Surface *QImageSurface::Find(SurfaceHandle s) const {
+    // A view draws thousands of times into one surface in a row: the last one found first.
+    if (s == m_foundHandle && s != 0)
+        return m_found;
     auto it = m_surfaces.find(s);
-    return it == m_surfaces.end() ? nullptr : it->second.get();
+    if (it == m_surfaces.end())
+        return nullptr;
+    m_foundHandle = s;
+    m_found = it->second.get();
+    return m_found;
+}
+
+QImageSurface::Surface *QImageSurface::Ready(SurfaceHandle s) {
+    Surface *surface = Find(s);
+    if (surface && surface->Unfilled) {
+        surface->Image.fill(surface->Back);
+        surface->Unfilled = false;
+    }
+    return surface;
+}
+
+QImageSurface::Surface *QImageSurface::Writable(SurfaceHandle s) {
+    Surface *surface = Ready(s);
+    // Pixels shared with another surface or a window are copied before they are drawn on, as
+    // Qt would, but into spare pixels of that size, which are already the process's own.
+    if (surface && !surface->Image.isDetached() && !surface->Painter) {
+        const QImage &shared = surface->Image;
+        QImage own = TakeSpare(shared.size(), shared.devicePixelRatio());
+        if (own.bytesPerLine() == shared.bytesPerLine() && own.format() == shared.format()) {
+            std::memcpy(own.bits(), shared.constBits(), size_t(shared.sizeInBytes()));
+            surface->Image = std::move(own);
+        }
+    }
+    return surface;
+}
+
+void QImageSurface::KeepSpare(QImage &&image) {
+    // Only pixels no one else shares; a few, and no more than a few large views hold, so the
+    // memory kept stays small beside what the views use anyway.
+    if (image.isNull() || !image.isDetached())
+        return;
+    m_spares.insert(m_spares.begin(), std::move(image));
+    qsizetype bytes = 0;
+    for (auto it = m_spares.begin(); it != m_spares.end(); ++it) {
+        bytes += it->sizeInBytes();
+        if (size_t(it - m_spares.begin()) >= MaxSpares || bytes > MaxSpareBytes) {
+            m_spares.erase(it, m_spares.end());
+            break;
+        }
+    }
+}
+
+QImage QImageSurface::TakeSpare(const QSize &size, qreal dpr) {
+    for (auto it = m_spares.begin(); it != m_spares.end(); ++it) {
+        if (it->size() == size && it->devicePixelRatio() == dpr &&
+            it->format() == QImage::Format_ARGB32_Premultiplied) {
+            QImage image = std::move(*it);
+            m_spares.erase(it);
+            return image;
+        }
+    }
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    return image;
 }
 
 QPainter *QImageSurface::PainterFor(SurfaceHandle s) {
-    Surface *surface = Find(s);
+    Surface *surface = Writable(s);
     if (!surface)
         return nullptr;
     if (!surface->Painter) {
@@ -119,11 +187,12 @@ SurfaceHandle QImageSurface::CreateSurface(qint32 &firstHandle, WindowCanvas *wi
     qreal dpr = window ? window->DevicePixelRatio : 1.0;
     if (!std::isfinite(dpr) || dpr <= 0 || dpr > 8)
         dpr = 1.0;
-    QImage image(qRound(width * dpr), qRound(height * dpr), QImage::Format_ARGB32_Premultiplied);
+    // Views draw anew many times a second at the same size: the pixels of a released surface
+    // of that size are taken again rather than asked of the system, which would clear them
+    // page by page first.
+    QImage image = TakeSpare(QSize(qRound(width * dpr), qRound(height * dpr)), dpr);
     if (image.isNull())
         return 0;
-    image.setDevicePixelRatio(dpr);
-    image.fill(ToQColor(back));
 
     do {
         m_lastSurface = m_lastSurface >= std::numeric_limits<SurfaceHandle>::max()
@@ -136,6 +205,8 @@ SurfaceHandle QImageSurface::CreateSurface(qint32 &firstHandle, WindowCanvas *wi
     surface->Width = width;
     surface->Height = height;
     surface->Text = ToQColor(fore);
+    surface->Back = ToQColor(back);
+    surface->Unfilled = true;
     m_surfaces.emplace(m_lastSurface, std::move(surface));
     // The out handles only echo the surface: there are no separate GDI objects to free.
     firstHandle = m_lastSurface;
@@ -144,11 +215,18 @@ SurfaceHandle QImageSurface::CreateSurface(qint32 &firstHandle, WindowCanvas *wi
 }
 
 void QImageSurface::ReleaseSurface(qint32, SurfaceHandle s, qint32) {
-    m_surfaces.erase(s);
+    auto it = m_surfaces.find(s);
+    if (it == m_surfaces.end())
+        return;
+    EndPainting(*it->second);
+    KeepSpare(std::move(it->second->Image));
+    if (m_foundHandle == s)
+        m_foundHandle = 0;
+    m_surfaces.erase(it);
 }
 
 const QImage *QImageSurface::SurfaceImage(SurfaceHandle s) {
-    Surface *surface = Find(s);
+    Surface *surface = Ready(s);
     if (!surface)
         return nullptr;
     EndPainting(*surface);
@@ -157,7 +235,7 @@ const QImage *QImageSurface::SurfaceImage(SurfaceHandle s) {
 
 void QImageSurface::CopyToWindow(SurfaceHandle s, WindowCanvas *window, int width, int height,
                                  int x, int y) {
-    Surface *surface = Find(s);
+    Surface *surface = Ready(s);
     if (!surface || !window || window->Image.isNull())
         return;
     width = qMin(width, surface->Width);
@@ -165,6 +243,18 @@ void QImageSurface::CopyToWindow(SurfaceHandle s, WindowCanvas *window, int widt
     if (width <= 0 || height <= 0)
         return;
     EndPainting(*surface);
+    // All of a surface onto all of a window of the same size and format: the window shares
+    // the pixels (Qt copies them only when one side is drawn on next), as the surface is
+    // nearly always released right after.
+    const QImage &image = surface->Image;
+    if (x == 0 && y == 0 && width == surface->Width && height == surface->Height &&
+        image.size() == window->Image.size() && image.format() == window->Image.format() &&
+        image.devicePixelRatio() == window->Image.devicePixelRatio()) {
+        QImage before = std::exchange(window->Image, image);
+        KeepSpare(std::move(before));
+        window->NotifyChanged();
+        return;
+    }
     const qreal dpr = surface->Image.devicePixelRatio();
     QPainter p(&window->Image);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -176,7 +266,7 @@ void QImageSurface::CopyToWindow(SurfaceHandle s, WindowCanvas *window, int widt
 
 void QImageSurface::CopyToSurface(SurfaceHandle from, SurfaceHandle to, int width, int height,
                                   int x, int y) {
-    Surface *source = Find(from);
+    Surface *source = Ready(from);
     Surface *dest = Find(to);
     if (!source || !dest)
         return;
@@ -195,7 +285,9 @@ void QImageSurface::CopyToSurface(SurfaceHandle from, SurfaceHandle to, int widt
         ratio == dest->Image.devicePixelRatio() && width * ratio == sourceImage.width() &&
         height * ratio == sourceImage.height()) {
         EndPainting(*dest);
-        dest->Image = sourceImage;
+        QImage before = std::exchange(dest->Image, sourceImage);
+        dest->Unfilled = false;
+        KeepSpare(std::move(before));
         return;
     }
     // A surface copied onto itself must read from a snapshot, not from pixels being written.
@@ -266,9 +358,22 @@ void QImageSurface::DrawLine(SurfaceHandle s, float x1, float y1, float x2, floa
     if (!p)
         return;
     penWidth = qBound(1, penWidth, 64);
-    p->setPen(QPen(ToQColor(c), penWidth, Qt::SolidLine,
-                   penWidth == 1 ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin));
+    p->setPen(LinePen(c, penWidth));
     p->drawLine(QLineF(x1, y1, x2, y2));
+}
+
+const QPen &QImageSurface::LinePen(WinColor c, int penWidth) {
+    // A map draws thousands of lines a second in a few colours: their pens are made once.
+    for (const LinePenEntry &e : m_linePens) {
+        if (e.Colour == c && e.Width == penWidth)
+            return e.Pen;
+    }
+    if (m_linePens.size() >= MaxLinePens)
+        m_linePens.erase(m_linePens.begin());
+    m_linePens.push_back({c, penWidth,
+                          QPen(ToQColor(c), penWidth, Qt::SolidLine,
+                               penWidth == 1 ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin)});
+    return m_linePens.back().Pen;
 }
 
 void QImageSurface::SetTextColor(SurfaceHandle s, WinColor c) {
@@ -467,7 +572,7 @@ inline void QImageSurface::CopySprite(uchar *bits, qsizetype stride, int width, 
 }
 
 void QImageSurface::DrawSprites(SurfaceHandle s, std::span<const SpriteDraw> sprites) {
-    Surface *surface = Find(s);
+    Surface *surface = Writable(s);
     if (!surface || sprites.empty())
         return;
     // An opaque source over anything leaves the source, so the painter's blit is a copy. The

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QPen>
 #include <QString>
 
 #include <memory>
@@ -93,6 +94,13 @@ private:
     };
 
     Surface *Find(SurfaceHandle s) const;
+    // The surface with its back colour filled in, if that is still to do.
+    Surface *Ready(SurfaceHandle s);
+    // Ready, and its pixels its own, to be drawn on.
+    Surface *Writable(SurfaceHandle s);
+    // Pixels of released surfaces, for the next surfaces of their size.
+    void KeepSpare(QImage &&image);
+    QImage TakeSpare(const QSize &size, qreal dpr);
     QPainter *PainterFor(SurfaceHandle s);
     void EndPainting(Surface &surface);
     QFont MakeFont(const QString &fontName, float fontSize, bool underline, bool bold,
@@ -102,11 +110,16 @@ private:
 
     std::unique_ptr<BackCallbacks> m_back;
     std::unordered_map<SurfaceHandle, std::unique_ptr<Surface>> m_surfaces;
+    mutable SurfaceHandle m_foundHandle = 0; // the surface Find found last, 0 for none
+    mutable Surface *m_found = nullptr;
     SurfaceHandle m_lastSurface = 0;
     std::unordered_map<PictureHandle, PictureEntry> m_pictures;
     QHash<QString, PictureHandle> m_pictureByPath;
     PictureHandle m_lastPicture = 0;
     std::vector<const PictureEntry *> m_pictureIndex; // by handle, for DrawSprites
+    static constexpr size_t MaxSpares = 3;
+    static constexpr qsizetype MaxSpareBytes = 48 * 1024 * 1024;
+    std::vector<QImage> m_spares; // the latest first
     // The picture of a sprite that can be copied straight into the pixels, or null.
     const PictureEntry *OpaqueEntry(const SpriteDraw &d) const {
         const PictureEntry *entry = d.Picture > 0 && size_t(d.Picture) < m_pictureIndex.size()
@@ -122,4 +135,14 @@ private:
                            const PictureEntry &picture, int x, int y);
 
     mutable QHash<QString, bool> m_syntheticBold; // by requested family, lower case
+
+    // The pen of DrawLine for a colour and width.
+    const QPen &LinePen(WinColor c, int penWidth);
+    struct LinePenEntry {
+        WinColor Colour;
+        int Width;
+        QPen Pen;
+    };
+    static constexpr size_t MaxLinePens = 8;
+    std::vector<LinePenEntry> m_linePens;
 };

@@ -70,25 +70,25 @@ std::pair<qint32, bool> mergeAt(StarInfoCache &cache, qint32 index, qint32 star,
     return {index, true};
 }
 
-// The first star of each number, to compare catalogues by number.
-QHash<qint32, const StarRecord *> byNumber(const StarCatalogue &stars) {
-    QHash<qint32, const StarRecord *> out;
+// The index of the first star of each number, to compare catalogues by number.
+QHash<qint32, qint32> byNumber(const StarCatalogue &stars) {
+    QHash<qint32, qint32> out;
     out.reserve(stars.Count());
-    for (const StarRecord &s : stars.Stars())
-        if (!out.contains(s.Number))
-            out.insert(s.Number, &s);
+    for (qint32 i = 1; i <= stars.UpperBound(); ++i)
+        if (!out.contains(stars.Number(i)))
+            out.insert(stars.Number(i), i);
     return out;
 }
 
 void compareCatalogues(const StarCatalogue &before, const StarCatalogue &after,
                        ImportSummary &summary) {
-    const QHash<qint32, const StarRecord *> old = byNumber(before);
-    const QHash<qint32, const StarRecord *> now = byNumber(after);
+    const QHash<qint32, qint32> old = byNumber(before);
+    const QHash<qint32, qint32> now = byNumber(after);
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
         const auto found = old.constFind(it.key());
         if (found == old.cend())
             ++summary.Added;
-        else if (!(**found == *it.value()))
+        else if (!before.SameStar(*found, after, it.value()))
             ++summary.Changed;
     }
     for (auto it = old.cbegin(); it != old.cend(); ++it) {

@@ -5,6 +5,7 @@
 #include "base/Numbers.h"
 #include "base/WheelSteps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,18 +16,7 @@ namespace {
 constexpr WinColor Black = WinRgb(0, 0, 0);
 constexpr WinColor White = WinRgb(255, 255, 255);
 
-// nearest(v) as a whole number; values beyond 32 bits saturate, and a value that is not a
-// number (a division by a zero scale) reads 0, so no geometry step can overflow.
-qint32 Nearest(double value) {
-    if (std::isnan(value))
-        return 0;
-    const double r = RoundHalfEven(value);
-    if (r >= double(std::numeric_limits<qint32>::max()))
-        return std::numeric_limits<qint32>::max();
-    if (r <= double(std::numeric_limits<qint32>::min()))
-        return std::numeric_limits<qint32>::min();
-    return qint32(r);
-}
+using galaxymap::Nearest;
 
 } // namespace
 
@@ -109,9 +99,45 @@ void GalaxyMap::Resize(int width, int height) {
     ApplyZoom();
 }
 
+MapBox GalaxyMap::StarsAt(double left, double top, double right, double bottom, qint64 offsetX,
+                          qint64 offsetY) const {
+    constexpr double Unbounded = std::numeric_limits<double>::quiet_NaN();
+    const double scale = m_scale;
+    // Positions are rounded and then saturate at 32 bits; where a star of the copy could
+    // saturate, the box cannot be worked back, and every star is tested.
+    const StarGrid &grid = m_stars.Grid();
+    const double farthest =
+        std::max({std::abs(double(grid.MinX())), std::abs(double(grid.MaxX())),
+                  std::abs(double(grid.MinY())), std::abs(double(grid.MaxY()))});
+    if (!(scale > 0) || !std::isfinite(scale) ||
+        scale * farthest + qMax(m_width, m_height) >= double(std::numeric_limits<qint32>::max()))
+        return {Unbounded, Unbounded, Unbounded, Unbounded};
+    // nearest(scale × X + width / 2) − offset in [left, right] holds only for a scale × X
+    // within half a pixel of it; one map unit more on each side covers any rounding here.
+    const double halfWidth = m_width / 2.0;
+    const double halfHeight = m_height / 2.0;
+    return {(double(offsetX) + left - 0.5 - halfWidth) / scale - 1,
+            (double(offsetY) + top - 0.5 - halfHeight) / scale - 1,
+            (double(offsetX) + right + 0.5 - halfWidth) / scale + 1,
+            (double(offsetY) + bottom + 0.5 - halfHeight) / scale + 1};
+}
+
+const std::vector<GalaxyMap::ScreenPoint> &GalaxyMap::ScreenPositions() {
+    if (m_screenStale) {
+        m_screen.resize(size_t(m_stars.UpperBound()) + 1);
+        for (qint32 i = 1; i <= m_stars.UpperBound(); ++i)
+            m_screen[size_t(i)] = {qint32(ScreenXOf(m_stars.X(i))),
+                                   qint32(ScreenYOf(m_stars.Y(i)))};
+        m_screenStale = false;
+    }
+    return m_screen;
+}
+
 void GalaxyMap::sSetPlans() {
+    m_screenStale = true;
     m_stars = m_state.StarList;
     m_hasCopy = true;
+    m_stars.Grid(); // built now, when the list changes, rather than at the first redraw
     ApplyZoom();
     RestoreView();
 }
@@ -121,6 +147,7 @@ void GalaxyMap::ApplyZoom() {
         m_zoom = 1;
     const int side = qMin(m_width, m_height);
     m_scale = float(side) / float(m_zoom);
+    m_screenStale = true;
     ComputeStarPositions();
     Redraw();
 }
@@ -129,17 +156,17 @@ void GalaxyMap::ComputeStarPositions() {
     if (!m_hasCopy) {
         m_h.Min = m_h.Max = m_v.Min = m_v.Max = 1;
     } else {
+        // The extremes start at 100000 and 0, so an empty list gives 33333 to 0. The stars'
+        // screen positions are not worked out here for every star: picking and the drawing of
+        // a part of the map place the stars the grid gives them, and a view of most of the
+        // map keeps them (ScreenPositions), so a zoom costs what is in view.
         qint32 minX = 100000, maxX = 0, minY = 100000, maxY = 0;
-        const double scale = m_scale;
-        const double halfWidth = m_width / 2.0;
-        const double halfHeight = m_height / 2.0;
-        for (StarRecord &star : m_stars.Stars()) {
-            minX = qMin(minX, star.X);
-            maxX = qMax(maxX, star.X);
-            minY = qMin(minY, star.Y);
-            maxY = qMax(maxY, star.Y);
-            star.ScreenX = Nearest(scale * star.X + halfWidth);
-            star.ScreenY = Nearest(scale * star.Y + halfHeight);
+        if (!m_stars.IsEmpty()) {
+            const StarGrid &grid = m_stars.Grid();
+            minX = qMin(minX, grid.MinX());
+            maxX = qMax(maxX, grid.MaxX());
+            minY = qMin(minY, grid.MinY());
+            maxY = qMax(maxY, grid.MaxY());
         }
         m_h.Min = Nearest(minX / 3.0);
         m_h.Max = Nearest(maxX / 3.0);
@@ -188,11 +215,10 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
         placed[id] = {m_pictures[id], Specs[id].Left, Specs[id].Top, Specs[id].Width,
                       Specs[id].Height};
     // The pictures go to the surface in runs, handed over before anything else is drawn so
-    // that the order of drawing, and so the picture, stays that of the list. The buffer has
-    // room for a picture and a mark per star, so a star is added without a test for room.
-    const std::span<const StarRecord> stars = m_stars.Stars();
-    if (m_sprites.size() < 2 * stars.size())
-        m_sprites.resize(2 * stars.size());
+    // that the order of drawing, and so the picture, stays that of the list. The run has room
+    // for a picture and a mark per star of a full run, so a star is added with one test.
+    if (m_sprites.size() < SpriteRun)
+        m_sprites.resize(SpriteRun);
     SpriteDraw *const run = m_sprites.data();
     size_t queued = 0;
     const auto flush = [&] {
@@ -200,33 +226,12 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
             surface->DrawSprites(temp, {run, queued});
         queued = 0;
     };
-    for (qint32 i = 1; i <= qint32(stars.size()); ++i) {
-        const StarRecord &star = stars[size_t(i) - 1];
-        const qint64 sx = star.ScreenX - offsetX;
-        const qint64 sy = star.ScreenY - offsetY;
-        // 0 <= sx <= width and the same for sy, in one comparison each.
-        if (quint64(sx) > width || quint64(sy) > height)
-            continue;
-        const Id picture = StarPicture(star);
-        if (!m_pictureLoaded[picture])
-            break;
-        run[queued] = placed[picture];
-        run[queued].X += int(sx);
-        run[queued].Y += int(sy);
-        // The mark is always written and then kept or not: whether a star has one is as
-        // good as random, and a branch on it would be mispredicted too often.
-        const bool marked = star.Marker >= 1 || star.Beacon;
-        const Id mark = star.Marker >= 1 ? RSL : RSM;
-        run[queued + 1] = placed[mark];
-        run[queued + 1].X += int(sx);
-        run[queued + 1].Y += int(sy);
-        if (marked & !m_pictureLoaded[mark]) {
-            ++queued; // the star's own picture is drawn, its missing mark ends the pass
-            break;
-        }
-        queued += marked ? 2 : 1;
+    const MapBox box = StarsAt(0, 0, double(width), double(height), offsetX, offsetY);
+    // A star's label and selection ring, out of the way of the loop over the pictures.
+    const auto extras = [&](qint32 i, qint64 sx, qint64 sy) __attribute__((noinline)) {
         if (labels) {
-            const QString text = labelMode == 1 ? star.Name : QString::number(star.Number);
+            const QString text =
+                labelMode == 1 ? m_stars.Name(i).toString() : QString::number(m_stars.Number(i));
             // A nameless star has nothing to label.
             if (!text.isEmpty()) {
                 flush();
@@ -241,19 +246,70 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
             surface->DrawEllipse(temp, float(sx - 8), float(sy - 8), float(sx + 8), float(sy + 8),
                                  SelectionColour);
         }
+    };
+    // Inlined where it is called, so the loops keep their values in registers.
+    const auto draw = [&](qint32 i, qint64 sx, qint64 sy) __attribute__((always_inline)) {
+        const Id picture = StarPicture(m_stars, i);
+        if (!m_pictureLoaded[picture])
+            return false;
+        if (queued + 2 > SpriteRun)
+            flush();
+        run[queued] = placed[picture];
+        run[queued].X += int(sx);
+        run[queued].Y += int(sy);
+        // The mark is always written and then kept or not: whether a star has one is as
+        // good as random, and a branch on it would be mispredicted too often.
+        const qint32 marker = m_stars.Marker(i);
+        const bool marked = marker >= 1 || m_stars.Beacon(i);
+        const Id mark = marker >= 1 ? RSL : RSM;
+        run[queued + 1] = placed[mark];
+        run[queued + 1].X += int(sx);
+        run[queued + 1].Y += int(sy);
+        if (marked & !m_pictureLoaded[mark]) {
+            ++queued; // the star's own picture is drawn, its missing mark ends the pass
+            return false;
+        }
+        queued += marked ? 2 : 1;
+        if (labels || i == selected) [[unlikely]]
+            extras(i, sx, sy);
+        return true;
+    };
+    // 0 <= sx <= width and the same for sy, in one comparison each.
+    const auto inView = [width, height](qint64 sx, qint64 sy) {
+        return quint64(sx) <= width && quint64(sy) <= height;
+    };
+    if (m_stars.ScansEveryStar(box)) {
+        // Most stars in view: each is tested in turn, at its position kept for this zoom.
+        const std::vector<ScreenPoint> &screen = ScreenPositions();
+        for (qint32 i = 1; i <= m_stars.UpperBound(); ++i) {
+            const qint64 sx = screen[size_t(i)].X - offsetX;
+            const qint64 sy = screen[size_t(i)].Y - offsetY;
+            if (inView(sx, sy) && !draw(i, sx, sy))
+                break;
+        }
+    } else {
+        // A part of the map: the grid gives the stars that can be in view, in list order.
+        m_stars.ForEachIn(
+            box,
+            [&](qint32 x, qint32 y) {
+                return inView(ScreenXOf(x) - offsetX, ScreenYOf(y) - offsetY);
+            },
+            [&](qint32 i) {
+                return draw(i, ScreenXOf(m_stars.X(i)) - offsetX,
+                            ScreenYOf(m_stars.Y(i)) - offsetY);
+            });
     }
     flush();
     surface->CopyToSurface(temp, m_layer, m_width, m_height, 0, 0);
     surface->ReleaseSurface(first, temp, second);
 }
 
-GalaxyMap::FleetLine GalaxyMap::FlyingFleet(const ForeignFleetRecord &fleet, qint32 h,
-                                            qint32 v) const {
+GalaxyMap::FleetLine GalaxyMap::FlyingFleet(const ForeignFleetRecord &fleet, qint32 h, qint32 v,
+                                            double elapsed) const {
     FleetLine line;
     line.Start = {PlaceX(fleet.LocationX, h), PlaceY(fleet.LocationY, v)};
     line.End = fleet.TargetX == 0 ? line.Start
                                   : FleetPoint{PlaceX(fleet.TargetX, h), PlaceY(fleet.TargetY, v)};
-    const double elapsed = FleetElapsedSeconds(m_state, m_state.services());
     if (fleet.RemainingTime - elapsed < 0 || fleet.FlightTime == 0) {
         line.Current = line.End;
     } else {
@@ -265,6 +321,23 @@ GalaxyMap::FleetLine GalaxyMap::FlyingFleet(const ForeignFleetRecord &fleet, qin
                         line.Start.Y + part * (line.End.Y - line.Start.Y)};
     }
     return line;
+}
+
+bool GalaxyMap::OffView(std::initializer_list<FleetPoint> points) const {
+    // The widest number label, or picture, beside its point stays within this.
+    constexpr double Margin = 128;
+    double left = std::numeric_limits<double>::infinity(), right = -left, top = left,
+           bottom = -left;
+    for (const FleetPoint &p : points) {
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y))
+            return false; // drawn as it always was
+        left = qMin(left, p.X);
+        right = qMax(right, p.X);
+        top = qMin(top, p.Y);
+        bottom = qMax(bottom, p.Y);
+    }
+    return right < -Margin || left > m_width + Margin || bottom < -Margin ||
+           top > m_height + Margin;
 }
 
 void GalaxyMap::DrawNumber(SurfaceHandle s, qint32 number, double x, double top) {
@@ -290,13 +363,16 @@ void GalaxyMap::DrawFleets(qint32 h, qint32 v) {
     LoadPictures();
 
     const bool numbers = m_state.ShowFleetNumbers;
+    const double elapsed = FleetElapsedSeconds(m_state, m_state.services());
     // Own and foreign fleets alike; false when a picture is missing, which ends the pass.
     const auto drawFlying = [&](const ForeignFleetRecord &fleet, Id picture, WinColor flown) {
         if (fleet.State == 0)
             return true;
         if (!m_pictureLoaded[picture])
             return false;
-        const FleetLine line = FlyingFleet(fleet, h, v);
+        const FleetLine line = FlyingFleet(fleet, h, v, elapsed);
+        if (OffView({line.Start, line.End, line.Current}))
+            return true;
         const SpriteDraw ship{m_pictures[picture], Nearest(line.Current.X - 5),
                               Nearest(line.Current.Y - 3), Specs[picture].Width,
                               Specs[picture].Height};
@@ -324,6 +400,8 @@ void GalaxyMap::DrawFleets(qint32 h, qint32 v) {
             const FleetPoint end =
                 fleet.TargetX == 0 ? start
                                    : FleetPoint{PlaceX(fleet.TargetX, h), PlaceY(fleet.TargetY, v)};
+            if (OffView({start, end}))
+                continue;
             const SpriteDraw ship{m_pictures[SHHEL], Nearest(start.X - 7.5), Nearest(start.Y - 4.5),
                                   Specs[SHHEL].Width, Specs[SHHEL].Height};
             surface->DrawSprites(temp, {&ship, 1});
@@ -424,17 +502,25 @@ void GalaxyMap::Release(float x, float y, int button) {
 qint32 GalaxyMap::HitStar(qint32 h, qint32 v, qint32 px, qint32 py) const {
     const qint64 offsetX = qint64(OffsetX(h));
     const qint64 offsetY = qint64(OffsetY(v));
-    const qint32 count = m_stars.UpperBound();
-    for (qint32 i = 1; i <= count; ++i) {
-        const StarRecord &star = m_stars[i];
-        if (std::abs(star.ScreenX - offsetX - px) < 6 && std::abs(star.ScreenY - offsetY - py) < 6)
-            return i;
-    }
-    return 0;
+    // The first star in list order whose 11 × 11 square holds the point, also where a later
+    // one is drawn over it: the grid gives the stars in list order, and the first one ends it.
+    qint32 found = 0;
+    m_stars.ForEachIn(
+        StarsAt(double(px) - 5, double(py) - 5, double(px) + 5, double(py) + 5, offsetX, offsetY),
+        [&](qint32 x, qint32 y) {
+            return std::abs(ScreenXOf(x) - offsetX - px) < 6 &&
+                   std::abs(ScreenYOf(y) - offsetY - py) < 6;
+        },
+        [&](qint32 i) {
+            found = i;
+            return false;
+        });
+    return found;
 }
 
 QString GalaxyMap::HitFleets(qint32 h, qint32 v, qint32 px, qint32 py) const {
     QString text;
+    const double elapsed = FleetElapsedSeconds(m_state, m_state.services());
     const auto hit = [&](double x, double y) {
         return std::abs(px - (x - 5)) <= 10 && std::abs(py - (y - 3)) <= 10;
     };
@@ -445,12 +531,12 @@ QString GalaxyMap::HitFleets(qint32 h, qint32 v, qint32 px, qint32 py) const {
         const FleetRecord &fleet = m_state.OwnFleetList[i];
         if (fleet.State == 0)
             continue;
-        const FleetLine line = FlyingFleet(fleet, h, v);
+        const FleetLine line = FlyingFleet(fleet, h, v, elapsed);
         if (hit(line.Current.X, line.Current.Y))
             add(i, 1);
     }
     for (qint32 i = 1; i <= m_state.ForeignFleetList.Count(); ++i) {
-        const FleetLine line = FlyingFleet(m_state.ForeignFleetList[i], h, v);
+        const FleetLine line = FlyingFleet(m_state.ForeignFleetList[i], h, v, elapsed);
         if (hit(line.Current.X, line.Current.Y))
             add(i, 2);
     }
@@ -472,8 +558,8 @@ void GalaxyMap::CentreOnStar(qint32 index) {
     if (!m_stars.Contains(index))
         return;
     m_suppressScrollRedraw = true;
-    SetScrollValue(m_h, Nearest(m_stars[index].X / 3.0));
-    SetScrollValue(m_v, Nearest(m_stars[index].Y / 3.0));
+    SetScrollValue(m_h, Nearest(m_stars.X(index) / 3.0));
+    SetScrollValue(m_v, Nearest(m_stars.Y(index) / 3.0));
     m_suppressScrollRedraw = false;
 }
 

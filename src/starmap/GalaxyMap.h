@@ -8,7 +8,10 @@
 #include <QtGlobal>
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <limits>
 #include <vector>
 
 class AppState;
@@ -59,14 +62,37 @@ inline QString PathOf(Id id) {
 // The picture a star is drawn with: the first rule that applies, the own mark first. Inline
 // and by table rather than by branches, as the star layer asks it for every star in view and
 // the kinds of neighbouring stars are as good as random.
-inline GalaxyMapPicture::Id StarPicture(const StarRecord &star) {
+inline GalaxyMapPicture::Id StarPicture(const StarCatalogue &stars, qint32 i) {
     using namespace GalaxyMapPicture;
     // By kind (ordinary, 1 radioactive, 2 the red kind), then not explored / explored.
     static constexpr Id ByKind[3][2] = {{R101, R102}, {R104, R105}, {R106, R107}};
-    const int kind = star.StarKind <= 2 ? star.StarKind : 0;
-    const Id picture = ByKind[kind][star.Explored ? 1 : 0];
-    return star.OwnFlags == 1 ? R103 : picture;
+    const quint8 starKind = stars.StarKind(i);
+    const int kind = starKind <= 2 ? starKind : 0;
+    const Id picture = ByKind[kind][stars.Explored(i) ? 1 : 0];
+    return stars.OwnFlags(i) == 1 ? R103 : picture;
 }
+
+namespace galaxymap {
+// nearest(v) as a whole number; values beyond 32 bits saturate, and a value that is not a
+// number (a division by a zero scale) reads 0, so no geometry step can overflow. Inline, as
+// the map places the stars it draws and picks with it.
+inline qint32 Nearest(double value) {
+    if (std::isnan(value))
+        return 0;
+    // To nearest, ties to even, as RoundHalfEven. Below 2^52 adding and taking away 1.5 × 2^52
+    // rounds so in the default rounding mode, in two additions rather than a call of
+    // nearbyint (not reassociated away: the build uses no fast-math); the range test keeps
+    // far larger values off it.
+    constexpr double Shift = 6755399441055744.0;
+    const double r = std::abs(value) < 4.0e9 ? (value + Shift) - Shift : std::nearbyint(value);
+    if (r >= double(std::numeric_limits<qint32>::max()))
+        return std::numeric_limits<qint32>::max();
+    if (r <= double(std::numeric_limits<qint32>::min()))
+        return std::numeric_limits<qint32>::min();
+    return qint32(r);
+}
+
+} // namespace galaxymap
 
 // One of the view's two scroll bars as the window system keeps it: a value that must lie
 // between the minimum and the maximum, which may be given in either order.
@@ -165,6 +191,14 @@ public:
     double PlaceY(double y, qint32 v) const;
     qint32 MapXAt(float px) const;
     qint32 MapYAt(float py) const;
+    // A star's position on the view before the scroll offset: nearest(Scale × X + width / 2),
+    // and the same for Y.
+    qint64 ScreenXOf(qint32 x) const {
+        return galaxymap::Nearest(double(m_scale) * x + m_width / 2.0);
+    }
+    qint64 ScreenYOf(qint32 y) const {
+        return galaxymap::Nearest(double(m_scale) * y + m_height / 2.0);
+    }
 
     qint32 Zoom() const { return m_zoom; }
     void SetZoom(qint32 zoom) { m_zoom = zoom; } // takes effect at the next ApplyZoom
@@ -186,8 +220,23 @@ private:
         FleetPoint Start, End, Current;
     };
     // Where an own or foreign fleet is now on its line from its location to its target.
-    FleetLine FlyingFleet(const ForeignFleetRecord &fleet, qint32 h, qint32 v) const;
+    // elapsed: now − FleetLoadTime, read once per pass.
+    FleetLine FlyingFleet(const ForeignFleetRecord &fleet, qint32 h, qint32 v,
+                          double elapsed) const;
+    // Nothing of a fleet drawn from these points (its lines between them, its picture and its
+    // number beside one of them) can show on the view: it is left out of the pass.
+    bool OffView(std::initializer_list<FleetPoint> points) const;
 
+    // The map points of the stars whose position less the offset lies in the pixel box
+    // (bounds included); unbounded where the geometry cannot be worked back.
+    MapBox StarsAt(double left, double top, double right, double bottom, qint64 offsetX,
+                   qint64 offsetY) const;
+    // The stars' positions before the scroll offset at the current zoom and size, kept for
+    // the passes that test every star (a view of most of the map).
+    struct ScreenPoint {
+        qint32 X, Y;
+    };
+    const std::vector<ScreenPoint> &ScreenPositions();
     DrawingSurfaceComponent *Surface() const;
     bool LoadPictures();
     void SetScrollValue(MapScrollBar &bar, double value);
@@ -212,7 +261,11 @@ private:
     DrawingSurfaceComponent *m_picturesOf = nullptr;
     std::array<PictureHandle, GalaxyMapPicture::Count> m_pictures{};
     std::array<bool, GalaxyMapPicture::Count> m_pictureLoaded{};
-    std::vector<SpriteDraw> m_sprites; // a run of pictures for DrawSprites, kept for its memory
+    // A run of pictures for DrawSprites, kept for its memory.
+    static constexpr size_t SpriteRun = 4096;
+    std::vector<SpriteDraw> m_sprites;
+    std::vector<ScreenPoint> m_screen;
+    bool m_screenStale = true;
 
     bool m_suppressScrollRedraw = false;
     bool m_viewRestored = false;

@@ -21,26 +21,26 @@ quint8 flagDigit(QStringView flags, qsizetype i) {
     return (c >= u'0' && c <= u'9') ? quint8(c - u'0') : 0;
 }
 
-// entry = flags ":" number ":" name ":" X "-" Y; false when it is malformed.
-bool parseEntry(QStringView entry, StarRecord &star) {
+// entry = flags ":" number ":" name ":" X "-" Y into star i; false when it is malformed.
+bool parseEntry(QStringView entry, StarCatalogue &stars, qint32 i) {
     QStringView part[4];
     const qsizetype found = starfields::SplitInto(entry, u':', part, 4);
     // A missing part 0 reads as no flag characters at all.
     const QStringView flags = found > 0 ? part[0] : QStringView();
-    star.Explored = flagDigit(flags, 0) == 1;
-    star.Beacon = flagDigit(flags, 1) == 1;
-    star.StarKind = flagDigit(flags, 2);
-    star.Marker = flagDigit(flags, 3);
+    stars.SetExplored(i, flagDigit(flags, 0) == 1);
+    stars.SetBeacon(i, flagDigit(flags, 1) == 1);
+    stars.SetStarKind(i, flagDigit(flags, 2));
+    stars.SetMarker(i, flagDigit(flags, 3));
 
     if (found < 2)
         return false;
     const auto number = starfields::ReadInt32(part[1]);
     if (!number)
         return false;
-    star.Number = *number;
+    stars.SetNumber(i, *number);
     if (found < 3)
         return false;
-    star.Name = StoredStarName(part[2]);
+    stars.SetName(i, StoredStarName(part[2]));
     if (found < 4)
         return false;
 
@@ -51,13 +51,13 @@ bool parseEntry(QStringView entry, StarRecord &star) {
     const auto x = starfields::ReadInt32(xy[0]);
     if (!x)
         return false;
-    star.X = *x;
+    stars.SetX(i, *x);
     if (pieces < 2)
         return false;
     const auto y = starfields::ReadInt32(xy[1]);
     if (!y)
         return false;
-    star.Y = *y;
+    stars.SetY(i, *y);
     return true;
 }
 
@@ -75,12 +75,13 @@ StarListParse ParseStarListValue(QStringView value) {
     qsizetype pos = 0;
     for (qint32 i = 1; i <= qint32(count); ++i) {
         const qsizetype end = value.indexOf(u';', pos);
-        if (!parseEntry(value.sliced(pos, end - pos), result.Stars[i])) {
+        if (!parseEntry(value.sliced(pos, end - pos), result.Stars, i)) {
             result.Malformed = true;
             break;
         }
         pos = end + 1;
     }
+    result.Stars.Squeeze();
     return result;
 }
 
@@ -133,9 +134,9 @@ void MarkOwnStars(StarCatalogue &stars, QStringView planetListText) {
     }
     if (own.isEmpty())
         return;
-    for (StarRecord &star : stars.Stars()) {
-        if (own.contains(star.Number))
-            star.OwnFlags |= 1;
+    for (qint32 i = 1; i <= stars.UpperBound(); ++i) {
+        if (own.contains(stars.Number(i)))
+            stars.SetOwnFlags(i, stars.OwnFlags(i) | 1);
     }
 }
 

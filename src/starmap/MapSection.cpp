@@ -70,14 +70,14 @@ void MapSection::sSendCurSpyer() {
     if (i == 0 || !m_state.StarList.Contains(i))
         return;
     const int selector = PlanetSelectorIndex ? PlanetSelectorIndex() : m_state.SelectedPlanet - 1;
-    SendProbe(m_state, selector, m_state.StarList[i].Number, 1, 0);
+    SendProbe(m_state, selector, m_state.StarList.Number(i), 1, 0);
 }
 
 void MapSection::sRefreshInfoAboutStar() {
     const qint32 i = m_map.ListIndex();
     if (i == 0 || !m_state.StarList.Contains(i))
         return;
-    GetStarInfo(m_state, m_state.StarList[i].Number, true, true);
+    GetStarInfo(m_state, m_state.StarList.Number(i), true, true);
     ShowStar(i, 1);
 }
 

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -70,8 +71,8 @@ private:
     int m_last = -1;
 };
 
-// Reads the nine fields of one line into `star`; false when the load is to stop.
-bool parseLine(QStringView line, StarRecord &star, const StepFailure &onFailure) {
+// Reads the nine fields of one line into star i; false when the load is to stop.
+bool parseLine(QStringView line, StarCatalogue &stars, qint32 i, const StepFailure &onFailure) {
     QStringView f[MapFieldCount];
     const qsizetype found = starfields::SplitInto(line, u':', f, MapFieldCount);
 
@@ -79,43 +80,44 @@ bool parseLine(QStringView line, StarRecord &star, const StepFailure &onFailure)
     auto failed = [&onFailure](qint32 error) {
         return !onFailure || onFailure(error);
     };
-    auto boolean = [&](qsizetype i, bool &into) {
-        if (i >= found)
+    auto boolean = [&](qsizetype k, void (StarCatalogue::*set)(qint32, bool)) {
+        if (k >= found)
             return failed(RuntimeError::SubscriptOutOfRange);
-        if (const auto v = readBoolean(f[i])) {
-            into = *v;
+        if (const auto v = readBoolean(f[k])) {
+            (stars.*set)(i, *v);
             return true;
         }
         return failed(RuntimeError::TypeMismatch);
     };
-    auto number = [&](qsizetype i, qint32 &into) {
-        if (i >= found)
+    auto number = [&](qsizetype k, void (StarCatalogue::*set)(qint32, qint32)) {
+        if (k >= found)
             return failed(RuntimeError::SubscriptOutOfRange);
-        if (const auto v = starfields::ReadInt32(f[i])) {
-            into = *v;
+        if (const auto v = starfields::ReadInt32(f[k])) {
+            (stars.*set)(i, *v);
             return true;
         }
         return failed(RuntimeError::Overflow);
     };
-    auto byte = [&](qsizetype i, quint8 &into) {
-        if (i >= found)
+    auto byte = [&](qsizetype k) {
+        if (k >= found)
             return failed(RuntimeError::SubscriptOutOfRange);
-        if (const auto v = starfields::ReadByte(f[i])) {
-            into = *v;
+        if (const auto v = starfields::ReadByte(f[k])) {
+            stars.SetStarKind(i, *v);
             return true;
         }
         return failed(RuntimeError::Overflow);
     };
-    auto text = [&](qsizetype i, QString &into) {
-        if (i >= found)
+    auto text = [&](qsizetype k) {
+        if (k >= found)
             return failed(RuntimeError::SubscriptOutOfRange);
-        into = StoredStarName(f[i]);
+        stars.SetName(i, StoredStarName(f[k]));
         return true;
     };
 
-    return boolean(0, star.Explored) && boolean(1, star.Beacon) && byte(2, star.StarKind) &&
-           number(3, star.Marker) && number(4, star.Number) && text(5, star.Name) &&
-           number(6, star.X) && number(7, star.Y) && number(8, star.OwnFlags);
+    using C = StarCatalogue;
+    return boolean(0, &C::SetExplored) && boolean(1, &C::SetBeacon) && byte(2) &&
+           number(3, &C::SetMarker) && number(4, &C::SetNumber) && text(5) && number(6, &C::SetX) &&
+           number(7, &C::SetY) && number(8, &C::SetOwnFlags);
 }
 
 } // namespace
@@ -127,6 +129,130 @@ QString StoredStarName(QStringView name) {
 QString StoredStarName(const QString &name) {
     return StoredField(name, FieldLimits::StarName, NameSeparators);
 }
+
+// ---- The catalogue ----
+
+StarCatalogue::StarCatalogue(qint32 count) : d(new Data) {
+    d->Stars.resize(size_t(qMax(count, 0)) + 1);
+}
+
+StarCatalogue::Data &StarCatalogue::changing() {
+    Data *data = d.data(); // unshares
+    data->Grid.reset();
+    return *data;
+}
+
+StarRecord StarCatalogue::operator[](qint32 index) const {
+    const Packed &s = at(index);
+    StarRecord r;
+    r.Explored = (s.Flags & ExploredFlag) != 0;
+    r.Beacon = (s.Flags & BeaconFlag) != 0;
+    r.StarKind = s.StarKind;
+    r.Marker = s.Marker;
+    r.Number = s.Number;
+    r.Name = Name(index).toString();
+    r.X = s.X;
+    r.Y = s.Y;
+    r.OwnFlags = s.OwnFlags;
+    return r;
+}
+
+void StarCatalogue::SetName(qint32 i, QStringView name) {
+    Data &data = changing();
+    Packed &s = data.Stars[size_t(i)];
+    if (QStringView(data.Names.data() + s.NameAt, qsizetype(s.NameSize)) == name)
+        return;
+    data.UnusedNames += qsizetype(s.NameSize);
+    // Names replaced one by one leave their old text behind; once that is most of the
+    // buffer, the buffer is written anew with only the names in use.
+    if (data.UnusedNames > 4096 && data.UnusedNames * 2 > qsizetype(data.Names.size())) {
+        std::vector<char16_t> names;
+        names.reserve(data.Names.size() - size_t(data.UnusedNames) + size_t(name.size()));
+        for (Packed &other : data.Stars) {
+            const auto from = data.Names.begin() + other.NameAt;
+            other.NameAt = quint32(names.size());
+            names.insert(names.end(), from, from + other.NameSize);
+        }
+        data.Names = std::move(names);
+        data.UnusedNames = 0;
+    }
+    // The buffer is addressed with 32 bits: four thousand million characters of names are
+    // more than the memory of any machine the client runs on holds anyway.
+    if (data.Names.size() + size_t(name.size()) > std::numeric_limits<quint32>::max())
+        throw std::bad_alloc();
+    s.NameAt = quint32(data.Names.size());
+    s.NameSize = quint32(name.size());
+    data.Names.insert(data.Names.end(), name.utf16(), name.utf16() + name.size());
+}
+
+void StarCatalogue::Set(qint32 index, const StarRecord &star) {
+    Packed &s = edit(index);
+    s.Flags = quint8((star.Explored ? ExploredFlag : 0) | (star.Beacon ? BeaconFlag : 0));
+    s.StarKind = star.StarKind;
+    s.Marker = star.Marker;
+    s.Number = star.Number;
+    s.X = star.X;
+    s.Y = star.Y;
+    s.OwnFlags = star.OwnFlags;
+    SetName(index, star.Name);
+}
+
+void StarCatalogue::Append(const StarRecord &star) {
+    changing().Stars.emplace_back();
+    Set(UpperBound(), star);
+}
+
+void StarCatalogue::Reserve(qint32 count) {
+    changing().Stars.reserve(size_t(qMax(count, 0)) + 1);
+}
+
+void StarCatalogue::Squeeze() {
+    if (d->Stars.capacity() == d->Stars.size() && d->Names.capacity() == d->Names.size())
+        return;
+    Data &data = changing();
+    data.Stars.shrink_to_fit();
+    data.Names.shrink_to_fit();
+}
+
+bool StarCatalogue::SameStar(qint32 i, const StarCatalogue &other, qint32 j) const {
+    const Packed &a = at(i);
+    const Packed &b = other.at(j);
+    return a.Flags == b.Flags && a.StarKind == b.StarKind && a.Marker == b.Marker &&
+           a.Number == b.Number && a.X == b.X && a.Y == b.Y && a.OwnFlags == b.OwnFlags &&
+           Name(i) == other.Name(j);
+}
+
+bool StarCatalogue::operator==(const StarCatalogue &other) const {
+    if (d == other.d)
+        return true;
+    if (UpperBound() != other.UpperBound())
+        return false;
+    for (qint32 i = 0; i <= UpperBound(); ++i) {
+        if (!SameStar(i, other, i))
+            return false;
+    }
+    return true;
+}
+
+const StarGrid &StarCatalogue::Grid() const {
+    if (!d->Grid)
+        d->Grid = std::make_shared<const StarGrid>(*this);
+    return *d->Grid;
+}
+
+bool StarCatalogue::ScansEveryStar(const MapBox &box) const {
+    if (!box.IsFinite())
+        return true;
+    const StarGrid &grid = Grid();
+    return grid.EntriesIn(grid.CellsIn(box)) * 4 >= UpperBound() && UpperBound() > 0;
+}
+
+size_t StarCatalogue::MemoryBytes() const {
+    return sizeof(Data) + d->Stars.capacity() * sizeof(Packed) +
+           d->Names.capacity() * sizeof(char16_t);
+}
+
+// ---- "Maplist.txt" ----
 
 qint32 MapListLineCount(QStringView text) {
     return qint32(text.count(u"\r\n"));
@@ -140,23 +266,41 @@ StarCatalogue ParseMapList(QStringView text, const StepFailure &onFailure,
     qsizetype pos = 0;
     for (qint32 i = 1; i <= count; ++i) {
         const qsizetype end = text.indexOf(u"\r\n", pos);
-        const bool goOn = parseLine(text.sliced(pos, end - pos), stars[i], onFailure);
+        const bool goOn = parseLine(text.sliced(pos, end - pos), stars, i, onFailure);
         progress.Step(i);
         if (!goOn)
             break;
         pos = end + 2;
     }
+    stars.Squeeze();
     return stars;
 }
 
-QString MapListLine(const StarRecord &s) {
+namespace {
+
+// The nine fields joined by ":", the flags as "True"/"False".
+void appendLine(QString &out, bool explored, bool beacon, quint8 kind, qint32 marker, qint32 number,
+                QStringView name, qint32 x, qint32 y, qint32 own) {
     const auto flag = [](bool b) {
         return b ? u"True"_s : u"False"_s;
     };
-    return flag(s.Explored) + u':' + flag(s.Beacon) + u':' + QString::number(s.StarKind) + u':' +
-           QString::number(s.Marker) + u':' + QString::number(s.Number) + u':' +
-           StoredStarName(s.Name) + u':' + QString::number(s.X) + u':' + QString::number(s.Y) +
-           u':' + QString::number(s.OwnFlags);
+    out += flag(explored) + u':' + flag(beacon) + u':' + QString::number(kind) + u':' +
+           QString::number(marker) + u':' + QString::number(number) + u':';
+    // Names are read in their stored form; one set otherwise is cleaned on its way out.
+    if (IsStoredForm(name, FieldLimits::StarName, NameSeparators))
+        out += name;
+    else
+        out += StoredStarName(name);
+    out += u':' + QString::number(x) + u':' + QString::number(y) + u':' + QString::number(own);
+}
+
+} // namespace
+
+QString MapListLine(const StarRecord &s) {
+    QString line;
+    appendLine(line, s.Explored, s.Beacon, s.StarKind, s.Marker, s.Number, s.Name, s.X, s.Y,
+               s.OwnFlags);
+    return line;
 }
 
 QString MapListText(const StarCatalogue &stars, const StepProgress &onProgress) {
@@ -164,7 +308,8 @@ QString MapListText(const StarCatalogue &stars, const StepProgress &onProgress) 
     text.reserve(qsizetype(stars.Count()) * 48);
     ProgressSteps progress(onProgress, stars.Count());
     for (qint32 i = 1; i <= stars.UpperBound(); ++i) {
-        text += MapListLine(stars[i]);
+        appendLine(text, stars.Explored(i), stars.Beacon(i), stars.StarKind(i), stars.Marker(i),
+                   stars.Number(i), stars.Name(i), stars.X(i), stars.Y(i), stars.OwnFlags(i));
         text += u"\r\n";
         progress.Step(i);
     }
@@ -238,11 +383,10 @@ qint32 NearestBeacon(const StarCatalogue &stars, qint32 x, qint32 y) {
     double best = 200000;
     qint32 result = 0;
     for (qint32 i = 1; i <= stars.UpperBound(); ++i) {
-        const StarRecord &s = stars[i];
-        const double dx = double(x) - double(s.X);
-        const double dy = double(y) - double(s.Y);
+        const double dx = double(x) - double(stars.X(i));
+        const double dy = double(y) - double(stars.Y(i));
         const double d = std::sqrt(dx * dx + dy * dy);
-        if (d < best && s.Beacon) {
+        if (d < best && stars.Beacon(i)) {
             result = i;
             best = RoundHalfEven(d);
         }
@@ -253,15 +397,14 @@ qint32 NearestBeacon(const StarCatalogue &stars, qint32 x, qint32 y) {
 qint32 StarDistance(const StarCatalogue &stars, qint32 x, qint32 y, qint32 index) {
     if (!stars.Contains(index))
         return 0;
-    const StarRecord &s = stars[index];
-    const double dx = double(x) - double(s.X);
-    const double dy = double(y) - double(s.Y);
+    const double dx = double(x) - double(stars.X(index));
+    const double dy = double(y) - double(stars.Y(index));
     return ToInt32(std::sqrt(dx * dx + dy * dy)).value_or(std::numeric_limits<qint32>::max());
 }
 
 qint32 FindStarByNumber(const StarCatalogue &stars, qint32 number) {
     for (qint32 i = 1; i <= stars.UpperBound(); ++i) {
-        if (stars[i].Number == number)
+        if (stars.Number(i) == number)
             return i;
     }
     return 0;

@@ -16,9 +16,9 @@ double LastPageTop(qint32 upperBound, int height) {
     return double(upperBound) - double(height) / StarsList::RowHeight + 1.0;
 }
 
-QString RowText(const StarRecord &star) {
-    return star.Name + u" ("_s + QString::number(star.Number) + u") "_s + QString::number(star.X) +
-           u" - "_s + QString::number(star.Y);
+QString RowText(const StarCatalogue &stars, qint32 i) {
+    return stars.Name(i) + u" ("_s + QString::number(stars.Number(i)) + u") "_s +
+           QString::number(stars.X(i)) + u" - "_s + QString::number(stars.Y(i));
 }
 
 } // namespace
@@ -111,7 +111,7 @@ void StarsList::DrawStarList(qint32 first) {
     surface->SetTextColor(s, TextColour);
     int y = 0;
     for (qint32 i = qMax(first, 1); i <= m_stars.UpperBound(); ++i) {
-        surface->DrawText(s, RowText(m_stars[i]), 1, float(y), float(m_width), float(y + RowHeight),
+        surface->DrawText(s, RowText(m_stars, i), 1, float(y), float(m_width), float(y + RowHeight),
                           FontName, FontSize, false, true, false);
         if (i == m_listIndex)
             surface->DrawRectangle(s, 0, float(y), float(m_width - SelectionRightGap),

@@ -6,6 +6,7 @@
 #include "starmap/StarInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <string_view>
@@ -32,8 +33,48 @@ StarNamePattern::StarNamePattern(const QString &pattern) {
     }
 }
 
-bool StarNamePattern::Matches(const QString &name) const {
-    const QString upper = name.toUpper();
+namespace {
+
+constexpr char16_t NoSimpleUpper = 0xFFFF;
+constexpr char16_t TableEnd = 0x800; // Latin, Greek, Cyrillic and more
+
+// The upper case of each character below TableEnd whose upper case is one character, as
+// QString::toUpper gives it; NoSimpleUpper for those that become more ("ß" is "SS").
+const std::array<char16_t, TableEnd> &upperTable() {
+    static const std::array<char16_t, TableEnd> table = [] {
+        std::array<char16_t, TableEnd> t{};
+        for (char16_t c = 0; c < TableEnd; ++c) {
+            const QString upper = QString(QChar(c)).toUpper();
+            t[c] = upper.size() == 1 ? upper[0].unicode() : NoSimpleUpper;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// name.toUpper() into `out`, without a new string for every name: QString::toUpper takes
+// each character on its own, so a name made of characters of the table is upper-cased by it.
+// Any other name goes to QString::toUpper itself.
+void upperInto(QStringView name, QString &out) {
+    const std::array<char16_t, TableEnd> &table = upperTable();
+    out.resize(name.size());
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const char16_t upper = u < TableEnd ? table[u] : NoSimpleUpper;
+        if (upper == NoSimpleUpper) {
+            out = name.toString().toUpper();
+            return;
+        }
+        *to++ = upper;
+    }
+}
+
+} // namespace
+
+bool StarNamePattern::Matches(QStringView name) const {
+    upperInto(name, m_upper);
+    const QString &upper = m_upper;
     switch (m_kind) {
     case Kind::Contains:
         return upper.contains(m_text);
@@ -89,27 +130,63 @@ int Percent(qint32 i, qint32 count) {
 
 // A search may list thousands of stars, and their rows are most of its work: everything
 // after the name is written into one small buffer and appended at once.
-void appendRow(QString &rows, const StarRecord &s, qint32 index) {
+void appendRow(QString &rows, QStringView name, qint32 number, qint32 x, qint32 y, qint32 index) {
     char16_t buffer[96];
     char16_t *const end = buffer + std::size(buffer);
     char16_t *at = writeText(end, u"\r\n");
     at = writeNumber(at, index);
     at = writeText(at, u"##^^##^^");
-    at = writeNumber(at, s.Y);
+    at = writeNumber(at, y);
     at = writeText(at, u"-");
-    at = writeNumber(at, s.X);
+    at = writeNumber(at, x);
     at = writeText(at, u") ");
-    at = writeNumber(at, s.Number);
+    at = writeNumber(at, number);
     at = writeText(at, u" (");
-    rows += s.Name;
+    // A string that was given room once grows by exactly what each append needs, copying
+    // all rows every time: the room is doubled here, so a long result costs its length.
+    const qsizetype needed = rows.size() + name.size() + (end - at);
+    if (needed > rows.capacity())
+        rows.reserve(qMax(needed, 2 * rows.capacity()));
+    rows += name;
     rows.append(reinterpret_cast<const QChar *>(at), end - at);
 }
+
+void appendRow(QString &rows, const StarCatalogue &stars, qint32 i) {
+    appendRow(rows, stars.Name(i), stars.Number(i), stars.X(i), stars.Y(i), i);
+}
+
+// The progress of a search that lets no events run, for stars taken in increasing order.
+// Between two stars the same percentage draws the same bar, so it is worked out only where
+// it can have moved on, and drawn (with a clock reading) only when it did.
+class ProgressWalk {
+public:
+    ProgressWalk(c_SearchModule &search, ProgressBar *bar, qint32 count)
+        : m_search(search), m_bar(bar), m_count(count) {}
+    void At(qint32 i) {
+        if (i < m_nextCheck)
+            return;
+        const int percent = Percent(i, m_count);
+        if (percent != m_lastPercent) {
+            m_lastPercent = percent;
+            m_search.SearchProgress(quint8(percent), m_bar);
+        }
+        // The first star whose percentage may round to the next whole number.
+        m_nextCheck = qMax(i + 1, qint32((double(percent) + 0.5) * m_count / 100.0));
+    }
+
+private:
+    c_SearchModule &m_search;
+    ProgressBar *m_bar;
+    qint32 m_count;
+    int m_lastPercent = -1;
+    qint32 m_nextCheck = 1;
+};
 
 } // namespace
 
 QString c_SearchModule::ResultRow(const StarRecord &s, qint32 index) {
     QString row;
-    appendRow(row, s, index);
+    appendRow(row, s.Name, s.Number, s.X, s.Y, index);
     return row;
 }
 
@@ -119,28 +196,16 @@ template <typename Test> QString c_SearchModule::Run(SearchProgressBar *bar, con
     QString rows;
     if (!m_testsMayFetch) {
         // Tests from the catalogue and the cache let no events run, so the catalogue stays
-        // as it is and nothing can stop the search. Between two stars the same percentage
-        // draws the same bar, so it is worked out only where it can have moved on, and drawn
-        // (with a clock reading) only when it did.
-        const std::span<const StarRecord> stars = m_state.StarList.Stars();
-        const qint32 count = qint32(stars.size());
+        // as it is and nothing can stop the search.
+        const StarCatalogue &stars = m_state.StarList;
+        const qint32 count = stars.UpperBound();
         // Room for a few hundred rows saves the first rounds of growing.
         rows.reserve(qMin(count, 512) * 48);
-        int lastPercent = -1;
-        qint32 nextCheck = 1;
+        ProgressWalk progress(*this, bar, count);
         for (qint32 i = 1; i <= count; ++i) {
-            if (i >= nextCheck) {
-                const int percent = Percent(i, count);
-                if (percent != lastPercent) {
-                    lastPercent = percent;
-                    SearchProgress(quint8(percent), bar);
-                }
-                // The first star whose percentage may round to the next whole number.
-                nextCheck = qMax(i + 1, qint32((double(percent) + 0.5) * count / 100.0));
-            }
-            const StarRecord &star = stars[size_t(i - 1)];
-            if (test(star))
-                appendRow(rows, star, i);
+            progress.At(i);
+            if (test(stars, i))
+                appendRow(rows, stars, i);
         }
     } else {
         // A fetch lets events run: the catalogue may be replaced and the window closed
@@ -148,10 +213,33 @@ template <typename Test> QString c_SearchModule::Run(SearchProgressBar *bar, con
         // may be due after any star.
         for (qint32 i = 1; i <= m_state.StarList.UpperBound() && !m_stopped; ++i) {
             SearchProgress(quint8(Percent(i, m_state.StarList.UpperBound())), bar);
-            if (test(m_state.StarList[i]) && i <= m_state.StarList.UpperBound())
-                appendRow(rows, m_state.StarList[i], i);
+            if (test(m_state.StarList, i) && i <= m_state.StarList.UpperBound())
+                appendRow(rows, m_state.StarList, i);
         }
     }
+    if (bar)
+        bar->SetVisible(false);
+    return rows;
+}
+
+template <typename Accept>
+QString c_SearchModule::RunIn(SearchProgressBar *bar, const MapBox &box, const Accept &accept) {
+    if (bar)
+        bar->SetVisible(true);
+    QString rows;
+    const StarCatalogue &stars = m_state.StarList;
+    const qint32 count = stars.UpperBound();
+    rows.reserve(qMin(count, 512) * 48);
+    // The bar moves as if every star were tested in turn: it is drawn at the first star, at
+    // each star found, and at the last.
+    ProgressWalk progress(*this, bar, count);
+    progress.At(1);
+    stars.ForEachIn(box, accept, [&](qint32 i) {
+        progress.At(i);
+        appendRow(rows, stars, i);
+        return true;
+    });
+    progress.At(count);
     if (bar)
         bar->SetVisible(false);
     return rows;
@@ -160,11 +248,15 @@ template <typename Test> QString c_SearchModule::Run(SearchProgressBar *bar, con
 QString c_SearchModule::sSearchWithPlanetName(const QString &sPlanetName,
                                               SearchProgressBar *sSCroll) {
     const StarNamePattern pattern(sPlanetName);
-    return Run(sSCroll, [&pattern](const StarRecord &s) { return pattern.Matches(s.Name); });
+    return Run(sSCroll, [&pattern](const StarCatalogue &stars, qint32 i) {
+        return pattern.Matches(stars.Name(i));
+    });
 }
 
 QString c_SearchModule::sSearchWithPlanetNumber(qint32 sPlanetNumber, SearchProgressBar *sSCroll) {
-    return Run(sSCroll, [sPlanetNumber](const StarRecord &s) { return s.Number == sPlanetNumber; });
+    return Run(sSCroll, [sPlanetNumber](const StarCatalogue &stars, qint32 i) {
+        return stars.Number(i) == sPlanetNumber;
+    });
 }
 
 QString c_SearchModule::sSearchWithCoord(const QString &sCoord, qint32 sZoom,
@@ -181,9 +273,12 @@ QString c_SearchModule::sSearchWithCoord(const QString &sCoord, qint32 sZoom,
         return QString();
     const double y = ReadNumber(QStringView(text).mid(dash + 1));
     const double radius = sZoom;
-    return Run(sSCroll, [x = double(*x), y, radius](const StarRecord &s) {
-        const double dx = x - s.X;
-        const double dy = y - s.Y;
+    // Only stars in the circle's square can be within the radius; the grid gives those.
+    const double cx = *x;
+    const MapBox square{cx - radius, y - radius, cx + radius, y + radius};
+    return RunIn(sSCroll, square, [cx, y, radius](qint32 sx, qint32 sy) {
+        const double dx = cx - sx;
+        const double dy = y - sy;
         return std::sqrt(dx * dx + dy * dy) <= radius;
     });
 }
@@ -192,10 +287,10 @@ QString c_SearchModule::sSearchWithPlanetNIck(const QString &sNickname, bool sUs
                                               SearchProgressBar *sSCroll) {
     const QString nick = sNickname.toUpper().trimmed();
     m_testsMayFetch = sUseUpdate;
-    return Run(sSCroll, [&](const StarRecord &s) {
-        if (!s.Explored)
+    return Run(sSCroll, [&](const StarCatalogue &stars, qint32 i) {
+        if (!stars.Explored(i))
             return false;
-        const StarInfoRecord d = GetStarInfo(m_state, s.Number, sUseUpdate, false);
+        const StarInfoRecord d = GetStarInfo(m_state, stars.Number(i), sUseUpdate, false);
         for (const QString &owner : d.OwnerNick) {
             if (owner.toUpper() == nick)
                 return true;
@@ -206,10 +301,10 @@ QString c_SearchModule::sSearchWithPlanetNIck(const QString &sNickname, bool sUs
 
 QString c_SearchModule::sSearchWithPlanetEmpty(bool sUseUpdate, SearchProgressBar *sSCroll) {
     m_testsMayFetch = sUseUpdate;
-    return Run(sSCroll, [&](const StarRecord &s) {
-        if (!s.Explored)
+    return Run(sSCroll, [&](const StarCatalogue &stars, qint32 i) {
+        if (!stars.Explored(i))
             return false;
-        const StarInfoRecord d = GetStarInfo(m_state, s.Number, sUseUpdate, false);
+        const StarInfoRecord d = GetStarInfo(m_state, stars.Number(i), sUseUpdate, false);
         for (int k = 0; k < StarInfoRecord::SlotCount; ++k) {
             if (d.Atmosphere[k] != 0 && !d.OwnerNick[k].isEmpty())
                 return false;
@@ -219,5 +314,6 @@ QString c_SearchModule::sSearchWithPlanetEmpty(bool sUseUpdate, SearchProgressBa
 }
 
 QString c_SearchModule::sSearchRadioPlanet(SearchProgressBar *sSCroll) {
-    return Run(sSCroll, [](const StarRecord &s) { return s.StarKind == 1; });
+    return Run(sSCroll,
+               [](const StarCatalogue &stars, qint32 i) { return stars.StarKind(i) == 1; });
 }

@@ -4,6 +4,7 @@
 #include "starmap/StarCatalogue.h"
 
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 class AppState;
@@ -20,12 +21,13 @@ public:
 class StarNamePattern {
 public:
     explicit StarNamePattern(const QString &pattern);
-    bool Matches(const QString &name) const;
+    bool Matches(QStringView name) const;
 
 private:
     enum class Kind { Contains, EndsWith, BeginsWith, Equals };
     Kind m_kind = Kind::Equals;
     QString m_text;
+    mutable QString m_upper; // the name upper-cased, its room kept from name to name
 };
 
 // One search over StarList. Each method returns the rows of the stars found, in catalogue
@@ -56,9 +58,12 @@ public:
     static QString ResultRow(const StarRecord &star, qint32 index);
 
 private:
-    // The common frame: the bar shown, every star tested in order, the bar hidden. A test
-    // that fetches uses its star only before the request.
+    // The common frame: the bar shown, every star tested in order (test(stars, index)), the
+    // bar hidden. A test that fetches uses its star only before the request.
     template <typename Test> QString Run(SearchProgressBar *bar, const Test &test);
+    // The same frame for a test of the star's point alone, asked only of the stars in the box.
+    template <typename Accept>
+    QString RunIn(SearchProgressBar *bar, const MapBox &box, const Accept &accept);
 
     AppState &m_state;
     bool m_drawn = false;

@@ -197,6 +197,37 @@ TEST_F(QImageSurfaceTest, a_persistent_layer_is_copied_between_surfaces) {
     EXPECT_EQ(PixelAt(Image(larger), 25, 25), Cyan);
 }
 
+// The pixels of a released surface serve the next surface of that size, a whole surface goes
+// to its window by sharing its pixels: neither may let one picture show in another.
+TEST_F(QImageSurfaceTest, reused_and_shared_pixels_never_show_through) {
+    for (int pass = 0; pass < 4; ++pass) {
+        SCOPED_TRACE(pass);
+        const SurfaceHandle s = Create(100, 80, pass % 2 ? Green : Navy);
+        // A new surface is all its back colour, whatever the last one of its size held.
+        EXPECT_EQ(PixelsOf(Image(s), pass % 2 ? Green : Navy), QRect(0, 0, 100, 80));
+        surface.FillRectangle(s, float(pass), 0, float(pass) + 1, 1, Red);
+        surface.CopyToWindow(s, &canvas, 100, 80, 0, 0);
+        // Drawing on the surface after the copy leaves the window as it was copied.
+        surface.FillRectangle(s, 50, 50, 60, 60, Blue);
+        EXPECT_EQ(PixelsOf(canvas.Image, Red), QRect(pass, 0, 1, 1));
+        EXPECT_EQ(PixelsOf(canvas.Image, Blue), QRect());
+        surface.ReleaseSurface(s, s, s);
+        EXPECT_EQ(PixelsOf(canvas.Image, Red), QRect(pass, 0, 1, 1));
+    }
+    EXPECT_EQ(changes, 4);
+    // A surface that first takes another's whole picture, and is drawn on then, leaves the
+    // other as it was.
+    const SurfaceHandle layer = Create(100, 80, Cyan);
+    surface.FillRectangle(layer, 0, 0, 1, 1, Red);
+    const SurfaceHandle temp = Create(100, 80, Navy);
+    surface.CopyToSurface(layer, temp, 100, 80, 0, 0);
+    surface.FillRectangle(temp, 1, 0, 2, 1, Blue);
+    EXPECT_EQ(PixelsOf(Image(temp), Red), QRect(0, 0, 1, 1));
+    EXPECT_EQ(PixelsOf(Image(temp), Blue), QRect(1, 0, 1, 1));
+    EXPECT_EQ(PixelsOf(Image(layer), Blue), QRect());
+    EXPECT_EQ(PixelsOf(Image(layer), Cyan).size(), QSize(100, 80));
+}
+
 TEST_F(QImageSurfaceTest, clear_area_blackens_from_the_origin) {
     const SurfaceHandle s = Create(20, 20, Navy);
     surface.ClearArea(s, 5, 4, 0, 0);

@@ -134,11 +134,7 @@ TEST_F(MapSectionEmulatorTest,
     EXPECT_TRUE(prompts.Reports.empty());
 
     ASSERT_EQ(state.StarList.Count(), 200);
-    // The map's copy differs only in the screen positions it computes.
-    StarCatalogue mapCopy = map.Stars();
-    for (StarRecord &star : mapCopy.Stars())
-        star.ScreenX = star.ScreenY = 0;
-    EXPECT_EQ(mapCopy, state.StarList);
+    EXPECT_EQ(map.Stars(), state.StarList);
     EXPECT_EQ(list.Stars(), state.StarList);
     EXPECT_FALSE(state.OwnFleetList.IsEmpty());
 

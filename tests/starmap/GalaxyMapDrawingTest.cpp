@@ -1,5 +1,9 @@
 #include "GalaxyMapFixture.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <random>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -313,4 +317,74 @@ TEST_F(GalaxyMapTest, without_a_drawing_surface_nothing_is_drawn_and_nothing_fai
     Map->Release(10, 10, 2);
     EXPECT_EQ(Map->StarLayer(), 0);
     EXPECT_EQ(Clicks.size(), 1u);
+}
+
+// A map of many stars, most of them out of view, so the layer and the hit test ask the
+// catalogue's grid: both must give what a test of every star in list order gives, at the
+// view's edges and across the grid's cells, for every scroll position tried.
+TEST_F(GalaxyMapTest, a_dense_map_draws_and_picks_as_a_test_of_every_star_in_order) {
+    std::mt19937 rng(11);
+    std::vector<StarRecord> stars;
+    for (int i = 0; i < 6000; ++i) {
+        // Every tenth star on a point another one has, so stars overlap wholly.
+        if (i % 10 == 9)
+            stars.push_back(stars[rng() % stars.size()]);
+        else
+            stars.push_back(Star(int(rng() % 4001) - 2000, int(rng() % 3001) - 1500, i + 1));
+    }
+    SetStars(stars, 0, 0);
+    ASSERT_EQ(Map->Scale(), 1.0f);
+    for (const auto &[h, v] : {std::pair(0, 0), std::pair(100, -50), std::pair(-333, 333),
+                               std::pair(600, 450), std::pair(-650, -500)}) {
+        SCOPED_TRACE(std::to_string(h) + ", " + std::to_string(v));
+        Map->SetHScroll(h);
+        Map->SetVScroll(v);
+        ASSERT_EQ(Map->HScroll1().Value, h);
+        ASSERT_EQ(Map->VScroll1().Value, v);
+        Map->Redraw();
+        // sx = X + 150 − 3h, sy = Y + 100 − 3v.
+        QStringList inView;
+        for (const StarRecord &s : stars) {
+            const int sx = s.X + W / 2 - 3 * h, sy = s.Y + H / 2 - 3 * v;
+            if (sx >= 0 && sx <= W && sy >= 0 && sy <= H)
+                inView << u"R101 at %1,%2 size 6x6"_s.arg(sx - 3).arg(sy - 3);
+        }
+        EXPECT_GT(inView.size(), 5);
+        EXPECT_EQ(Pictures(StarPass()), inView);
+
+        for (int k = 0; k < 300; ++k) {
+            const qint32 px = qint32(rng() % (W + 20)) - 10, py = qint32(rng() % (H + 20)) - 10;
+            qint32 first = 0;
+            for (size_t i = 0; i < stars.size() && first == 0; ++i)
+                if (std::abs(stars[i].X + W / 2 - 3 * h - px) < 6 &&
+                    std::abs(stars[i].Y + H / 2 - 3 * v - py) < 6)
+                    first = qint32(i) + 1;
+            ASSERT_EQ(Map->HitStar(h, v, px, py), first) << px << "," << py;
+        }
+    }
+
+    // Zoomed out, then in and out again: every star in view, each tested in turn at the
+    // positions of the zoom that is shown.
+    for (const qint32 zoom : {8000, 200, 9000}) {
+        SCOPED_TRACE(zoom);
+        Map->sSetViewData(0, 0, zoom);
+        Map->Redraw();
+        const double scale = Map->Scale();
+        const auto nearest = [](double value) {
+            return qint64(std::nearbyint(value));
+        };
+        const qint64 ox = nearest(3.0 * Map->HScroll1().Value * scale);
+        const qint64 oy = nearest(3.0 * Map->VScroll1().Value * scale);
+        QStringList inView;
+        for (const StarRecord &s : stars) {
+            const qint64 sx = nearest(scale * s.X + W / 2.0) - ox;
+            const qint64 sy = nearest(scale * s.Y + H / 2.0) - oy;
+            if (sx >= 0 && sx <= W && sy >= 0 && sy <= H)
+                inView << u"R101 at %1,%2 size 6x6"_s.arg(sx - 3).arg(sy - 3);
+        }
+        EXPECT_EQ(Pictures(StarPass()), inView);
+        if (zoom > 200) {
+            EXPECT_EQ(inView.size(), qsizetype(stars.size()));
+        }
+    }
 }

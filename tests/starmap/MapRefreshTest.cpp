@@ -162,7 +162,7 @@ TEST(MarkOwnStars, marks_only_terminated_entries_and_never_clears) {
         s.Number = number;
         stars.Append(s);
     }
-    stars[2].OwnFlags = 1; // a planet lost since: the mark stays
+    stars.SetOwnFlags(2, 1); // a planet lost since: the mark stays
     MarkOwnStars(stars, u"10:1:A;77:3:Nowhere;:5:NoNumber;30:2:B"_s);
     const StarCatalogue once = stars;
     EXPECT_EQ(stars[1].OwnFlags, 1);

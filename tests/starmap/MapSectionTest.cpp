@@ -225,7 +225,7 @@ TEST_F(MapSectionTest, the_pop_up_lines_depend_on_a_beacon_a_selection_and_fleet
     ClickAt(300, 300, 1); // a left click on a star is no pop-up
     ClickAt(290, 295, 4); // nor a middle click
 
-    State.StarList[10].Beacon = false;
+    State.StarList.SetBeacon(10, false);
     Section->sSetAllStars();
     Map->SetListIndex(0);
     ClickAt(290, 295, 2); // no beacon, no selection, no fleet: nothing at all
@@ -250,7 +250,7 @@ TEST_F(MapSectionTest, a_selection_outside_the_current_catalogue_gives_no_distan
 }
 
 TEST_F(MapSectionTest, a_foreign_fleet_in_orbit_is_described_by_a_right_click_near_it) {
-    State.StarList[10].Beacon = false;
+    State.StarList.SetBeacon(10, false);
     Section->sSetAllStars();
     Map->SetListIndex(0);
     State.FleetLoadTime = Clock.Seconds;

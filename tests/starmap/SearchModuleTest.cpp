@@ -1,4 +1,5 @@
 #include "app/AppState.h"
+#include "base/Numbers.h"
 #include "starmap/StarInfo.h"
 #include "starmap/c_SearchModule.h"
 #include "support/FakeClock.h"
@@ -6,6 +7,10 @@
 #include "support/ScriptedPrompts.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -150,8 +155,8 @@ TEST_F(SearchModuleTest, owner_and_empty_planet_searches_read_only_explored_star
 TEST_F(SearchModuleTest, number_and_radiation_searches) {
     AddStar(u"a"_s);
     AddStar(u"b"_s);
-    state.StarList[2].StarKind = 1;
-    state.StarList[1].StarKind = 2;
+    state.StarList.SetStarKind(2, 1);
+    state.StarList.SetStarKind(1, 2);
     EXPECT_EQ(Names(c_SearchModule(state).sSearchWithPlanetNumber(102, &bar)), QStringList{u"b"_s});
     EXPECT_EQ(Names(c_SearchModule(state).sSearchRadioPlanet(&bar)), QStringList{u"b"_s});
     EXPECT_EQ(c_SearchModule::ResultRow(state.StarList[2], 2), u"b (102) 0-0##^^##^^2\r\n"_s);
@@ -166,7 +171,7 @@ TEST_F(SearchModuleTest, progress_is_drawn_at_most_once_a_second) {
         return QString();
     };
     for (qint32 i = 1; i <= 300; ++i)
-        state.StarList[i].Explored = i % 100 == 0;
+        state.StarList.SetExplored(i, i % 100 == 0);
     c_SearchModule search(state);
     search.sSearchWithPlanetEmpty(true, &bar);
     // Drawn at the start and at the first star after the second fetch (1.2 s later, 67 %).
@@ -194,6 +199,115 @@ TEST_F(SearchModuleTest, a_stopped_search_keeps_the_rows_found_so_far) {
     EXPECT_EQ(Names(search.sSearchWithPlanetEmpty(true, &bar)), (QStringList{u"s0"_s, u"s1"_s}));
     EXPECT_EQ(transport.GameParameters().size(), 2);
     EXPECT_EQ(bar.Shown.last(), u"hide"_s);
+}
+
+// The searches by name and by circle against the plain rule, every star tested in order, over
+// a generated catalogue dense enough that the circle search reads it through its grid: names
+// whose upper case is longer ("ß"), outside the Latin and Cyrillic letters or made of
+// surrogate pairs, and circles at the catalogue's edges, beyond it, on stars, of radius 0.
+TEST_F(SearchModuleTest, name_and_circle_searches_find_what_testing_every_star_finds) {
+    std::mt19937 rng(5);
+    const QString parts[] = {u"ra"_s,
+                             u"Ra"_s,
+                             u"RA"_s,
+                             u"ß"_s,
+                             u"µ"_s,
+                             u"ё"_s,
+                             u"Ёж"_s,
+                             u"İ"_s,
+                             u"ﬁ"_s,
+                             u" "_s,
+                             u"Ω"_s,
+                             u"ǅ"_s,
+                             u"\U0001D400"_s,
+                             u"*"_s,
+                             u"x"_s,
+                             u"ŉ"_s,
+                             u"Альфа Центавра"_s};
+    for (int i = 0; i < 6000; ++i) {
+        QString name;
+        for (int k = int(rng() % 4); k >= 0; --k)
+            name += parts[rng() % std::size(parts)];
+        AddStar(name, int(rng() % 10001) - 5000, int(rng() % 10001) - 5000);
+    }
+
+    const StarCatalogue &stars = state.StarList;
+    const auto checkAll = [&] {
+        const auto everyStar = [&](const auto &matches) {
+            QString rows;
+            for (qint32 i = 1; i <= stars.UpperBound(); ++i) {
+                const StarRecord s = stars[i];
+                if (matches(s))
+                    rows += c_SearchModule::ResultRow(s, i);
+            }
+            return rows;
+        };
+        for (const QString &pattern :
+             {u"*ra*"_s, u"ra*"_s, u"*ra"_s, u"ra"_s, u"*ß*"_s, u"*SS*"_s, u"*µ*"_s, u"*Μ*"_s,
+              u"*ё*"_s, u"*İ*"_s, u"*FI*"_s, u"* *"_s, u"*"_s, u"**"_s, u"*\U0001D400*"_s,
+              u"*ʼN*"_s, u"*ǅ*"_s, u"x"_s, u""_s}) {
+            SCOPED_TRACE(pattern.toStdString());
+            const StarNamePattern rule(pattern);
+            const QString upper = pattern.toUpper();
+            // The rule of the search, written out with QString's own upper case of every name.
+            const auto plain = [&](const StarRecord &s) {
+                const QString name = s.Name.toUpper();
+                const bool first = upper.startsWith(u'*'), last = upper.endsWith(u'*');
+                if (first && last)
+                    return name.contains(
+                        upper.size() >= 2 ? upper.mid(1, upper.size() - 2).trimmed() : QString());
+                if (first)
+                    return name.endsWith(upper.mid(1).trimmed());
+                if (last)
+                    return name.startsWith(upper.chopped(1).trimmed());
+                return name == upper;
+            };
+            EXPECT_EQ(c_SearchModule(state).sSearchWithPlanetName(pattern, &bar), everyStar(plain));
+        }
+        struct Circle {
+            QString Centre;
+            qint32 X;
+            double Y;
+            qint32 Radius;
+        };
+        // A star at a point that can be typed (no minus sign), to search around it exactly.
+        qint32 onIndex = 1;
+        while (stars.X(onIndex) < 0 || stars.Y(onIndex) < 0)
+            ++onIndex;
+        const StarRecord onStar = stars[onIndex];
+        for (const Circle &c : std::vector<Circle>{
+                 {u"0:0"_s, 0, 0, 1000},
+                 {u"4990-4990"_s, 4990, 4990, 300},
+                 {u"0:5000"_s, 0, 5000, 2500},
+                 {u"1:1"_s, 1, 1, 6000}, // reaching the stars at negative points
+                 {u"%1:%2"_s.arg(onStar.X).arg(onStar.Y), onStar.X, double(onStar.Y), 0},
+                 {u"100:0.5"_s, 100, 0.5, 7},
+                 {u"90000:90000"_s, 90000, 90000, 50},
+                 {u"0:0"_s, 0, 0, -1},
+                 {u"0:0"_s, 0, 0, 2147483647},
+                 {u"2147483647:2147483647"_s, std::numeric_limits<qint32>::max(),
+                  double(std::numeric_limits<qint32>::max()), 10},
+                 {u"0:1e999"_s, 0, ReadNumber(u"1e999"), 2147483647},
+             }) {
+            SCOPED_TRACE(c.Centre.toStdString() + " r " + std::to_string(c.Radius));
+            const QString found = c_SearchModule(state).sSearchWithCoord(c.Centre, c.Radius, &bar);
+            EXPECT_EQ(found, everyStar([&](const StarRecord &s) {
+                          const double dx = double(c.X) - s.X, dy = c.Y - s.Y;
+                          return std::sqrt(dx * dx + dy * dy) <= double(c.Radius);
+                      }));
+        }
+    };
+    // The grid has cells to narrow the circle to.
+    EXPECT_GT(stars.Grid().CellCount(), 100);
+    checkAll();
+    // Stars at the ends of the numbers stretch the grid over the whole range.
+    AddStar(u"far"_s, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    AddStar(u"corner"_s, std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::max());
+    checkAll();
+    // Something was found at all, and not everything.
+    const QString some = c_SearchModule(state).sSearchWithCoord(u"0:0"_s, 1000, &bar);
+    EXPECT_GT(some.count(u'\n'), 10);
+    EXPECT_LT(some.count(u'\n'), 1000);
 }
 
 } // namespace

@@ -15,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <limits>
+#include <random>
+#include <sys/resource.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -65,13 +70,11 @@ protected:
     AppState state;
 };
 
-TEST_F(MapFileTest, save_then_load_gives_back_the_records_without_screen_positions) {
+TEST_F(MapFileTest, save_then_load_gives_back_the_records) {
     StarRecord vega = star(57, u"Vega"_s, 980, 455);
     vega.Explored = true;
     vega.StarKind = 1;
     vega.OwnFlags = 1;
-    vega.ScreenX = 300;
-    vega.ScreenY = 200;
     StarRecord other = star(-3, u"Звезда Ё"_s, -120, 2147483647, true);
     other.Marker = 4;
     other.StarKind = 255;
@@ -85,7 +88,6 @@ TEST_F(MapFileTest, save_then_load_gives_back_the_records_without_screen_positio
 
     state.StarList = StarCatalogue();
     LoadMapList(state);
-    vega.ScreenX = vega.ScreenY = 0;
     EXPECT_EQ(state.StarList, catalogueOf({vega, other}));
     EXPECT_TRUE(prompts.Reports.empty());
     EXPECT_EQ(window.Shown.last(), u"Загрузка карты:|Загрузка данных карты:"_s);
@@ -295,6 +297,87 @@ TEST(StarLookups, distance_and_number) {
     EXPECT_EQ(FindStarByNumber(stars, 8), 2);
     EXPECT_EQ(FindStarByNumber(stars, 6), 0);
     EXPECT_EQ(FindStarByNumber(StarCatalogue(), 0), 0); // the blank record is not a star
+}
+
+// The catalogue is copied as the map section copies it: a copy shares the stars until one
+// side changes, and a change of one never shows in the other.
+TEST(StarCatalogue, a_copy_shares_the_stars_until_one_side_changes) {
+    StarCatalogue list = catalogueOf({star(1, u"Vega"_s, 10, 20), star(2, u"Deneb"_s, 30, 40)});
+    const StarCatalogue map = list;
+    EXPECT_EQ(map.Name(1).data(), list.Name(1).data()); // one buffer of names for both
+    list.SetName(1, u"Вега"_s);
+    list.SetOwnFlags(2, 1);
+    EXPECT_EQ(map[1], star(1, u"Vega"_s, 10, 20));
+    EXPECT_EQ(map.OwnFlags(2), 0);
+    EXPECT_EQ(list.Name(1), u"Вега"_s);
+    EXPECT_FALSE(map == list);
+    StarRecord deneb = star(2, u"Deneb"_s, 30, 40);
+    deneb.OwnFlags = 1;
+    EXPECT_EQ(list[2], deneb);
+}
+
+TEST(StarCatalogue, names_replaced_again_and_again_keep_their_buffer_small) {
+    StarCatalogue stars(3);
+    for (int round = 0; round < 20000; ++round)
+        stars.SetName(1 + round % 3, u"Звезда номер %1"_s.arg(round));
+    EXPECT_EQ(stars.Name(1), u"Звезда номер 19998"_s);
+    EXPECT_EQ(stars.Name(2), u"Звезда номер 19999"_s);
+    EXPECT_EQ(stars.Name(3), u"Звезда номер 19997"_s);
+    EXPECT_EQ(stars.Name(0), u""_s);
+    EXPECT_LT(stars.MemoryBytes(), 64u * 1024);
+}
+
+// ForEachIn gives the stars that pass the test in catalogue order, however the box narrows
+// them down through the grid: boxes inside, across and beyond the stars, unbounded ones, on
+// a catalogue with stars on one point and at the ends of the numbers.
+TEST(StarCatalogue, stars_in_a_box_come_in_catalogue_order_as_a_test_of_every_star_gives) {
+    std::mt19937 rng(3);
+    StarCatalogue stars;
+    for (int i = 0; i < 20000; ++i) {
+        StarRecord s;
+        s.X = int(rng() % 2001) - 1000;
+        s.Y = int(rng() % 1001) - 500;
+        if (i % 7 == 0)
+            s.X = s.Y = 0;
+        stars.Append(s);
+    }
+    const auto check = [&](const MapBox &box) {
+        SCOPED_TRACE(std::to_string(box.Left) + " " + std::to_string(box.Top) + " " +
+                     std::to_string(box.Right) + " " + std::to_string(box.Bottom));
+        const auto inside = [&](qint32 x, qint32 y) {
+            return x >= box.Left && x <= box.Right && y >= box.Top && y <= box.Bottom;
+        };
+        std::vector<qint32> expected, found;
+        for (qint32 i = 1; i <= stars.UpperBound(); ++i)
+            if (inside(stars.X(i), stars.Y(i)))
+                expected.push_back(i);
+        stars.ForEachIn(box, inside, [&](qint32 i) {
+            found.push_back(i);
+            return true;
+        });
+        EXPECT_EQ(found, expected);
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const MapBox &box :
+         {MapBox{-10, -10, 10, 10}, MapBox{0, 0, 0, 0}, MapBox{-1000, -500, -990, -490},
+          MapBox{995, 495, 5000, 5000}, MapBox{-5000, -5000, 5000, 5000},
+          MapBox{-200.5, -3.25, 321.75, 47.5}, MapBox{2000, 0, 3000, 10}, MapBox{10, 10, -10, -10},
+          MapBox{nan, -10, 10, 10}}) {
+        check(box);
+    }
+    // Stopping ends the visits.
+    int visits = 0;
+    stars.ForEachIn(
+        MapBox{-5000, -5000, 5000, 5000}, [](qint32, qint32) { return true; },
+        [&](qint32) { return ++visits < 3; });
+    EXPECT_EQ(visits, 3);
+    // Stars at the ends of the numbers.
+    StarRecord far;
+    far.X = std::numeric_limits<qint32>::min();
+    far.Y = std::numeric_limits<qint32>::max();
+    stars.Append(far);
+    check(MapBox{-10, -10, 10, 10});
+    check(MapBox{-2147483648.0, 2147483000.0, -2147483000.0, 2147483647.0});
 }
 
 } // namespace

@@ -51,9 +51,10 @@ TEST(StarNameBounds, a_catalogue_written_reads_back_to_its_cleaned_records) {
     stars.Append(plain);
 
     StarCatalogue cleaned = stars;
-    for (StarRecord &s : cleaned.Stars()) {
-        s.Name = StoredStarName(s.Name);
-        EXPECT_TRUE(IsStoredForm(s.Name, FieldLimits::StarName, u":"_s)) << s.Name.toStdString();
+    for (qint32 i = 1; i <= cleaned.UpperBound(); ++i) {
+        cleaned.SetName(i, StoredStarName(cleaned.Name(i)));
+        EXPECT_TRUE(IsStoredForm(cleaned.Name(i), FieldLimits::StarName, u":"_s))
+            << cleaned.Name(i).toString().toStdString();
     }
     EXPECT_EQ(cleaned[4].Name, u"Вега"_s);
 

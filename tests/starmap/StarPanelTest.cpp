@@ -58,8 +58,8 @@ TEST_F(StarInfoTextTest, an_unexplored_star_without_details_shows_its_name_and_c
 }
 
 TEST_F(StarInfoTextTest, the_rows_and_details_follow_each_kind_of_planet) {
-    state.StarList[1].Explored = true;
-    state.StarList[1].StarKind = 1;
+    state.StarList.SetExplored(1, true);
+    state.StarList.SetStarKind(1, 1);
     Details(u"p1=57:1:9:0:-100:300:Старик:5:0&p2=57:2:4:1:20:15:Ник Ник:1200:3&"
             "p3=57:5:3:2:20:800::0:0"_s);
     const QString rows = u"01 - Астероид#%0#%12 - Планета Ник Ник#%1#%05 - Маяк #%2#%\r\n"_s;

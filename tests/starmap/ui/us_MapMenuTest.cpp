@@ -215,7 +215,7 @@ TEST(StarsListWidgetTest, a_hundred_stars_in_700_pixels_scroll_to_51_and_follow_
 TEST_F(MapMenuTest, the_star_panel_shows_the_details_and_answers_its_clicks) {
     FakeTransport &transport = InstallFakeTransport(State);
     transport.Route(u"z=105"_s, u"p1=105:1:3:0:20:40:Старик:0:0&p2=105:2:4:1:20:15:Ник:100:2"_s);
-    State.StarList[5].Explored = true;
+    State.StarList.SetExplored(5, true);
     Section->sSetAllStars();
     Section->Section().PanelTextFor = [this](qint32 index, qint32 slot) {
         return StarInfoText(State, index, slot);
