@@ -4,6 +4,7 @@
 #include "app/ui/DesktopLifecycle.h"
 #include "base/SettingsStore.h"
 #include "shell/ui/frmMain.h"
+#include "support/ClientWindow.h"
 #include "support/FakeClock.h"
 #include "support/FakeFace.h"
 #include "support/ScriptedPrompts.h"
@@ -12,28 +13,10 @@
 
 // The client's main window with its alerts, a window face that keeps the status line's
 // notices, and a clock that moves one tick of the window's timer at a time.
-struct AlertClient {
-    FakeClock clock;
-    ScriptedPrompts prompts;
-    MemorySettingsStore store;
-    AppState state{clock, prompts};
-    DesktopLifecycle lifecycle;
-    frmMain *window = nullptr;
-
+struct AlertClient : ClientWindow {
     AlertClient() {
-        qputenv("GALVOR_NO_KEYRING", "1");
-        state.Store = &store;
         state.Factory.Register(ProgId::Face, [] { return std::make_unique<StatusOnlyFace>(); });
-        Main(state, lifecycle);
-        window = lifecycle.MainWindow();
-    }
-
-    // Ticks of the main window's timer, a second apart.
-    void Tick(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(1.0f);
-            QMetaObject::invokeMethod(&window->sTimer, "timeout", Qt::DirectConnection);
-        }
+        Start();
     }
 
     // An own fleet flying to Вега that arrives in so many seconds.

@@ -4,6 +4,7 @@
 #include "components/ui/CanvasWidget.h"
 #include "components/ui/FaceComponent.h"
 #include "shell/ui/frmMain.h"
+#include "support/ClientWindow.h"
 #include "support/FakeClock.h"
 #include "support/RecordingOps.h"
 #include "support/ScriptedPrompts.h"
@@ -47,20 +48,16 @@ TEST(DesktopLifecycleTest, the_face_lets_go_of_the_main_window_before_it_is_dest
 // The automatic connection's overview goes out during start-up; the fleets and the news follow
 // as soon as the event loop runs, not at the timer's first tick a second later.
 TEST(DesktopLifecycleTest, the_start_requests_follow_the_overview_without_waiting_for_the_tick) {
-    FakeClock clock;
-    ScriptedPrompts prompts;
-    MemorySettingsStore store;
-    store.Write(QStringLiteral("AUTOLOAD"), QStringLiteral("True"));
-    store.Write(QStringLiteral("POPUP"), QStringLiteral("True"));
-    AppState state(clock, prompts);
-    state.Store = &store;
-    state.SessionKey = QStringLiteral("key"); // the overview's login, which the recorder skips
-    RegisterBuiltInComponents(state);
-    auto ops = std::make_unique<RecordingOps>(state);
-    RecordingOps &calls = *ops;
-    DesktopLifecycle lifecycle(std::move(ops));
-    Main(state, lifecycle);
-    ASSERT_NE(lifecycle.MainWindow(), nullptr);
+    ClientWindow client([](AppState &s) { return std::make_unique<RecordingOps>(s); });
+    FakeClock &clock = client.clock;
+    DesktopLifecycle &lifecycle = client.lifecycle;
+    client.store.Write(QStringLiteral("AUTOLOAD"), QStringLiteral("True"));
+    client.store.Write(QStringLiteral("POPUP"), QStringLiteral("True"));
+    client.state.SessionKey =
+        QStringLiteral("key"); // the overview's login, which the recorder skips
+    RegisterBuiltInComponents(client.state);
+    RecordingOps &calls = *static_cast<RecordingOps *>(client.ops);
+    ASSERT_NE(client.Start(), nullptr);
     lifecycle.MainWindow()->sTimer.stop(); // so no tick can be what sends them
     EXPECT_EQ(calls.Calls, QStringList{QStringLiteral("summary")});
     clock.Advance(0.2f); // a time equal to now would count as from before midnight

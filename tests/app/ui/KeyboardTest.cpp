@@ -10,6 +10,7 @@
 #include "shell/ui/frmMain.h"
 #include "starmap/ui/frmMapSearch.h"
 #include "starmap/ui/frmSetView.h"
+#include "support/ClientWindow.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompts.h"
 
@@ -33,22 +34,12 @@ void pressReturn(QWidget *target) {
 }
 
 // The client's windows as the composition makes them, for a player with an account.
-class KeyboardTest : public ::testing::Test {
+class KeyboardTest : public ::testing::Test, protected ClientWindow {
 protected:
-    KeyboardTest() : state(clock, prompts) {
-        qputenv("GALVOR_NO_KEYRING", "1");
+    KeyboardTest() {
         store.Values[u"GLVUSERNAME"_s] = u"demo"_s;
-        state.Store = &store;
-        Main(state, lifecycle);
-        window = lifecycle.MainWindow();
+        Start();
     }
-
-    FakeClock clock;
-    ScriptedPrompts prompts;
-    MemorySettingsStore store;
-    AppState state;
-    DesktopLifecycle lifecycle;
-    frmMain *window = nullptr;
 };
 
 } // namespace

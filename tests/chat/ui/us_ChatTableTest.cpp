@@ -1,14 +1,15 @@
 #include "chat/ui/us_ChatTable.h"
 
 #include "app/AppState.h"
-#include "base/SettingsStore.h"
 #include "app/ui/DesktopLifecycle.h"
+#include "base/SettingsStore.h"
 #include "chat/ChatFakes.h"
 #include "chat/ChatModule.h"
 #include "chat/ChatState.h"
 #include "chat/ui/us_RichText.h"
 #include "shell/ClientOperations.h"
 #include "shell/ui/frmMain.h"
+#include "support/ClientWindow.h"
 #include "support/FakeClock.h"
 #include "support/RecordingOps.h"
 #include "support/RecordingSurface.h"
@@ -167,16 +168,11 @@ TEST_F(ChatPanelTest, a_right_click_offers_a_piece_to_copy_and_a_double_click_cl
 }
 
 TEST(ChatSectionTest, the_chat_menu_entry_connects_section_11_with_the_login_and_settings) {
-    FakeClock clock;
-    ScriptedPrompts prompts;
-    MemorySettingsStore store;
     QTemporaryDir folder;
-    AppState state(clock, prompts);
-    state.Store = &store;
+    ClientWindow client([](AppState &s) { return std::make_unique<RecordingOps>(s); });
+    AppState &state = client.state;
     state.DataFolder = folder.path() + u"/"_s;
-    DesktopLifecycle lifecycle(std::make_unique<RecordingOps>(state));
-    Main(state, lifecycle);
-    frmMain *window = lifecycle.MainWindow();
+    frmMain *window = client.Start();
     ASSERT_NE(window, nullptr);
     auto *chat = qobject_cast<us_ChatTable *>(window->SectionControl(11));
     ASSERT_NE(chat, nullptr);

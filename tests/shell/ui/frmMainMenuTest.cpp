@@ -1,10 +1,11 @@
 #include "app/AppState.h"
-#include "base/SettingsStore.h"
 #include "app/ui/DesktopLifecycle.h"
+#include "base/SettingsStore.h"
 #include "shell/ClientOperations.h"
 #include "shell/ui/frmMain.h"
 #include "starmap/StarCatalogue.h"
 #include "starmap/ui/frmSetView.h"
+#include "support/ClientWindow.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
 #include "support/RecordingOps.h"
@@ -22,13 +23,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public ::testing::Test, protected ClientWindow {
 protected:
-    MainMenuTest() : state(clock, prompts), lifecycle(makeOps()) {
-        state.Store = &store;
-        Main(state, lifecycle);
-        window = lifecycle.MainWindow();
-    }
+    MainMenuTest() : ClientWindow(makeOps) { Start(); }
 
     void Trigger(const QString &name) {
         QAction *a = window->MenuAction(name);
@@ -44,21 +41,14 @@ protected:
         return out;
     }
 
-    std::unique_ptr<ClientActions> makeOps() {
-        auto ops = std::make_unique<RecordingOps>(state);
-        ops->ForwardSummary = true;
-        ops->MapHandedOn = false;
-        m_ops = ops.get();
-        return ops;
+    static std::unique_ptr<ClientActions> makeOps(AppState &state) {
+        auto recording = std::make_unique<RecordingOps>(state);
+        recording->ForwardSummary = true;
+        recording->MapHandedOn = false;
+        return recording;
     }
 
-    RecordingOps *m_ops = nullptr;
-    FakeClock clock;
-    ScriptedPrompts prompts;
-    MemorySettingsStore store;
-    AppState state;
-    DesktopLifecycle lifecycle;
-    frmMain *window = nullptr;
+    RecordingOps *m_ops = static_cast<RecordingOps *>(ops);
     QStringList &calls = m_ops->Calls;
 };
 

@@ -7,6 +7,7 @@
 #include "shell/StatusLine.h"
 #include "shell/ui/MainTray.h"
 #include "shell/ui/cSysTray.h"
+#include "support/ClientWindow.h"
 #include "support/FakeClock.h"
 #include "support/FakeFace.h"
 #include "support/ScriptedPrompts.h"
@@ -38,25 +39,16 @@ public:
     Q_INVOKABLE void sRePaintByTimer() { ++Repaints; }
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, protected ClientWindow {
 protected:
-    MainWindowTest() : state(clock, prompts) {
-        qputenv("GALVOR_NO_KEYRING", "1");
-        state.Store = &store;
+    MainWindowTest() {
         state.Factory.Register(ProgId::Face, [] { return std::make_unique<StatusOnlyFace>(); });
         state.Factory.Register(ProgId::PluginHost, [] { return std::make_unique<TickHost>(); });
-        Main(state, lifecycle);
-        window = lifecycle.MainWindow();
+        Start();
         face = static_cast<StatusOnlyFace *>(state.WindowFace.get());
         host = static_cast<TickHost *>(state.PluginHost.get());
     }
 
-    FakeClock clock;
-    ScriptedPrompts prompts;
-    MemorySettingsStore store;
-    AppState state;
-    DesktopLifecycle lifecycle;
-    frmMain *window = nullptr;
     StatusOnlyFace *face = nullptr;
     TickHost *host = nullptr;
 };

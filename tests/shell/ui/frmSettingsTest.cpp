@@ -6,6 +6,7 @@
 #include "base/SettingsStore.h"
 #include "components/PluginHost.h"
 #include "shell/ui/frmMain.h"
+#include "support/ClientWindow.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
 #include "support/ScriptedPrompts.h"
@@ -40,17 +41,14 @@ public:
     QList<qint16> Rows;
 };
 
-class SettingsDialogTest : public ::testing::Test {
+class SettingsDialogTest : public ::testing::Test, protected ClientWindow {
 protected:
-    SettingsDialogTest() : state(clock, prompts) {
-        qputenv("GALVOR_NO_KEYRING", "1");
+    SettingsDialogTest() {
         store.Values[u"GLVUSERNAME"_s] = u"demo"_s;
         store.Values[u"PROXYPORT"_s] = u"8080"_s;
-        state.Store = &store;
         state.Factory.Register(ProgId::PluginHost,
                                [] { return std::make_unique<RecordingHost>(); });
-        Main(state, lifecycle);
-        window = lifecycle.MainWindow();
+        Start();
         host = static_cast<RecordingHost *>(state.PluginHost.get());
         host->Store = &store;
         store.WrittenKeys.clear();
@@ -67,12 +65,6 @@ protected:
         ASSERT_TRUE(!alive || !alive->isVisible());
     }
 
-    FakeClock clock;
-    ScriptedPrompts prompts;
-    MemorySettingsStore store;
-    AppState state;
-    DesktopLifecycle lifecycle;
-    frmMain *window = nullptr;
     RecordingHost *host = nullptr;
 };
 
@@ -247,16 +239,10 @@ TEST_F(SettingsDialogTest,
 }
 
 TEST(FirstRunTest, without_an_account_the_settings_open_on_the_name) {
-    qputenv("GALVOR_NO_KEYRING", "1");
-    FakeClock clock;
-    ScriptedPrompts prompts;
-    MemorySettingsStore store;
-    AppState state(clock, prompts);
-    state.Store = &store;
-    DesktopLifecycle lifecycle;
-    Main(state, lifecycle);
+    ClientWindow client;
+    client.Start();
     QCoreApplication::processEvents();
-    auto *d = lifecycle.MainWindow()->findChild<frmSettings *>(u"frmSettings"_s);
+    auto *d = client.window->findChild<frmSettings *>(u"frmSettings"_s);
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->focusWidget(), d->txtUserName);
