@@ -42,7 +42,7 @@ else
     END_RATIO=1.15
 fi
 GROWTH_LIMIT="${SOAK_GROWTH_KIB_PER_MIN:-$DEFAULT_GROWTH}"
-TOOLS=(Xvfb openbox xdotool xwininfo python3)
+TOOLS=(Xvfb openbox xdotool xwininfo xprop python3)
 
 if [ "${SOAK_NO_INSTALL:-0}" = 1 ]; then
     for tool in "${TOOLS[@]}"; do
@@ -106,7 +106,6 @@ done >"$RUN/requests.log" &
 STAMP_PID=$!
 
 start_x_session || exit 1
-sleep 1
 
 "$BUILD/bin/galvor-settings" FORMWIDTH=16800 FORMHEIGHT=11400 FORMLEFT=600 FORMTOP=450 \
     MAPX=32500 MAPY=32500 MAPZ=12000 SHOWSLAB=1 SHOWFLAB=True \

@@ -14,8 +14,9 @@ stop_run_processes() {
     wait 2>/dev/null || true
 }
 
-# Starts Xvfb and the openbox window manager on it; sets DISPLAY, XVFB_PID and WM_PID. False
-# when Xvfb does not come up.
+# Starts Xvfb and the openbox window manager on it and waits until the manager runs (it names
+# its check window on the root window); sets DISPLAY, XVFB_PID and WM_PID. False when either
+# does not come up within 20 s.
 start_x_session() {
     Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$RUN/display" >"$RUN/xvfb.log" 2>&1 &
     XVFB_PID=$!
@@ -30,6 +31,12 @@ start_x_session() {
     export DISPLAY=":$(head -1 "$RUN/display")"
     openbox >"$RUN/openbox.log" 2>&1 &
     WM_PID=$!
+    for _ in $(seq 1 400); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    echo "openbox did not start" >&2
+    return 1
 }
 
 # The windows whose title matches the extended regular expression $1, one line each:
