@@ -35,7 +35,7 @@ if [ -z "$FAKETIME_LIB" ]; then
     echo "clock jump skipped: libfaketime is not installed (scripts/install-deps.sh installs it)"
     exit 77
 fi
-for tool in Xvfb openbox xdotool xwininfo; do
+for tool in Xvfb openbox xdotool xwininfo xprop; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "clock jump: $tool is missing (scripts/install-deps.sh installs it)" >&2
         exit 1
