@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Cp1251.h"
+#include "integration/ClientRun.h"
 #include "starmap/StarCatalogue.h"
 
 #include <QDeadlineTimer>
@@ -16,13 +17,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-inline QString clientPath() {
-    QString dir = qEnvironmentVariable("GALVOR_BIN_DIR");
-    if (dir.isEmpty())
-        dir = QStringLiteral(GALVOR_BINARY_DIR "/bin");
-    return dir + QStringLiteral("/galvor-client");
-}
 
 inline QStringList readLines(const QString &path) {
     QFile f(path);
@@ -46,17 +40,6 @@ inline QByteArray MapFileBytes(qint32 count) {
     return EncodeCp1251(MapListText(stars));
 }
 
-// Waits until pred holds or the time is up; the client works in its own process meanwhile.
-template <class Pred> bool waitFor(Pred pred, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        if (pred())
-            return true;
-        QThread::msleep(50);
-    }
-    return pred();
-}
-
 // The client as a separate process with its own settings folder, on the offscreen platform.
 class ClientProcess {
 public:
@@ -66,7 +49,7 @@ public:
         env.insert(QStringLiteral("GALVOR_NO_KEYRING"), QStringLiteral("1"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_process.setProcessEnvironment(env);
-        m_process.setProgram(clientPath());
+        m_process.setProgram(ClientRun::ClientPath());
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     }
     // Keeps what the client writes on stderr for Errors() instead of passing it on.

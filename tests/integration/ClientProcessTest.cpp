@@ -220,11 +220,12 @@ TEST(ClientProcess, the_browser_engine_starts_with_the_browser_section_only) {
         const qint64 pid = client.Process().processId();
         // The news are the last of the start requests: by then an engine made with the window
         // would long have its helpers running.
-        ASSERT_TRUE(waitFor([&] { return readLines(log).contains(u"/client/newsn.txt"_s); }, 20000))
+        ASSERT_TRUE(ClientRun::WaitFor(
+            [&] { return readLines(log).contains(u"/client/newsn.txt"_s); }, 20000))
             << readLines(log).join(u'\n').toStdString();
         if (c.browser) {
-            EXPECT_TRUE(waitFor([&] { return !engineHelpers(pid).isEmpty(); }, 20000));
-            EXPECT_TRUE(waitFor([&] { return readLines(log).contains(u"/"_s); }, 20000))
+            EXPECT_TRUE(ClientRun::WaitFor([&] { return !engineHelpers(pid).isEmpty(); }, 20000));
+            EXPECT_TRUE(ClientRun::WaitFor([&] { return readLines(log).contains(u"/"_s); }, 20000))
                 << readLines(log).join(u'\n').toStdString();
         } else {
             EXPECT_EQ(engineHelpers(pid), QStringList());

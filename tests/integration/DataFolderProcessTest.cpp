@@ -101,7 +101,7 @@ TEST(DataFolderProcess, the_folder_and_every_file_in_it_are_for_the_player_only)
         ClientProcess client(home);
         client.SetUmask(022);
         ASSERT_TRUE(client.Start());
-        ASSERT_TRUE(waitFor([&] { return lockHolder(home) == client.Pid(); }, 20000));
+        ASSERT_TRUE(ClientRun::WaitFor([&] { return lockHolder(home) == client.Pid(); }, 20000));
         EXPECT_EQ(openToOthers(home), QStringList());
         ASSERT_TRUE(client.Terminate());
         EXPECT_EQ(openToOthers(home), QStringList());
@@ -114,7 +114,7 @@ TEST(DataFolderProcess, the_folder_and_every_file_in_it_are_for_the_player_only)
         client.SetUmask(022);
         ASSERT_TRUE(client.Start());
         const QString wal = QDir(home).filePath(u"history.sqlite-wal"_s);
-        ASSERT_TRUE(waitFor(
+        ASSERT_TRUE(ClientRun::WaitFor(
             [&] { return QFile::exists(wal) && readLines(log).join(u' ').contains(u"&ds="_s); },
             30000))
             << readLines(log).join(u'\n').toStdString();
@@ -149,7 +149,7 @@ TEST(DataFolderProcess, an_older_folder_open_to_everyone_is_narrowed_at_start) {
     ClientProcess client(home);
     client.SetUmask(022);
     ASSERT_TRUE(client.Start());
-    ASSERT_TRUE(waitFor([&] { return openToOthers(home).isEmpty(); }, 20000))
+    ASSERT_TRUE(ClientRun::WaitFor([&] { return openToOthers(home).isEmpty(); }, 20000))
         << openToOthers(home).join(u", "_s).toStdString();
     ASSERT_TRUE(client.Terminate());
     EXPECT_EQ(openToOthers(home), QStringList());
@@ -164,7 +164,7 @@ TEST(DataFolderProcess, a_second_start_on_the_folder_is_passed_to_the_first_and_
     const QString other = root.filePath(u"other"_s);
     ClientProcess first(home);
     ASSERT_TRUE(first.Start());
-    ASSERT_TRUE(waitFor([&] { return lockHolder(home) == first.Pid(); }, 20000));
+    ASSERT_TRUE(ClientRun::WaitFor([&] { return lockHolder(home) == first.Pid(); }, 20000));
 
     ClientProcess second(home);
     second.CaptureErrors();
@@ -183,7 +183,7 @@ TEST(DataFolderProcess, a_second_start_on_the_folder_is_passed_to_the_first_and_
     // GALVOR_HOME elsewhere: a client of its own, beside the first.
     ClientProcess elsewhere(other);
     ASSERT_TRUE(elsewhere.Start());
-    ASSERT_TRUE(waitFor([&] { return lockHolder(other) == elsewhere.Pid(); }, 20000));
+    ASSERT_TRUE(ClientRun::WaitFor([&] { return lockHolder(other) == elsewhere.Pid(); }, 20000));
     EXPECT_TRUE(first.Running());
     EXPECT_TRUE(elsewhere.Running());
     ASSERT_TRUE(elsewhere.Terminate());
@@ -200,7 +200,7 @@ TEST(DataFolderProcess, the_lock_and_socket_of_a_killed_client_are_taken_over) {
     {
         ClientProcess killed(home);
         ASSERT_TRUE(killed.Start());
-        ASSERT_TRUE(waitFor(
+        ASSERT_TRUE(ClientRun::WaitFor(
             [&] { return lockHolder(home) == killed.Pid() && QFileInfo::exists(socket); }, 20000));
         ::kill(pid_t(killed.Pid()), SIGKILL);
         ASSERT_TRUE(killed.Process().waitForFinished(10000));
@@ -211,7 +211,7 @@ TEST(DataFolderProcess, the_lock_and_socket_of_a_killed_client_are_taken_over) {
 
     ClientProcess next(home);
     ASSERT_TRUE(next.Start());
-    ASSERT_TRUE(waitFor([&] { return lockHolder(home) == next.Pid(); }, 20000));
+    ASSERT_TRUE(ClientRun::WaitFor([&] { return lockHolder(home) == next.Pid(); }, 20000));
     // The socket is the new client's: a further start reaches it.
     ClientProcess further(home);
     further.CaptureErrors();
@@ -330,7 +330,7 @@ TEST(DataFolderProcess, files_that_cannot_be_saved_keep_their_content_and_are_to
         QString why;
         ASSERT_TRUE(disk.Prepare(client, why)) << why.toStdString();
         ASSERT_TRUE(client.Start());
-        ASSERT_TRUE(waitFor([&] { return catchesSigterm(client.Pid()); }, 20000));
+        ASSERT_TRUE(ClientRun::WaitFor([&] { return catchesSigterm(client.Pid()); }, 20000));
         ASSERT_TRUE(client.Terminate());
         EXPECT_EQ(client.Process().exitCode(), 0);
         chmodTo(disk.home, 0700);
@@ -411,14 +411,15 @@ TEST(DataFolderProcess, a_second_start_brings_the_window_to_the_front_under_a_wi
             desktop.Run(u"xdotool"_s,
                         {u"windowminimize"_s, u"--sync"_s, QString::number(firstWindow)});
         desktop.Run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, QString::number(otherWindow)});
-        ASSERT_TRUE(waitFor([&] { return activeWindow(desktop) == otherWindow; }, 10000));
+        ASSERT_TRUE(
+            ClientRun::WaitFor([&] { return activeWindow(desktop) == otherWindow; }, 10000));
 
         ClientProcess second(home);
         onDesktop(second, desktop);
         ASSERT_TRUE(second.Start());
         ASSERT_TRUE(second.Process().waitForFinished(15000));
         EXPECT_EQ(second.Process().exitCode(), 0);
-        EXPECT_TRUE(waitFor([&] { return activeWindow(desktop) == firstWindow; }, 10000))
+        EXPECT_TRUE(ClientRun::WaitFor([&] { return activeWindow(desktop) == firstWindow; }, 10000))
             << std::hex << activeWindow(desktop);
         EXPECT_TRUE(desktop.Run(u"xprop"_s, {u"-id"_s, QString::number(firstWindow), u"WM_STATE"_s})
                         .contains("Normal"));
@@ -444,7 +445,7 @@ TEST(DataFolderProcess, the_players_close_on_a_full_disk_ends_within_two_seconds
     const qulonglong window = windowOf(desktop, client.Pid());
     ASSERT_NE(window, 0u);
     desktop.Run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, QString::number(window)});
-    ASSERT_TRUE(waitFor([&] { return activeWindow(desktop) == window; }, 10000));
+    ASSERT_TRUE(ClientRun::WaitFor([&] { return activeWindow(desktop) == window; }, 10000));
 
     desktop.Run(u"xdotool"_s, {u"key"_s, u"alt+F4"_s});
     ASSERT_TRUE(client.Process().waitForFinished(2000));

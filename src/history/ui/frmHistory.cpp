@@ -2,6 +2,7 @@
 
 #include "base/DataFile.h"
 #include "base/UserPrompts.h"
+#include "shell/ui/GameLook.h"
 
 #include <QBuffer>
 #include <QCategoryAxis>
@@ -30,12 +31,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QColor Black(0, 0, 0);
-const QColor Navy(0, 0, 128);
-const QColor Deep(0, 0, 48);
-const QColor Lines(64, 76, 110);
-const QColor Text(0, 200, 255);
-const QColor Title(200, 184, 0);
+const QColor &Black = GameColours::Black;
+const QColor &Navy = GameColours::Navy;
+const QColor &Deep = GameColours::Deep;
+const QColor &Lines = GameColours::Lines;
+const QColor &Text = GameColours::Text;
+const QColor &Title = GameColours::Title;
 const QColor SeriesColours[] = {Text,
                                 QColor(0, 255, 0),
                                 Title,

@@ -12,12 +12,12 @@ void ApplyGameLook(QApplication &app) {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
 
-    const QColor black(0, 0, 0);
-    const QColor navy(0, 0, 128);
-    const QColor deep(0, 0, 48);
-    const QColor lines(64, 76, 110);
-    const QColor text(0, 200, 255);
-    const QColor title(200, 184, 0);
+    const QColor &black = GameColours::Black;
+    const QColor &navy = GameColours::Navy;
+    const QColor &deep = GameColours::Deep;
+    const QColor &lines = GameColours::Lines;
+    const QColor &text = GameColours::Text;
+    const QColor &title = GameColours::Title;
 
     QPalette p;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {

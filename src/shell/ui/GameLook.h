@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 class QApplication;
 class QFont;
 class QGroupBox;
@@ -7,6 +9,18 @@ class QLabel;
 class QPixmap;
 class QString;
 class QWidget;
+
+// The game's palette: black and deep or plain navy backgrounds, lines and boxes, ordinary text,
+// running times and titles.
+namespace GameColours {
+inline const QColor Black(0, 0, 0);
+inline const QColor Navy(0, 0, 128);
+inline const QColor Deep(0, 0, 48);
+inline const QColor Lines(64, 76, 110);
+inline const QColor Text(0, 200, 255);
+inline const QColor Running(0, 255, 0);
+inline const QColor Title(200, 184, 0);
+} // namespace GameColours
 
 // The game's own palette for every standard widget (menus, boxes, lists, dialogs), so the
 // client looks like one piece with its custom-drawn views: dark by nature.

@@ -1,5 +1,6 @@
 #include "timeline/ui/TimelineStrip.h"
 
+#include "shell/ui/GameLook.h"
 #include "timeline/TimelineModel.h"
 
 #include <QHelpEvent>
@@ -13,12 +14,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QColor Back(0, 0, 0);
-const QColor Band(0, 0, 48);
-const QColor Lines(64, 76, 110);
-const QColor Text(0, 200, 255);
-const QColor Running(0, 255, 0);
-const QColor Title(200, 184, 0);
+const QColor &Back = GameColours::Black;
+const QColor &Band = GameColours::Deep;
+const QColor &Lines = GameColours::Lines;
+const QColor &Text = GameColours::Text;
+const QColor &Running = GameColours::Running;
+const QColor &Title = GameColours::Title;
 
 constexpr int Margin = 8;
 constexpr int BarTop = 17;
