@@ -164,9 +164,10 @@ for step in 0 1; do
     setting=${JUMPS[$step]}
     # In one step: libfaketime rereads the file at every look at the clock, and a file caught
     # half written would set the clock back to the true time for that look.
+    # The moment is taken first: the client may fetch before the next line runs.
+    AT=$(now)
     echo "$setting" >"$CLOCK_FILE.new"
     mv "$CLOCK_FILE.new" "$CLOCK_FILE"
-    AT=$(now)
     logins_before=$(count_after login 0)
     if ! wait_for 15 loaded_after "$AT"; then
         fail "the clock set to $setting: the fleets and the summary were not fetched within 15 s"

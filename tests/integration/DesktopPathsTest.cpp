@@ -143,9 +143,13 @@ TEST_F(DesktopPathsTest, a_wrong_password_is_mended_from_its_box_and_the_ok_logs
     const QString box = desktop.FindWindow(u"^Torvek's Galvor Client$"_s);
     ASSERT_FALSE(box.isEmpty()) << "the wrong-password box";
     EXPECT_EQ(Requests().size(), 1);
-    // From OK to "Настройки..." and press it.
-    Keys(box, {u"Tab"_s, u"space"_s});
-    const QString settings = desktop.FindWindow(u"Настройки клиента"_s);
+    // "&Настройки..." by its access key, which presses it wherever the box's focus is; a key
+    // sent before the box took the keyboard is lost, and is sent again.
+    QString settings;
+    for (int attempt = 0; attempt < 5 && settings.isEmpty(); ++attempt) {
+        Keys(box, {u"alt+Cyrillic_en"_s});
+        settings = desktop.FindWindow(u"Настройки клиента"_s, 4000);
+    }
     ASSERT_FALSE(settings.isEmpty());
     Type(settings, u"demo"_s);
     Keys(settings, {u"Return"_s});
