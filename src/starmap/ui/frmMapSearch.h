@@ -7,8 +7,10 @@
 
 #include <array>
 
-class AppState;
 class QCheckBox;
+class DrawingSurfaceComponent;
+struct RequestChannel;
+struct StarMapState;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,7 +30,8 @@ public:
 class frmMapSearch : public QWidget {
     Q_OBJECT
 public:
-    explicit frmMapSearch(AppState &state, QWidget *owner = nullptr);
+    frmMapSearch(StarMapState &map, RequestChannel &channel, DrawingSurfaceComponent *surface,
+                 QWidget *owner = nullptr);
     ~frmMapSearch() override;
 
     // The search kind 0 to 5 and the inputs that go with it.
@@ -58,7 +61,8 @@ protected:
 private:
     void ResultClicked(const QString &value);
 
-    AppState &m_state;
+    StarMapState &m_map;
+    RequestChannel &m_channel;
     int m_kind = 0;
     c_SearchModule *m_search = nullptr;
     bool m_closeAfterSearch = false;
