@@ -16,6 +16,5 @@ WinColor PanelColour(qint32 code);
 // `slot` (1 to 5): a header line "index:picture:slot", a line of planet rows ("1" when fleets
 // are in orbit, else "0", the row, "#%", colour code, "#%" each) and the detail lines
 // ("#%" colour "#%" 0 "#%" text), each ended by CR LF. May fetch the star's details unless
-// NoStarInfoUpdate (of the channel's settings) is set. Empty for an index or a slot outside the
-// lists.
+// the channel's settings have NoStarInfoUpdate. Empty for an index or a slot outside the lists.
 QString StarInfoText(StarMapState &map, RequestChannel &channel, qint32 index, qint32 slot);

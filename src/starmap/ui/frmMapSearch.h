@@ -7,15 +7,15 @@
 
 #include <array>
 
-class QCheckBox;
 class DrawingSurfaceComponent;
-struct RequestChannel;
-struct StarMapState;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class us_MainTable;
+struct RequestChannel;
+struct StarMapState;
 
 // The search window's bar: a box filled from the left, shown only while a search runs.
 class SearchBar : public PictureBar {
