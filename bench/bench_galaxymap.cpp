@@ -5,6 +5,7 @@
 // pass that draws the same pictures and lines. Each pair is timed in the same iterations.
 
 #include "BenchSupport.h"
+#include "app/MapSectionPartsOf.h"
 #include "fleets/FleetData.h"
 #include "starmap/GalaxyMap.h"
 
@@ -82,7 +83,7 @@ public:
         state.MapY = Galaxy / 2;
         state.MapZoom = zoom;
         window.Resize(Width, Height);
-        map = std::make_unique<GalaxyMap>(state, &window);
+        map = std::make_unique<GalaxyMap>(MapSectionPartsOf(state), &window);
         map->Resize(Width, Height);
         map->sSetPlans();
     }

@@ -86,7 +86,7 @@ template <class Search, class Bare> void RunSearches(benchmark::State &st, Searc
     QString found;
     RunCompared(st,
                 [&] {
-                    c_SearchModule search(b.state);
+                    c_SearchModule search(b.state, b.state.Channel);
                     found = run(search, bar);
                     ++searches;
                 },

@@ -4,6 +4,7 @@
 // memory per star, alone and with the map section's two views holding their copies.
 
 #include "BenchSupport.h"
+#include "app/MapSectionPartsOf.h"
 #include "base/Cp1251.h"
 #include "protocol/AnswerFields.h"
 #include "starmap/GalaxyMap.h"
@@ -188,9 +189,9 @@ void BM_Memory_MapSection(benchmark::State &st) {
         const size_t before = HeapBytes();
         {
             app.state.StarList = ParseMapList(text);
-            GalaxyMap map(app.state, &app.window);
+            GalaxyMap map(MapSectionPartsOf(app.state), &app.window);
             map.Resize(1600, 1000);
-            StarsList list(app.state, &listWindow);
+            StarsList list(app.state, app.state.components(), &listWindow);
             list.Resize(220, 800);
             map.sSetPlans();
             list.sSetPlans();

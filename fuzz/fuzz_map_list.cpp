@@ -38,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz::FuzzClient client;
     const QString path = client.state.DataFolder + QStringLiteral("Maplist.txt");
     fuzz::WriteScratchFile(path, bytes);
-    LoadMapList(client.state);
+    LoadMapList(client.state, client.state.settings(), client.state.services());
     const StarCatalogue loaded = client.state.StarList;
-    SaveMapList(client.state);
+    SaveMapList(client.state, client.state.settings(), client.state.services());
     client.state.StarList = StarCatalogue();
-    LoadMapList(client.state);
+    LoadMapList(client.state, client.state.settings(), client.state.services());
     FUZZ_CHECK(client.state.StarList == loaded);
     QFile::remove(path);
     return 0;

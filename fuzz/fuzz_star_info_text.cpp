@@ -62,10 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     WindowCanvas window;
     window.Resize(220, 300);
-    StarPanel panel(state, &window);
+    StarPanel panel(state.components(), &window);
     panel.Resize(220, 300, 16);
     for (qint32 slot = 1; slot <= 5; ++slot)
-        drawAndClick(panel, StarInfoText(state, 1, slot));
+        drawAndClick(panel, StarInfoText(state, state.Channel, 1, slot));
     drawAndClick(panel, input);
     return 0;
 }

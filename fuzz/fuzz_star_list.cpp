@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz::FuzzClient client({answer});
     client.state.PlanetListText = fuzz::Answer(p[1]);
     client.state.StarList = OldMap();
-    const MapRefreshResult result = RefreshStarMap(client.state);
+    const MapRefreshResult result =
+        RefreshStarMap(client.state, client.state.player(), client.state.Channel);
     if (result == MapRefreshResult::Unchanged)
         FUZZ_CHECK(client.state.StarList == OldMap());
     if (result != MapRefreshResult::Refreshed)

@@ -19,11 +19,12 @@ void ClientActions::LoadFleets() {
 }
 
 bool ClientActions::RefreshStarMap() {
-    return ::RefreshStarMap(m_state) == MapRefreshResult::Refreshed;
+    return ::RefreshStarMap(m_state.starMap(), m_state.player(), m_state.Channel) ==
+           MapRefreshResult::Refreshed;
 }
 
 void ClientActions::MarkOwnStars() {
-    ::MarkOwnStars(m_state);
+    ::MarkOwnStars(m_state.starMap(), m_state.player());
 }
 
 void ClientActions::RequestNewMessages(int count, bool force) {

@@ -38,12 +38,12 @@ void ClientLifecycle::LoadCatalogues(AppState &state) {
 }
 
 void ClientLifecycle::LoadMapList(AppState &state) {
-    ::LoadMapList(state);
+    ::LoadMapList(state.starMap(), state.settings(), state.services());
 }
 
 // Closes the progress window the catalogue's step left open.
 void ClientLifecycle::LoadStarInfoList(AppState &state) {
-    ::LoadStarInfoList(state);
+    ::LoadStarInfoList(state.starMap(), state.settings(), state.services());
 }
 
 void ClientLifecycle::SaveCatalogues(AppState &state) {
@@ -51,11 +51,11 @@ void ClientLifecycle::SaveCatalogues(AppState &state) {
 }
 
 void ClientLifecycle::SaveMapList(AppState &state) {
-    ::SaveMapList(state);
+    ::SaveMapList(state.starMap(), state.settings(), state.services());
 }
 
 void ClientLifecycle::SaveStarInfoList(AppState &state) {
-    ::SaveStarInfoList(state);
+    ::SaveStarInfoList(state.starMap(), state.settings(), state.services());
 }
 
 void ClientLifecycle::LoadMessageList(AppState &state) {

@@ -1,8 +1,8 @@
 #include "exchange/ImportExport.h"
 
-#include "app/AppState.h"
 #include "base/AppInfo.h"
 #include "base/MainFormApi.h"
+#include "base/Services.h"
 #include "base/ShellHelpers.h"
 #include "base/UserPrompts.h"
 #include "exchange/MapArchive.h"
@@ -11,6 +11,7 @@
 #include "starmap/LoadSaveProgress.h"
 #include "starmap/StarFields.h"
 #include "starmap/StarInfo.h"
+#include "starmap/StarMapState.h"
 
 #include <QHash>
 
@@ -25,27 +26,29 @@ const QString EmptySlots =
 // The progress window around a long step over the catalogue.
 class Progress {
 public:
-    Progress(AppState &state, const QString &caption) : m_state(state) {
-        if (m_state.frmLoadSave) {
-            m_state.frmLoadSave->Show(caption, QString());
-            m_bar = m_state.frmLoadSave->pMapStars();
+    Progress(StarMapState &map, const Services &services, const QString &caption)
+        : m_map(map), m_services(services) {
+        if (m_map.frmLoadSave) {
+            m_map.frmLoadSave->Show(caption, QString());
+            m_bar = m_map.frmLoadSave->pMapStars();
         }
     }
     ~Progress() {
-        if (m_state.frmLoadSave)
-            m_state.frmLoadSave->Close();
+        if (m_map.frmLoadSave)
+            m_map.frmLoadSave->Close();
     }
     Progress(const Progress &) = delete;
     Progress &operator=(const Progress &) = delete;
 
     StepProgress Step() {
         return [this](quint8 percent) {
-            DrawProgress(m_state.clock, m_state.LastProgressTime, percent, m_bar);
+            DrawProgress(m_services.clock, m_map.LastProgressTime, percent, m_bar);
         };
     }
 
 private:
-    AppState &m_state;
+    StarMapState &m_map;
+    const Services &m_services;
     ProgressBar *m_bar = nullptr;
 };
 
@@ -112,13 +115,13 @@ QString ImportSummaryText(const ImportSummary &s) {
                .arg(s.DetailsKept);
 }
 
-QString StarListToText(AppState &state) {
-    Progress progress(state, u"Загрузка данных карты:"_s);
-    return MapListText(state.StarList, progress.Step());
+QString StarListToText(StarMapState &map, const Services &services) {
+    Progress progress(map, services, u"Загрузка данных карты:"_s);
+    return MapListText(map.StarList, progress.Step());
 }
 
-QString StarInfoListToText(const AppState &state) {
-    return StarInfoListText(state.StarInfoList);
+QString StarInfoListToText(const StarMapState &map) {
+    return StarInfoListText(map.StarInfoList);
 }
 
 std::optional<QByteArray> ExchangeArchiveBytes(UserPrompts &prompts, const MapExchangeData &data,
@@ -156,18 +159,19 @@ std::optional<MapExchangeData> ReadExchangeArchive(UserPrompts &prompts, const Q
     return data;
 }
 
-std::optional<MapExchangeData> GetExchangeData(AppState &state, const ExchangeRequest &request) {
+std::optional<MapExchangeData> GetExchangeData(StarMapState &map, const Services &services,
+                                               const ExchangeRequest &request) {
     if (!request.FromFile)
-        return MapExchangeData{StarListToText(state), StarInfoListToText(state)};
+        return MapExchangeData{StarListToText(map, services), StarInfoListToText(map)};
     if (request.SourcePath.isEmpty())
         return MapExchangeData{};
     // The file is read once: a map text by its marker, anything else as an archive.
-    const std::optional<QByteArray> bytes = ReadWholeFile(state.prompts, request.SourcePath);
+    const std::optional<QByteArray> bytes = ReadWholeFile(services.prompts, request.SourcePath);
     if (!bytes)
         return std::nullopt;
     if (!IsMapText(*bytes))
-        return ReadExchangeArchive(state.prompts, request.SourcePath, *bytes);
-    std::optional<QString> stars = ConvertMapText(state.prompts, request.SourcePath, *bytes);
+        return ReadExchangeArchive(services.prompts, request.SourcePath, *bytes);
+    std::optional<QString> stars = ConvertMapText(services.prompts, request.SourcePath, *bytes);
     if (!stars)
         return std::nullopt;
     return MapExchangeData{std::move(*stars), QString()};
@@ -230,11 +234,13 @@ void MergeStarInfoText(StarInfoCache &cache, QStringView text, float now, Import
     }
 }
 
-std::optional<ImportSummary> PutExchangeData(AppState &state, const ExchangeRequest &request,
+std::optional<ImportSummary> PutExchangeData(StarMapState &map, const Services &services,
+                                             const ExchangeRequest &request,
                                              const MapExchangeData &data) {
     if (request.ToFile) {
         if (!request.TargetPath.isEmpty())
-            WriteExchangeArchive(state.prompts, request.TargetPath, data, request.Compress ? 1 : 0);
+            WriteExchangeArchive(services.prompts, request.TargetPath, data,
+                                 request.Compress ? 1 : 0);
         return std::nullopt;
     }
 
@@ -242,11 +248,11 @@ std::optional<ImportSummary> PutExchangeData(AppState &state, const ExchangeRequ
     // millions of lines, and every later start would have to carry them.
     const QString tooMany = u"в источнике больше %1 %2; своя карта не изменена"_s;
     if (MapListLineCount(data.StarsText) > ListBounds::MaxStars) {
-        showError(state.prompts, tooMany.arg(ListBounds::MaxStars).arg(u"звёзд"_s));
+        showError(services.prompts, tooMany.arg(ListBounds::MaxStars).arg(u"звёзд"_s));
         return std::nullopt;
     }
     if (MapListLineCount(data.DetailsText) > ListBounds::MaxStars) {
-        showError(state.prompts,
+        showError(services.prompts,
                   tooMany.arg(ListBounds::MaxStars).arg(u"строк сведений о планетах"_s));
         return std::nullopt;
     }
@@ -254,30 +260,30 @@ std::optional<ImportSummary> PutExchangeData(AppState &state, const ExchangeRequ
     // Everything is read before anything is replaced.
     std::optional<StarCatalogue> stars;
     {
-        Progress progress(state, u"Замена своей карты:"_s);
+        Progress progress(map, services, u"Замена своей карты:"_s);
         stars = TextToStarList(data.StarsText, progress.Step());
     }
     if (!stars) {
-        showError(state.prompts, u"звёзды в источнике повреждены; своя карта не изменена"_s);
+        showError(services.prompts, u"звёзды в источнике повреждены; своя карта не изменена"_s);
         return std::nullopt;
     }
-    if (stars->IsEmpty() && !state.StarList.IsEmpty() &&
-        state.prompts.Ask(u"В источнике нет ни одной звезды. Очистить свою карту?"_s, AppTitle,
-                          PromptButtons::YesNo, PromptIcon::Question,
-                          PromptDefault::No) != PromptAnswer::Yes)
+    if (stars->IsEmpty() && !map.StarList.IsEmpty() &&
+        services.prompts.Ask(u"В источнике нет ни одной звезды. Очистить свою карту?"_s, AppTitle,
+                             PromptButtons::YesNo, PromptIcon::Question,
+                             PromptDefault::No) != PromptAnswer::Yes)
         return std::nullopt;
 
     ImportSummary summary;
-    compareCatalogues(state.StarList, *stars, summary);
-    StarInfoCache details = state.StarInfoList;
-    MergeStarInfoText(details, data.DetailsText, StarInfoNow(state.clock), &summary);
+    compareCatalogues(map.StarList, *stars, summary);
+    StarInfoCache details = map.StarInfoList;
+    MergeStarInfoText(details, data.DetailsText, StarInfoNow(services.clock), &summary);
 
-    state.StarList = std::move(*stars);
-    state.MapListPartial = false;
-    state.StarInfoList = std::move(details);
+    map.StarList = std::move(*stars);
+    map.MapListPartial = false;
+    map.StarInfoList = std::move(details);
     // The map shows what it now holds at once, not only when its section is entered again.
-    if (state.MainForm)
-        state.MainForm->sSetAllStars();
-    state.prompts.Message(ImportSummaryText(summary), AppTitle, PromptIcon::Information);
+    if (services.MainForm)
+        services.MainForm->sSetAllStars();
+    services.prompts.Message(ImportSummaryText(summary), AppTitle, PromptIcon::Information);
     return summary;
 }

@@ -9,9 +9,10 @@
 
 #include <optional>
 
-class AppState;
 class StarInfoCache;
 class UserPrompts;
+struct Services;
+struct StarMapState;
 
 // A map as it moves between the own map and files: the star catalogue as "Maplist.txt" lines
 // and the star details as "StarInfoList.txt" lines.
@@ -40,12 +41,13 @@ struct ImportSummary {
 QString ImportSummaryText(const ImportSummary &summary);
 
 // The own map's two texts; the stars are shown in the progress window.
-QString StarListToText(AppState &state);
-QString StarInfoListToText(const AppState &state);
+QString StarListToText(StarMapState &map, const Services &services);
+QString StarInfoListToText(const StarMapState &map);
 
 // The source's texts. Nothing when a file could not be read or is damaged (its message was
 // shown); an empty path gives two empty texts.
-std::optional<MapExchangeData> GetExchangeData(AppState &state, const ExchangeRequest &request);
+std::optional<MapExchangeData> GetExchangeData(StarMapState &map, const Services &services,
+                                               const ExchangeRequest &request);
 
 // Delivers the texts to the target. Into a file: an archive of two entries, written whole;
 // an empty path writes nothing. Into the own map: everything is read first, and only a
@@ -54,7 +56,8 @@ std::optional<MapExchangeData> GetExchangeData(AppState &state, const ExchangeRe
 // may hold (ListBounds::MaxStars) is refused with a message; an empty source empties the own
 // map only after the player agrees. Returns what an import changed, nothing when nothing was
 // changed.
-std::optional<ImportSummary> PutExchangeData(AppState &state, const ExchangeRequest &request,
+std::optional<ImportSummary> PutExchangeData(StarMapState &map, const Services &services,
+                                             const ExchangeRequest &request,
                                              const MapExchangeData &data);
 
 // The archive of the two texts (1 the stars, 2 the details) in one piece; false, with

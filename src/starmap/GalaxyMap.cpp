@@ -1,9 +1,12 @@
 #include "starmap/GalaxyMap.h"
 
-#include "app/AppState.h"
 #include "base/Clock.h"
 #include "base/Numbers.h"
+#include "base/Settings.h"
 #include "base/WheelSteps.h"
+#include "components/ComponentSet.h"
+#include "fleets/FleetsState.h"
+#include "starmap/StarMapState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,14 +23,15 @@ using galaxymap::Nearest;
 
 } // namespace
 
-GalaxyMap::GalaxyMap(AppState &state, WindowCanvas *window) : m_state(state), m_window(window) {}
+GalaxyMap::GalaxyMap(const MapSectionParts &parts, WindowCanvas *window)
+    : m_parts(parts), m_window(window) {}
 
 GalaxyMap::~GalaxyMap() {
     ReleaseLayer();
 }
 
 DrawingSurfaceComponent *GalaxyMap::Surface() const {
-    return m_state.DrawingSurface.get();
+    return m_parts.components.DrawingSurface.get();
 }
 
 void GalaxyMap::ReleaseLayer() {
@@ -135,7 +139,7 @@ const std::vector<GalaxyMap::ScreenPoint> &GalaxyMap::ScreenPositions() {
 
 void GalaxyMap::sSetPlans() {
     m_screenStale = true;
-    m_stars = m_state.StarList;
+    m_stars = m_parts.map.StarList;
     m_hasCopy = true;
     m_stars.Grid(); // built now, when the list changes, rather than at the first redraw
     ApplyZoom();
@@ -204,7 +208,7 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
     LoadPictures();
     const qint64 offsetX = qint64(OffsetX(h));
     const qint64 offsetY = qint64(OffsetY(v));
-    const qint32 labelMode = m_zoom < LabelZoomBelow ? m_state.StarLabelMode : 0;
+    const qint32 labelMode = m_zoom < LabelZoomBelow ? m_parts.settings.StarLabelMode : 0;
     const bool labels = labelMode == 1 || labelMode == 2;
     const qint32 selected = m_listIndex;
     const quint64 width = quint64(qMax(m_width, 0));
@@ -362,8 +366,8 @@ void GalaxyMap::DrawFleets(qint32 h, qint32 v) {
         surface->CopyToSurface(m_layer, temp, m_width, m_height, 0, 0);
     LoadPictures();
 
-    const bool numbers = m_state.ShowFleetNumbers;
-    const double elapsed = FleetElapsedSeconds(m_state, m_state.services());
+    const bool numbers = m_parts.settings.ShowFleetNumbers;
+    const double elapsed = FleetElapsedSeconds(m_parts.fleets, m_parts.services);
     // Own and foreign fleets alike; false when a picture is missing, which ends the pass.
     const auto drawFlying = [&](const ForeignFleetRecord &fleet, Id picture, WinColor flown) {
         if (fleet.State == 0)
@@ -387,15 +391,15 @@ void GalaxyMap::DrawFleets(qint32 h, qint32 v) {
     };
 
     bool going = true;
-    for (const FleetRecord &fleet : m_state.OwnFleetList)
+    for (const FleetRecord &fleet : m_parts.fleets.OwnFleetList)
         if (!(going = drawFlying(fleet, SHMY, OwnFlownColour)))
             break;
     if (going)
-        for (const ForeignFleetRecord &fleet : m_state.ForeignFleetList)
+        for (const ForeignFleetRecord &fleet : m_parts.fleets.ForeignFleetList)
             if (!(going = drawFlying(fleet, SHNOMY, ForeignFlownColour)))
                 break;
     if (going && m_pictureLoaded[SHHEL]) {
-        for (const DriftingFleetRecord &fleet : m_state.DriftingFleetList) {
+        for (const DriftingFleetRecord &fleet : m_parts.fleets.DriftingFleetList) {
             const FleetPoint start{PlaceX(fleet.X, h), PlaceY(fleet.Y, v)};
             const FleetPoint end =
                 fleet.TargetX == 0 ? start
@@ -520,28 +524,28 @@ qint32 GalaxyMap::HitStar(qint32 h, qint32 v, qint32 px, qint32 py) const {
 
 QString GalaxyMap::HitFleets(qint32 h, qint32 v, qint32 px, qint32 py) const {
     QString text;
-    const double elapsed = FleetElapsedSeconds(m_state, m_state.services());
+    const double elapsed = FleetElapsedSeconds(m_parts.fleets, m_parts.services);
     const auto hit = [&](double x, double y) {
         return std::abs(px - (x - 5)) <= 10 && std::abs(py - (y - 3)) <= 10;
     };
     const auto add = [&](qint32 index, int kind) {
         text += QString::number(index) + u':' + QString::number(kind) + u':';
     };
-    for (qint32 i = 1; i <= m_state.OwnFleetList.Count(); ++i) {
-        const FleetRecord &fleet = m_state.OwnFleetList[i];
+    for (qint32 i = 1; i <= m_parts.fleets.OwnFleetList.Count(); ++i) {
+        const FleetRecord &fleet = m_parts.fleets.OwnFleetList[i];
         if (fleet.State == 0)
             continue;
         const FleetLine line = FlyingFleet(fleet, h, v, elapsed);
         if (hit(line.Current.X, line.Current.Y))
             add(i, 1);
     }
-    for (qint32 i = 1; i <= m_state.ForeignFleetList.Count(); ++i) {
-        const FleetLine line = FlyingFleet(m_state.ForeignFleetList[i], h, v, elapsed);
+    for (qint32 i = 1; i <= m_parts.fleets.ForeignFleetList.Count(); ++i) {
+        const FleetLine line = FlyingFleet(m_parts.fleets.ForeignFleetList[i], h, v, elapsed);
         if (hit(line.Current.X, line.Current.Y))
             add(i, 2);
     }
-    for (qint32 i = 1; i <= m_state.DriftingFleetList.Count(); ++i) {
-        const DriftingFleetRecord &fleet = m_state.DriftingFleetList[i];
+    for (qint32 i = 1; i <= m_parts.fleets.DriftingFleetList.Count(); ++i) {
+        const DriftingFleetRecord &fleet = m_parts.fleets.DriftingFleetList[i];
         if (hit(PlaceX(fleet.X, h), PlaceY(fleet.Y, v)))
             add(i, 3);
     }
@@ -580,16 +584,16 @@ void GalaxyMap::sSetViewData(qint32 sX, qint32 sY, qint32 sZoom) {
 void GalaxyMap::SaveView() {
     if (m_suppressScrollRedraw || !m_viewRestored)
         return;
-    m_state.MapX = 3 * m_h.Value;
-    m_state.MapY = 3 * m_v.Value;
-    m_state.MapZoom = m_zoom;
+    m_parts.settings.MapX = 3 * m_h.Value;
+    m_parts.settings.MapY = 3 * m_v.Value;
+    m_parts.settings.MapZoom = m_zoom;
 }
 
 void GalaxyMap::RestoreView() {
     m_suppressScrollRedraw = true;
-    SetScrollValue(m_h, Nearest(m_state.MapX / 3.0));
-    SetScrollValue(m_v, Nearest(m_state.MapY / 3.0));
-    m_zoom = m_state.MapZoom;
+    SetScrollValue(m_h, Nearest(m_parts.settings.MapX / 3.0));
+    SetScrollValue(m_v, Nearest(m_parts.settings.MapY / 3.0));
+    m_zoom = m_parts.settings.MapZoom;
     ApplyZoom();
     m_suppressScrollRedraw = false;
     m_viewRestored = true;

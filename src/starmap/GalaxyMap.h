@@ -2,6 +2,7 @@
 
 #include "components/DrawingSurface.h"
 #include "fleets/FleetData.h"
+#include "starmap/MapSectionParts.h"
 #include "starmap/StarCatalogue.h"
 
 #include <QString>
@@ -14,7 +15,6 @@
 #include <limits>
 #include <vector>
 
-class AppState;
 class WindowCanvas;
 
 // The star map's own bitmaps, in Qt resources, and the sizes the map draws them at.
@@ -138,7 +138,7 @@ public:
     static constexpr WinColor AheadColour = WinRgb(255, 255, 0);
     static constexpr WinColor DriftColour = WinRgb(255, 0, 255);
 
-    GalaxyMap(AppState &state, WindowCanvas *window);
+    GalaxyMap(const MapSectionParts &parts, WindowCanvas *window);
     ~GalaxyMap();
     GalaxyMap(const GalaxyMap &) = delete;
     GalaxyMap &operator=(const GalaxyMap &) = delete;
@@ -244,7 +244,7 @@ private:
     void ReleaseLayer();
     void DrawNumber(SurfaceHandle s, qint32 number, double x, double top);
 
-    AppState &m_state;
+    MapSectionParts m_parts;
     WindowCanvas *m_window;
     StarCatalogue m_stars;
     bool m_hasCopy = false;

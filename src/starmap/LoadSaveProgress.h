@@ -5,7 +5,7 @@
 class ProgressBar;
 
 // The small "Карта" progress window as the map and star details loaders see it. The window
-// itself lives in the UI layer and is handed to AppState; without it nothing is shown.
+// itself lives in the UI layer and is handed to StarMapState; without it nothing is shown.
 class LoadSaveProgress {
 public:
     virtual ~LoadSaveProgress() = default;

@@ -1,11 +1,16 @@
 #include "starmap/MapRefresh.h"
 
-#include "app/AppState.h"
 #include "base/MainFormApi.h"
+#include "base/Services.h"
+#include "components/ComponentSet.h"
 #include "components/WindowFace.h"
+#include "player/PlayerState.h"
 #include "protocol/AnswerFields.h"
+#include "protocol/RequestChannel.h"
 #include "protocol/Session.h"
+#include "protocol/SessionState.h"
 #include "starmap/StarFields.h"
+#include "starmap/StarMapState.h"
 
 #include <QSet>
 
@@ -85,9 +90,10 @@ StarListParse ParseStarListValue(QStringView value) {
     return result;
 }
 
-MapRefreshResult RefreshStarMap(AppState &state) {
-    const qint64 failedBefore = state.FailedRequests;
-    const QString value = GetField(GameRequest(state.Channel, u"o3=1"_s), u"pl"_s);
+MapRefreshResult RefreshStarMap(StarMapState &map, const PlayerState &player,
+                                RequestChannel &channel) {
+    const qint64 failedBefore = channel.session.FailedRequests;
+    const QString value = GetField(GameRequest(channel, u"o3=1"_s), u"pl"_s);
     // The whole answer is read into a catalogue of its own first: only a complete, valid one
     // replaces the map, so a bad answer cannot cost the player the map or "Maplist.txt".
     StarListParse parsed;
@@ -101,23 +107,23 @@ MapRefreshResult RefreshStarMap(AppState &state) {
     } else if (parsed.Stars.IsEmpty()) {
         // Not a single complete entry: an empty map from the server is no map at all.
         result = MapRefreshResult::Unchanged;
-        if (state.FailedRequests != failedBefore)
-            why = state.Connection.LastFailure;
-        else if (state.SessionKey.isEmpty())
+        if (channel.session.FailedRequests != failedBefore)
+            why = channel.session.Connection.LastFailure;
+        else if (channel.session.SessionKey.isEmpty())
             why = u"нет входа в игру"_s;
         else
             why = u"в ответе нет звёзд"_s;
     }
     if (result != MapRefreshResult::Refreshed) {
-        if (state.WindowFace)
-            state.WindowFace->ShowNotice(u"Карта не обновлена: "_s + why);
+        if (channel.components.WindowFace)
+            channel.components.WindowFace->ShowNotice(u"Карта не обновлена: "_s + why);
         return result;
     }
-    state.StarList = std::move(parsed.Stars);
-    state.MapListPartial = false;
-    MarkOwnStars(state);
-    if (state.MainForm)
-        state.MainForm->sSetAllStars();
+    map.StarList = std::move(parsed.Stars);
+    map.MapListPartial = false;
+    MarkOwnStars(map, player);
+    if (channel.services.MainForm)
+        channel.services.MainForm->sSetAllStars();
     return MapRefreshResult::Refreshed;
 }
 
@@ -140,6 +146,6 @@ void MarkOwnStars(StarCatalogue &stars, QStringView planetListText) {
     }
 }
 
-void MarkOwnStars(AppState &state) {
-    MarkOwnStars(state.StarList, state.PlanetListText);
+void MarkOwnStars(StarMapState &map, const PlayerState &player) {
+    MarkOwnStars(map.StarList, player.PlanetListText);
 }

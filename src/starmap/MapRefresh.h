@@ -4,7 +4,9 @@
 
 #include <QStringView>
 
-class AppState;
+struct PlayerState;
+struct RequestChannel;
+struct StarMapState;
 
 // The stars of the server's star list (the "pl" value of the "o3=1" answer): one entry per
 // ";" (text after the last one is not an entry). A malformed entry ends the reading there:
@@ -26,9 +28,10 @@ enum class MapRefreshResult {
 // Rebuilds StarList from the server ("o3=1"), marks the own stars and tells the map section.
 // Only a whole valid answer replaces the catalogue; otherwise the status line tells why the
 // map was not refreshed.
-MapRefreshResult RefreshStarMap(AppState &state);
+MapRefreshResult RefreshStarMap(StarMapState &map, const PlayerState &player,
+                                RequestChannel &channel);
 
 // Sets bit 0 of OwnFlags at every star (all those with the number, not only the first) that
 // holds one of the player's planets (PlanetListText). Never clears a bit.
-void MarkOwnStars(AppState &state);
+void MarkOwnStars(StarMapState &map, const PlayerState &player);
 void MarkOwnStars(StarCatalogue &stars, QStringView planetListText);

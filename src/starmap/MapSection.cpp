@@ -1,11 +1,12 @@
 #include "starmap/MapSection.h"
 
-#include "app/AppState.h"
 #include "base/Numbers.h"
+#include "player/PlayerState.h"
 #include "starmap/GalaxyMap.h"
 #include "starmap/MapSectionTexts.h"
 #include "starmap/Probe.h"
 #include "starmap/StarInfo.h"
+#include "starmap/StarMapState.h"
 #include "starmap/StarsList.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,8 +31,8 @@ MapSectionGeometry LayoutMapSection(int width, int height, int splitterTop) {
     return g;
 }
 
-MapSection::MapSection(AppState &state, GalaxyMap &map, StarsList &list)
-    : m_state(state), m_map(map), m_list(list) {}
+MapSection::MapSection(const MapSectionParts &parts, GalaxyMap &map, StarsList &list)
+    : m_parts(parts), m_map(map), m_list(list) {}
 
 void MapSection::ShowStar(qint32 index, qint32 slot) {
     if (PanelTextFor && SetPanelText)
@@ -67,17 +68,18 @@ void MapSection::sSetViewData(qint32 sX, qint32 sY, qint32 sZoom) {
 
 void MapSection::sSendCurSpyer() {
     const qint32 i = m_map.ListIndex();
-    if (i == 0 || !m_state.StarList.Contains(i))
+    if (i == 0 || !m_parts.map.StarList.Contains(i))
         return;
-    const int selector = PlanetSelectorIndex ? PlanetSelectorIndex() : m_state.SelectedPlanet - 1;
-    SendProbe(m_state, selector, m_state.StarList.Number(i), 1, 0);
+    const int selector =
+        PlanetSelectorIndex ? PlanetSelectorIndex() : m_parts.player.SelectedPlanet - 1;
+    SendProbe(m_parts.player, m_parts.channel, selector, m_parts.map.StarList.Number(i), 1, 0);
 }
 
 void MapSection::sRefreshInfoAboutStar() {
     const qint32 i = m_map.ListIndex();
-    if (i == 0 || !m_state.StarList.Contains(i))
+    if (i == 0 || !m_parts.map.StarList.Contains(i))
         return;
-    GetStarInfo(m_state, m_state.StarList.Number(i), true, true);
+    GetStarInfo(m_parts.map, m_parts.channel, m_parts.map.StarList.Number(i), true, true);
     ShowStar(i, 1);
 }
 
@@ -86,8 +88,8 @@ void MapSection::StarClick(const StarClickArgs &click) {
         ShowStar(click.sStarIndex, 1);
         m_list.SetListIndex(click.sStarIndex);
     }
-    const QString text =
-        MapClickText(m_state, click.Button, click.sFloteData, click.X, click.Y, m_map.ListIndex());
+    const QString text = MapClickText(m_parts.map, m_parts.fleets, m_parts.services, click.Button,
+                                      click.sFloteData, click.X, click.Y, m_map.ListIndex());
     if (!text.isEmpty() && Popup)
         Popup(text);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "starmap/MapSectionParts.h"
+
 #include <QRect>
 #include <QString>
 #include <QtGlobal>
@@ -7,7 +9,6 @@
 #include <functional>
 #include <optional>
 
-class AppState;
 class GalaxyMap;
 class StarsList;
 struct StarClickArgs;
@@ -61,7 +62,7 @@ private:
 // objects behind the section's widgets.
 class MapSection {
 public:
-    MapSection(AppState &state, GalaxyMap &map, StarsList &list);
+    MapSection(const MapSectionParts &parts, GalaxyMap &map, StarsList &list);
     MapSection(const MapSection &) = delete;
     MapSection &operator=(const MapSection &) = delete;
 
@@ -72,7 +73,7 @@ public:
     // Shows a text in the pop-up window at the pointer.
     std::function<void(const QString &)> Popup;
     // The 0-based choice of the main window's planet selector, below 0 for none. Without it
-    // the selected planet of the state counts.
+    // the player's selected planet counts.
     std::function<int()> PlanetSelectorIndex;
 
     // Both views take a fresh copy of StarList.
@@ -100,7 +101,7 @@ public:
 private:
     void ShowStar(qint32 index, qint32 slot);
 
-    AppState &m_state;
+    MapSectionParts m_parts;
     GalaxyMap &m_map;
     StarsList &m_list;
 };

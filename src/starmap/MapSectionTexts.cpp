@@ -1,9 +1,10 @@
 #include "starmap/MapSectionTexts.h"
 
-#include "app/AppState.h"
 #include "base/Clock.h"
 #include "base/Numbers.h"
+#include "fleets/FleetsState.h"
 #include "protocol/CodeTables.h"
+#include "starmap/StarMapState.h"
 
 #include <QStringList>
 
@@ -44,9 +45,10 @@ QString DriftingFleetText(const DriftingFleetRecord &fleet) {
 
 } // namespace
 
-QString DescribeFleets(const AppState &state, const QString &sFloteData) {
+QString DescribeFleets(const FleetsState &fleets, const Services &services,
+                       const QString &sFloteData) {
     const QStringList pieces = sFloteData.split(u':');
-    const float elapsed = FleetElapsedSeconds(state, state.services());
+    const float elapsed = FleetElapsedSeconds(fleets, services);
     QString out;
     for (qsizetype p = 0; p + 1 < pieces.size(); p += 2) {
         const std::optional<qint32> index = ReadInt32(pieces[p]);
@@ -55,16 +57,16 @@ QString DescribeFleets(const AppState &state, const QString &sFloteData) {
             continue;
         switch (*kind) {
         case 1:
-            if (state.OwnFleetList.Contains(*index))
-                out += FlyingFleetLine(state.OwnFleetList[*index], elapsed);
+            if (fleets.OwnFleetList.Contains(*index))
+                out += FlyingFleetLine(fleets.OwnFleetList[*index], elapsed);
             break;
         case 2:
-            if (state.ForeignFleetList.Contains(*index))
-                out += FlyingFleetLine(state.ForeignFleetList[*index], elapsed);
+            if (fleets.ForeignFleetList.Contains(*index))
+                out += FlyingFleetLine(fleets.ForeignFleetList[*index], elapsed);
             break;
         case 3:
-            if (state.DriftingFleetList.Contains(*index))
-                out += DriftingFleetText(state.DriftingFleetList[*index]);
+            if (fleets.DriftingFleetList.Contains(*index))
+                out += DriftingFleetText(fleets.DriftingFleetList[*index]);
             break;
         default:
             break;
@@ -73,11 +75,12 @@ QString DescribeFleets(const AppState &state, const QString &sFloteData) {
     return out;
 }
 
-QString MapClickText(const AppState &state, qint16 button, const QString &sFloteData, qint32 x,
-                     qint32 y, qint32 selectedStar) {
+QString MapClickText(const StarMapState &map, const FleetsState &fleets, const Services &services,
+                     qint16 button, const QString &sFloteData, qint32 x, qint32 y,
+                     qint32 selectedStar) {
     QString text;
     if (button == 2) {
-        const StarCatalogue &stars = state.StarList;
+        const StarCatalogue &stars = map.StarList;
         if (const qint32 n = NearestBeacon(stars, x, y); n > 0 && stars.Contains(n)) {
             const StarRecord &beacon = stars[n];
             const double dx = double(x) - double(beacon.X);
@@ -94,6 +97,6 @@ QString MapClickText(const AppState &state, qint16 button, const QString &sFlote
                     LineBreak;
     }
     if (!sFloteData.isEmpty())
-        text += DescribeFleets(state, sFloteData);
+        text += DescribeFleets(fleets, services, sFloteData);
     return text;
 }

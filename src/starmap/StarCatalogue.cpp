@@ -2,16 +2,18 @@
 
 #include "base/DataFile.h"
 
-#include "app/AppState.h"
 #include "base/Cp1251.h"
 #include "base/ErrorReport.h"
 #include "base/FieldLimits.h"
 #include "base/Numbers.h"
 #include "base/RuntimeErrors.h"
+#include "base/Services.h"
+#include "base/Settings.h"
 #include "base/ShellHelpers.h"
 #include "base/UserPrompts.h"
 #include "starmap/LoadSaveProgress.h"
 #include "starmap/StarFields.h"
+#include "starmap/StarMapState.h"
 
 #include <QFile>
 
@@ -316,64 +318,67 @@ QString MapListText(const StarCatalogue &stars, const StepProgress &onProgress) 
     return text;
 }
 
-void LoadMapList(AppState &state) {
-    if (state.DataFolder.isEmpty())
+void LoadMapList(StarMapState &map, const ClientSettings &settings, const Services &services) {
+    if (settings.DataFolder.isEmpty())
         return; // no data folder: no map file to read
-    state.MapListPartial = false;
-    auto failed = [&state](qint32 error) {
-        ShowErrorReport(state, ReportKind::MapLoad, error, QString());
+    map.MapListPartial = false;
+    auto failed = [&map, &services](qint32 error) {
+        ShowErrorReport(services, ReportKind::MapLoad, error, QString());
         const bool goOn =
-            state.prompts.Ask(u"Продолжить загрузку карты?"_s, MapErrorTitle, PromptButtons::YesNo,
-                              PromptIcon::Question) == PromptAnswer::Yes;
+            services.prompts.Ask(u"Продолжить загрузку карты?"_s, MapErrorTitle,
+                                 PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes;
         // A load ended half-way holds only part of the file: saving it would cut the file.
         if (!goOn)
-            state.MapListPartial = true;
+            map.MapListPartial = true;
         return goOn;
     };
 
     QByteArray bytes;
-    if (const qint32 error = ReadDataFile(state.DataFolder + MapFileName, bytes)) {
+    if (const qint32 error = ReadDataFile(settings.DataFolder + MapFileName, bytes)) {
         if (!failed(error)) {
-            state.StarList = StarCatalogue();
+            map.StarList = StarCatalogue();
             return;
         }
     }
     const QString text = DecodeCp1251(bytes);
     // Without a single complete line there is no map, and nothing to show progress for.
     if (MapListLineCount(text) == 0) {
-        state.StarList = StarCatalogue();
+        map.StarList = StarCatalogue();
         return;
     }
 
     ProgressBar *bar = nullptr;
-    if (state.frmLoadSave) {
-        state.frmLoadSave->Show(LoadSaveCaption::LoadMap, LoadSaveCaption::LoadInfo);
-        bar = state.frmLoadSave->pMapStars();
+    if (map.frmLoadSave) {
+        map.frmLoadSave->Show(LoadSaveCaption::LoadMap, LoadSaveCaption::LoadInfo);
+        bar = map.frmLoadSave->pMapStars();
     }
     // The window stays open: the star details load that follows closes it.
-    state.StarList =
-        ParseMapList(text, failed, [&state, bar](quint8 p) { DrawProgress(state.clock, state.LastProgressTime, p, bar); });
+    map.StarList = ParseMapList(text, failed, [&map, &services, bar](quint8 p) {
+        DrawProgress(services.clock, map.LastProgressTime, p, bar);
+    });
 }
 
-void SaveMapList(AppState &state) {
-    if (state.DataFolder.isEmpty())
+void SaveMapList(StarMapState &map, const ClientSettings &settings, const Services &services) {
+    if (settings.DataFolder.isEmpty())
         return;
     // Only part of the file was read and nothing has replaced the catalogue since: the file
     // keeps the stars the client never loaded.
-    if (state.MapListPartial)
+    if (map.MapListPartial)
         return;
     ProgressBar *bar = nullptr;
-    if (state.frmLoadSave) {
-        state.frmLoadSave->Show(LoadSaveCaption::SaveMap, LoadSaveCaption::SaveInfo);
-        bar = state.frmLoadSave->pMapStars();
+    if (map.frmLoadSave) {
+        map.frmLoadSave->Show(LoadSaveCaption::SaveMap, LoadSaveCaption::SaveInfo);
+        bar = map.frmLoadSave->pMapStars();
     }
-    const QByteArray bytes = EncodeCp1251(
-        MapListText(state.StarList, [&state, bar](quint8 p) { DrawProgress(state.clock, state.LastProgressTime, p, bar); }));
+    const QByteArray bytes =
+        EncodeCp1251(MapListText(map.StarList, [&map, &services, bar](quint8 p) {
+            DrawProgress(services.clock, map.LastProgressTime, p, bar);
+        }));
 
-    while (const qint32 error = SaveDataFile(state, MapFileName, bytes)) {
-        ShowErrorReport(state, ReportKind::MapSave, error, QString());
-        if (state.prompts.Ask(u"Повторить сохранение карты?"_s, MapErrorTitle, PromptButtons::YesNo,
-                              PromptIcon::Question) != PromptAnswer::Yes)
+    while (const qint32 error = SaveDataFile(settings, MapFileName, bytes)) {
+        ShowErrorReport(services, ReportKind::MapSave, error, QString());
+        if (services.prompts.Ask(u"Повторить сохранение карты?"_s, MapErrorTitle,
+                                 PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
             break;
     }
     // The window stays open: the star details save that follows closes it.

@@ -14,7 +14,9 @@
 #include <memory>
 #include <vector>
 
-class AppState;
+struct ClientSettings;
+struct Services;
+struct StarMapState;
 
 // One star of the galaxy map, in the field order of a "Maplist.txt" line: what the catalogue
 // takes in and hands out whole. The catalogue itself keeps its stars packed.
@@ -222,8 +224,8 @@ QString MapListLine(const StarRecord &star);
 QString MapListText(const StarCatalogue &stars, const StepProgress &onProgress = {});
 
 // Start-up and close: "Maplist.txt" in the data folder, shown in the progress window.
-void LoadMapList(AppState &state);
-void SaveMapList(AppState &state);
+void LoadMapList(StarMapState &map, const ClientSettings &settings, const Services &services);
+void SaveMapList(StarMapState &map, const ClientSettings &settings, const Services &services);
 
 // The index of the nearest beacon star (0 when none lies nearer than 200000). The best
 // distance so far is kept rounded, so a later beacon must be nearer than that whole number.

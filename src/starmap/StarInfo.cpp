@@ -1,15 +1,18 @@
 #include "starmap/StarInfo.h"
 
-#include "app/AppState.h"
 #include "base/Clock.h"
 #include "base/Cp1251.h"
 #include "base/DataFile.h"
 #include "base/FieldLimits.h"
 #include "base/Numbers.h"
+#include "base/Services.h"
+#include "base/Settings.h"
 #include "base/ShellHelpers.h"
+#include "protocol/RequestChannel.h"
 #include "protocol/Session.h"
 #include "starmap/LoadSaveProgress.h"
 #include "starmap/StarFields.h"
+#include "starmap/StarMapState.h"
 
 #include <cmath>
 
@@ -133,27 +136,29 @@ qint32 ApplyStarInfoAnswer(QStringView answer, StarInfoRecord &entry) {
     return named;
 }
 
-StarInfoRecord GetStarInfo(AppState &state, qint32 star, bool mayFetch, bool forceFetch) {
-    qint32 index = state.StarInfoList.Find(star);
+StarInfoRecord GetStarInfo(StarMapState &map, RequestChannel &channel, qint32 star, bool mayFetch,
+                           bool forceFetch) {
+    qint32 index = map.StarInfoList.Find(star);
     if (index > 0 && !forceFetch &&
-        !(mayFetch && StarInfoStale(state.StarInfoList[index].Stamp, StarInfoNow(state.clock))))
-        return state.StarInfoList[index];
+        !(mayFetch &&
+          StarInfoStale(map.StarInfoList[index].Stamp, StarInfoNow(channel.services.clock))))
+        return map.StarInfoList[index];
     if (index == 0 && !mayFetch)
         return StarInfoRecord();
 
-    const QString answer = GameRequest(state.Channel, u"z="_s + QString::number(star));
+    const QString answer = GameRequest(channel, u"z="_s + QString::number(star));
     // The request keeps events flowing, so the cache may have changed meanwhile (a map
     // import replaces it): look the entry up again.
-    index = state.StarInfoList.Find(star);
+    index = map.StarInfoList.Find(star);
     if (index == 0)
-        index = state.StarInfoList.Append();
-    StarInfoRecord &entry = state.StarInfoList[index];
+        index = map.StarInfoList.Append();
+    StarInfoRecord &entry = map.StarInfoList[index];
     if (!answer.isEmpty())
         ApplyStarInfoAnswer(answer, entry);
     // The entry stays filed under the star that was asked for, whatever star the answer
     // names, so it is found again and the cache does not grow with every refresh.
     entry.Star = star;
-    entry.Stamp = StarInfoNow(state.clock);
+    entry.Stamp = StarInfoNow(channel.services.clock);
     return entry;
 }
 
@@ -212,24 +217,25 @@ StarInfoCache ParseStarInfoList(QStringView text, const StepProgress &onProgress
     return cache;
 }
 
-void LoadStarInfoList(AppState &state) {
+void LoadStarInfoList(StarMapState &map, const ClientSettings &settings, const Services &services) {
     QByteArray bytes;
-    ReadDataFile(state.DataFolder + StarInfoFileName, bytes);
-    ProgressBar *bar = state.frmLoadSave ? state.frmLoadSave->pMapInfo() : nullptr;
-    state.StarInfoList =
+    ReadDataFile(settings.DataFolder + StarInfoFileName, bytes);
+    ProgressBar *bar = map.frmLoadSave ? map.frmLoadSave->pMapInfo() : nullptr;
+    map.StarInfoList =
         bytes.isEmpty() ? StarInfoCache() : ParseStarInfoList(DecodeCp1251(bytes), [&](quint8 p) {
-            DrawProgress(state.clock, state.LastProgressTime, p, bar);
+            DrawProgress(services.clock, map.LastProgressTime, p, bar);
         });
-    if (state.frmLoadSave)
-        state.frmLoadSave->Close();
+    if (map.frmLoadSave)
+        map.frmLoadSave->Close();
 }
 
-void SaveStarInfoList(AppState &state) {
-    ProgressBar *bar = state.frmLoadSave ? state.frmLoadSave->pMapInfo() : nullptr;
-    const QByteArray bytes = EncodeCp1251(
-        StarInfoListText(state.StarInfoList, [&](quint8 p) { DrawProgress(state.clock, state.LastProgressTime, p, bar); }));
-    if (state.frmLoadSave)
-        state.frmLoadSave->Close();
+void SaveStarInfoList(StarMapState &map, const ClientSettings &settings, const Services &services) {
+    ProgressBar *bar = map.frmLoadSave ? map.frmLoadSave->pMapInfo() : nullptr;
+    const QByteArray bytes = EncodeCp1251(StarInfoListText(map.StarInfoList, [&](quint8 p) {
+        DrawProgress(services.clock, map.LastProgressTime, p, bar);
+    }));
+    if (map.frmLoadSave)
+        map.frmLoadSave->Close();
     // A failed write leaves the previous file whole; the cache is only a cache.
-    SaveDataFile(state, StarInfoFileName, bytes);
+    SaveDataFile(settings, StarInfoFileName, bytes);
 }

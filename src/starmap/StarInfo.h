@@ -9,8 +9,11 @@
 #include <array>
 #include <vector>
 
-class AppState;
 class Clock;
+struct ClientSettings;
+struct RequestChannel;
+struct Services;
+struct StarMapState;
 
 // What the server told about one star: up to five planet slots and when it was asked. Slot k
 // (1 to 5) is element k − 1 of each array.
@@ -84,7 +87,8 @@ qint32 ApplyStarInfoAnswer(QStringView answer, StarInfoRecord &entry);
 // The details of the star with this number: from the cache, or fetched with "z=" when the
 // entry is missing or stale and mayFetch is set, or always when forceFetch is set. Without
 // mayFetch a star not in the cache gives a blank record and leaves the cache as it was.
-StarInfoRecord GetStarInfo(AppState &state, qint32 star, bool mayFetch, bool forceFetch);
+StarInfoRecord GetStarInfo(StarMapState &map, RequestChannel &channel, qint32 star, bool mayFetch,
+                           bool forceFetch);
 
 // "StarInfoList.txt": one line per entry, five slot parts, the stamp and the star joined by
 // ";", each slot part eight fields joined by ":", every line ended by CR LF. Nicks are
@@ -96,5 +100,5 @@ StarInfoCache ParseStarInfoList(QStringView text, const StepProgress &onProgress
 
 // Start-up and close, each right after the star catalogue's step; both close the progress
 // window that step leaves open.
-void LoadStarInfoList(AppState &state);
-void SaveStarInfoList(AppState &state);
+void LoadStarInfoList(StarMapState &map, const ClientSettings &settings, const Services &services);
+void SaveStarInfoList(StarMapState &map, const ClientSettings &settings, const Services &services);

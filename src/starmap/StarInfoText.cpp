@@ -1,8 +1,10 @@
 #include "starmap/StarInfoText.h"
 
-#include "app/AppState.h"
+#include "base/Settings.h"
 #include "protocol/CodeTables.h"
+#include "protocol/RequestChannel.h"
 #include "starmap/StarInfo.h"
+#include "starmap/StarMapState.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,11 +46,12 @@ WinColor PanelColour(qint32 code) {
     }
 }
 
-QString StarInfoText(AppState &state, qint32 index, qint32 slot) {
-    if (!state.StarList.Contains(index) || slot < 1 || slot > StarInfoRecord::SlotCount)
+QString StarInfoText(StarMapState &map, RequestChannel &channel, qint32 index, qint32 slot) {
+    if (!map.StarList.Contains(index) || slot < 1 || slot > StarInfoRecord::SlotCount)
         return QString();
-    const StarRecord s = state.StarList[index];
-    const StarInfoRecord d = GetStarInfo(state, s.Number, !state.NoStarInfoUpdate, false);
+    const StarRecord s = map.StarList[index];
+    const StarInfoRecord d =
+        GetStarInfo(map, channel, s.Number, !channel.settings.NoStarInfoUpdate, false);
     const int i = slot - 1;
 
     QString text;

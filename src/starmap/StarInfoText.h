@@ -5,7 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
-class AppState;
+struct RequestChannel;
+struct StarMapState;
 
 // The star panel's colour for a colour code (the planet rows and the atmosphere line use the
 // planet's atmosphere code): 0 light blue, 1 green, 2 lilac, 3 yellow, 4 red, others black.
@@ -15,5 +16,5 @@ WinColor PanelColour(qint32 code);
 // `slot` (1 to 5): a header line "index:picture:slot", a line of planet rows ("1" when fleets
 // are in orbit, else "0", the row, "#%", colour code, "#%" each) and the detail lines
 // ("#%" colour "#%" 0 "#%" text), each ended by CR LF. May fetch the star's details unless
-// NoStarInfoUpdate is set. Empty for an index or a slot outside the lists.
-QString StarInfoText(AppState &state, qint32 index, qint32 slot);
+// the channel's settings have NoStarInfoUpdate. Empty for an index or a slot outside the lists.
+QString StarInfoText(StarMapState &map, RequestChannel &channel, qint32 index, qint32 slot);

@@ -1,8 +1,8 @@
 #include "starmap/StarPanel.h"
 
-#include "app/AppState.h"
 #include "base/Numbers.h"
 #include "base/WheelSteps.h"
+#include "components/ComponentSet.h"
 #include "components/WindowCanvas.h"
 #include "starmap/StarInfoText.h"
 
@@ -51,15 +51,16 @@ std::pair<qint32, QString> DetailOf(const QString &line) {
 
 } // namespace
 
-StarPanel::StarPanel(AppState &state, WindowCanvas *window) : m_state(state), m_window(window) {}
+StarPanel::StarPanel(const ComponentSet &components, WindowCanvas *window)
+    : m_components(components), m_window(window) {}
 
 StarPanel::~StarPanel() {
     ReleaseSurface();
 }
 
 void StarPanel::ReleaseSurface() {
-    if (m_surface != 0 && m_state.DrawingSurface)
-        m_state.DrawingSurface->ReleaseSurface(m_firstHandle, m_surface, m_secondHandle);
+    if (m_surface != 0 && m_components.DrawingSurface)
+        m_components.DrawingSurface->ReleaseSurface(m_firstHandle, m_surface, m_secondHandle);
     m_surface = 0;
     m_surfaceHeight = 0;
 }
@@ -79,7 +80,7 @@ void StarPanel::Resize(int width, int height, int scrollBarWidth) {
 }
 
 qsizetype StarPanel::FitText(const QString &text) const {
-    DrawingSurfaceComponent *surface = m_state.DrawingSurface.get();
+    DrawingSurfaceComponent *surface = m_components.DrawingSurface.get();
     if (!surface || text.isEmpty())
         return text.size();
     // No line shows more characters than the panel is pixels wide: only that much of a long
@@ -97,13 +98,13 @@ qsizetype StarPanel::FitText(const QString &text) const {
 }
 
 void StarPanel::DrawPanelText(int y, const QString &text, bool marked) {
-    m_state.DrawingSurface->DrawText(m_surface, text.left(FitText(text)), TextLeft, float(y),
-                                     float(DrawingWidth()), float(m_height), FontName, FontSize,
-                                     marked, true, false);
+    m_components.DrawingSurface->DrawText(m_surface, text.left(FitText(text)), TextLeft, float(y),
+                                          float(DrawingWidth()), float(m_height), FontName,
+                                          FontSize, marked, true, false);
 }
 
 void StarPanel::DrawStarPanel() {
-    DrawingSurfaceComponent *surface = m_state.DrawingSurface.get();
+    DrawingSurfaceComponent *surface = m_components.DrawingSurface.get();
     if (!surface || !m_window)
         return;
     if (m_text.isEmpty()) {
@@ -171,7 +172,7 @@ void StarPanel::DrawStarPanel() {
 }
 
 void StarPanel::Paint() {
-    DrawingSurfaceComponent *surface = m_state.DrawingSurface.get();
+    DrawingSurfaceComponent *surface = m_components.DrawingSurface.get();
     if (!surface || !m_window)
         return;
     surface->ClearArea(m_window, m_width, m_height, 0, 0);

@@ -9,8 +9,8 @@
 
 #include <functional>
 
-class AppState;
 class WindowCanvas;
+struct ComponentSet;
 
 // The panel's vertical bar: its value is the number of pixels scrolled plus 1.
 using StarPanelScroll = ScrollState;
@@ -34,7 +34,7 @@ public:
     inline static const QString FontName = QStringLiteral("tahoma");
     inline static const QString FleetIcon = QStringLiteral(":/bitmaps/100.png");
 
-    StarPanel(AppState &state, WindowCanvas *window);
+    StarPanel(const ComponentSet &components, WindowCanvas *window);
     ~StarPanel();
     StarPanel(const StarPanel &) = delete;
     StarPanel &operator=(const StarPanel &) = delete;
@@ -72,7 +72,7 @@ private:
     void DrawPanelText(int y, const QString &text, bool marked);
     void SetValue(qint32 value);
 
-    AppState &m_state;
+    const ComponentSet &m_components;
     WindowCanvas *m_window;
     QString m_text;
     StarPanelScroll m_scroll;

@@ -1,9 +1,10 @@
 #include "starmap/StarsList.h"
 
-#include "app/AppState.h"
 #include "base/Numbers.h"
 #include "base/WheelSteps.h"
+#include "components/ComponentSet.h"
 #include "components/WindowCanvas.h"
+#include "starmap/StarMapState.h"
 
 #include <cmath>
 
@@ -28,10 +29,11 @@ qint32 StarsListScrollMaximum(qint32 upperBound, int height) {
     return top > 1.0 ? ToInt32(RoundHalfEven(top)).value_or(1) : 1;
 }
 
-StarsList::StarsList(AppState &state, WindowCanvas *window) : m_state(state), m_window(window) {}
+StarsList::StarsList(const StarMapState &map, const ComponentSet &components, WindowCanvas *window)
+    : m_map(map), m_components(components), m_window(window) {}
 
 void StarsList::sSetPlans() {
-    m_stars = m_state.StarList;
+    m_stars = m_map.StarList;
     Layout();
 }
 
@@ -100,7 +102,7 @@ void StarsList::Release(float y) {
 }
 
 void StarsList::DrawStarList(qint32 first) {
-    DrawingSurfaceComponent *surface = m_state.DrawingSurface.get();
+    DrawingSurfaceComponent *surface = m_components.DrawingSurface.get();
     if (!surface || !m_window)
         return;
     qint32 firstHandle = 0, secondHandle = 0;

@@ -9,8 +9,9 @@
 
 #include <functional>
 
-class AppState;
 class WindowCanvas;
+struct ComponentSet;
+struct StarMapState;
 
 // The star list's vertical bar: its value is the index of the first row shown.
 using StarsListScroll = ScrollState;
@@ -31,7 +32,7 @@ public:
     static constexpr float FontSize = 14;
     inline static const QString FontName = QStringLiteral("Tahoma");
 
-    StarsList(AppState &state, WindowCanvas *window);
+    StarsList(const StarMapState &map, const ComponentSet &components, WindowCanvas *window);
     StarsList(const StarsList &) = delete;
     StarsList &operator=(const StarsList &) = delete;
 
@@ -70,7 +71,8 @@ public:
 private:
     bool SetValue(double value);
 
-    AppState &m_state;
+    const StarMapState &m_map;
+    const ComponentSet &m_components;
     WindowCanvas *m_window;
     StarCatalogue m_stars;
     qint32 m_listIndex = 0;

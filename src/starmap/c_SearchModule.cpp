@@ -1,9 +1,11 @@
 #include "starmap/c_SearchModule.h"
 
-#include "app/AppState.h"
 #include "base/Clock.h"
 #include "base/Numbers.h"
+#include "base/Services.h"
+#include "protocol/RequestChannel.h"
 #include "starmap/StarInfo.h"
+#include "starmap/StarMapState.h"
 
 #include <algorithm>
 #include <array>
@@ -89,7 +91,7 @@ bool StarNamePattern::Matches(QStringView name) const {
 }
 
 void c_SearchModule::SearchProgress(quint8 percent, ProgressBar *bar) {
-    const float now = m_state.clock.Now();
+    const float now = m_channel.services.clock.Now();
     // A clock that went back passed midnight: that is not "within the second".
     const float elapsed = now - m_drawnAt;
     if (m_drawn && elapsed >= 0.0f && elapsed <= 1.0f)
@@ -197,7 +199,7 @@ template <typename Test> QString c_SearchModule::Run(SearchProgressBar *bar, con
     if (!m_testsMayFetch) {
         // Tests from the catalogue and the cache let no events run, so the catalogue stays
         // as it is and nothing can stop the search.
-        const StarCatalogue &stars = m_state.StarList;
+        const StarCatalogue &stars = m_map.StarList;
         const qint32 count = stars.UpperBound();
         // Room for a few hundred rows saves the first rounds of growing.
         rows.reserve(qMin(count, 512) * 48);
@@ -211,10 +213,10 @@ template <typename Test> QString c_SearchModule::Run(SearchProgressBar *bar, con
         // A fetch lets events run: the catalogue may be replaced and the window closed
         // meanwhile, so the bound and the stop are read on every turn, and the progress too
         // may be due after any star.
-        for (qint32 i = 1; i <= m_state.StarList.UpperBound() && !m_stopped; ++i) {
-            SearchProgress(quint8(Percent(i, m_state.StarList.UpperBound())), bar);
-            if (test(m_state.StarList, i) && i <= m_state.StarList.UpperBound())
-                appendRow(rows, m_state.StarList, i);
+        for (qint32 i = 1; i <= m_map.StarList.UpperBound() && !m_stopped; ++i) {
+            SearchProgress(quint8(Percent(i, m_map.StarList.UpperBound())), bar);
+            if (test(m_map.StarList, i) && i <= m_map.StarList.UpperBound())
+                appendRow(rows, m_map.StarList, i);
         }
     }
     if (bar)
@@ -227,7 +229,7 @@ QString c_SearchModule::RunIn(SearchProgressBar *bar, const MapBox &box, const A
     if (bar)
         bar->SetVisible(true);
     QString rows;
-    const StarCatalogue &stars = m_state.StarList;
+    const StarCatalogue &stars = m_map.StarList;
     const qint32 count = stars.UpperBound();
     rows.reserve(qMin(count, 512) * 48);
     // The bar moves as if every star were tested in turn: it is drawn at the first star, at
@@ -290,7 +292,7 @@ QString c_SearchModule::sSearchWithPlanetNIck(const QString &sNickname, bool sUs
     return Run(sSCroll, [&](const StarCatalogue &stars, qint32 i) {
         if (!stars.Explored(i))
             return false;
-        const StarInfoRecord d = GetStarInfo(m_state, stars.Number(i), sUseUpdate, false);
+        const StarInfoRecord d = GetStarInfo(m_map, m_channel, stars.Number(i), sUseUpdate, false);
         for (const QString &owner : d.OwnerNick) {
             if (owner.toUpper() == nick)
                 return true;
@@ -304,7 +306,7 @@ QString c_SearchModule::sSearchWithPlanetEmpty(bool sUseUpdate, SearchProgressBa
     return Run(sSCroll, [&](const StarCatalogue &stars, qint32 i) {
         if (!stars.Explored(i))
             return false;
-        const StarInfoRecord d = GetStarInfo(m_state, stars.Number(i), sUseUpdate, false);
+        const StarInfoRecord d = GetStarInfo(m_map, m_channel, stars.Number(i), sUseUpdate, false);
         for (int k = 0; k < StarInfoRecord::SlotCount; ++k) {
             if (d.Atmosphere[k] != 0 && !d.OwnerNick[k].isEmpty())
                 return false;

@@ -7,7 +7,8 @@
 #include <QStringView>
 #include <QtGlobal>
 
-class AppState;
+struct RequestChannel;
+struct StarMapState;
 
 // The search window's progress bar: shown while a search runs.
 class SearchProgressBar : public ProgressBar {
@@ -37,7 +38,7 @@ private:
 // with the rows found so far.
 class c_SearchModule {
 public:
-    explicit c_SearchModule(AppState &state) : m_state(state) {}
+    c_SearchModule(StarMapState &map, RequestChannel &channel) : m_map(map), m_channel(channel) {}
 
     QString sSearchWithPlanetName(const QString &sPlanetName, SearchProgressBar *sSCroll);
     QString sSearchWithPlanetNumber(qint32 sPlanetNumber, SearchProgressBar *sSCroll);
@@ -65,7 +66,8 @@ private:
     template <typename Accept>
     QString RunIn(SearchProgressBar *bar, const MapBox &box, const Accept &accept);
 
-    AppState &m_state;
+    StarMapState &m_map;
+    RequestChannel &m_channel;
     bool m_drawn = false;
     float m_drawnAt = 0;
     bool m_stopped = false;

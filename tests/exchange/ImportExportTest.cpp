@@ -69,10 +69,11 @@ protected:
     }
 
     std::optional<ImportSummary> Run(const ExchangeRequest &request) {
-        const std::optional<MapExchangeData> data = GetExchangeData(state, request);
+        const std::optional<MapExchangeData> data =
+            GetExchangeData(state, state.services(), request);
         if (!data)
             return std::nullopt;
-        return PutExchangeData(state, request, *data);
+        return PutExchangeData(state, state.services(), request, *data);
     }
 
     static ExchangeRequest Export(const QString &path, bool compress) {

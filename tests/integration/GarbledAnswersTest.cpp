@@ -49,8 +49,8 @@ protected:
         LookupBuilding(state, state.Channel, 7);
         LookupProject(state, state.Channel, 12);
         LoadFleets(state, state.Channel);
-        RefreshStarMap(state);
-        MarkOwnStars(state);
+        RefreshStarMap(state, state.player(), state.Channel);
+        MarkOwnStars(state, state.player());
     }
 
     FakeClock clock;

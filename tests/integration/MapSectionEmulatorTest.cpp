@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/ClientActions.h"
+#include "app/MapSectionPartsOf.h"
 #include "app/Sections.h"
 #include "base/MainFormApi.h"
 #include "components/HttpTransport.h"
@@ -109,9 +110,9 @@ protected:
     ClientActions ops{state};
     WindowCanvas mapWindow;
     WindowCanvas listWindow;
-    GalaxyMap map{state, &mapWindow};
-    StarsList list{state, &listWindow};
-    MapSection section{state, map, list};
+    GalaxyMap map{MapSectionPartsOf(state), &mapWindow};
+    StarsList list{state, state.components(), &listWindow};
+    MapSection section{MapSectionPartsOf(state), map, list};
     SectionForm form{section};
     EmulatorProcess emulator;
 };
@@ -171,7 +172,7 @@ TEST_F(MapSectionEmulatorTest, a_chosen_star_fetches_its_details_once_an_hour_an
     EnterMap();
     QString panel;
     section.PanelTextFor = [this](qint32 index, qint32 slot) {
-        return StarInfoText(state, index, slot);
+        return StarInfoText(state, state.Channel, index, slot);
     };
     section.SetPanelText = [&panel](const QString &text) {
         panel = text;
@@ -191,11 +192,11 @@ TEST_F(MapSectionEmulatorTest, a_chosen_star_fetches_its_details_once_an_hour_an
     EXPECT_TRUE(panel.contains(u"Атмосфера: "_s));
 
     // The details survive a restart in the file.
-    SaveStarInfoList(state);
+    SaveStarInfoList(state, state.settings(), state.services());
     ScriptedPrompts otherPrompts;
     AppState restarted(clock, otherPrompts);
     restarted.DataFolder = state.DataFolder;
-    LoadStarInfoList(restarted);
+    LoadStarInfoList(restarted, restarted.settings(), restarted.services());
     EXPECT_EQ(restarted.StarInfoList, state.StarInfoList);
 
     clock.Advance(1);

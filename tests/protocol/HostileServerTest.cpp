@@ -166,7 +166,7 @@ TEST_F(HostileServerTest, five_megabytes_of_separators_replace_nothing_and_stay_
     const qint64 peakBefore = PeakMemoryMiB();
 
     LoadPlayerSummary(state, state.Channel);
-    EXPECT_EQ(RefreshStarMap(state), MapRefreshResult::Malformed);
+    EXPECT_EQ(RefreshStarMap(state, state.player(), state.Channel), MapRefreshResult::Malformed);
     LoadFleets(state, state.Channel);
 
     // The old code sized a list from the separators: hundreds of megabytes to gigabytes.
@@ -200,12 +200,12 @@ TEST_F(HostileServerTest, a_malformed_star_list_leaves_the_map_and_its_file_as_t
         map.Append(s);
     }
     state.StarList = map;
-    SaveMapList(state);
+    SaveMapList(state, state.settings(), state.services());
     QFile file(state.DataFolder + u"Maplist.txt"_s);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
     file.close();
-    LoadMapList(state);
+    LoadMapList(state, state.settings(), state.services());
     const StarCatalogue loaded = state.StarList;
     ASSERT_EQ(loaded.Count(), 2000);
 
@@ -224,7 +224,7 @@ TEST_F(HostileServerTest, a_malformed_star_list_leaves_the_map_and_its_file_as_t
         EXPECT_EQ(face->Notices.back(), u"Карта не обновлена: ответ сервера повреждён"_s);
     }
     // The close saves what was kept: the same file.
-    SaveMapList(state);
+    SaveMapList(state, state.settings(), state.services());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
     file.close();
@@ -285,11 +285,11 @@ TEST_F(HostileServerTest, a_huge_or_separated_nick_is_kept_cut_and_clean_from_pa
 
     QString texts[2];
     for (qint32 slot = 1; slot <= 2; ++slot)
-        texts[slot - 1] = StarInfoText(state, 1, slot);
-    StarInfoText(state, 2, 1);
+        texts[slot - 1] = StarInfoText(state, state.Channel, 1, slot);
+    StarInfoText(state, state.Channel, 2, 1);
     WindowCanvas window;
     window.Resize(220, 300);
-    StarPanel panel(state, &window);
+    StarPanel panel(state.components(), &window);
     panel.Resize(220, 300, 16);
     for (const QString &text : texts)
         panel.SetText(text);
@@ -307,7 +307,7 @@ TEST_F(HostileServerTest, a_huge_or_separated_nick_is_kept_cut_and_clean_from_pa
     EXPECT_TRUE(texts[1].contains(u"Ник владельца: "_s + clean + u"\r\n"_s));
     EXPECT_LT(texts[0].size(), 1024);
 
-    SaveStarInfoList(state);
+    SaveStarInfoList(state, state.settings(), state.services());
     QFile file(state.DataFolder + u"StarInfoList.txt"_s);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -321,7 +321,7 @@ TEST_F(HostileServerTest, a_huge_or_separated_nick_is_kept_cut_and_clean_from_pa
     // A restart reads the same cache: star 107's details stay under star 107.
     const StarInfoCache before = state.StarInfoList;
     state.StarInfoList = StarInfoCache();
-    LoadStarInfoList(state);
+    LoadStarInfoList(state, state.settings(), state.services());
     EXPECT_EQ(state.StarInfoList, before);
     EXPECT_EQ(state.StarInfoList.Find(107), 1);
     EXPECT_EQ(state.StarInfoList[state.StarInfoList.Find(2218650)].OwnerNick[0], u"Ann"_s);

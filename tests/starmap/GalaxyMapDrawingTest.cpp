@@ -263,7 +263,7 @@ TEST_F(GalaxyMapTest, a_missing_picture_ends_the_pass_but_the_result_is_still_sh
         recorder->AddPicture(GalaxyMapPicture::PathOf(GalaxyMapPicture::R101), 6, 6);
         Map.reset(); // the old layer belongs to the old surface
         State.DrawingSurface = std::move(partial);
-        Map = std::make_unique<GalaxyMap>(State, &Window);
+        Map = std::make_unique<GalaxyMap>(MapSectionPartsOf(State), &Window);
         Map->Resize(W, H);
         State.OwnFleetList = {};
         State.OwnFleetList.Append(OwnFleet(2, 100, 200));
@@ -304,7 +304,7 @@ TEST_F(GalaxyMapTest, before_the_first_list_the_bars_hold_one_value) {
 TEST_F(GalaxyMapTest, without_a_drawing_surface_nothing_is_drawn_and_nothing_fails) {
     Map.reset();
     State.DrawingSurface.reset();
-    Map = std::make_unique<GalaxyMap>(State, &Window);
+    Map = std::make_unique<GalaxyMap>(MapSectionPartsOf(State), &Window);
     Map->StarClick = [this](const StarClickArgs &c) {
         Clicks.push_back(c);
     };

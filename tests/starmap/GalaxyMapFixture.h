@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "app/MapSectionPartsOf.h"
 #include "components/WindowCanvas.h"
 #include "starmap/GalaxyMap.h"
 #include "support/FakeClock.h"
@@ -34,7 +35,7 @@ protected:
         State.DrawingSurface = std::move(surface);
         State.MapZoom = 200;
         Window.Resize(W, H);
-        Map = std::make_unique<GalaxyMap>(State, &Window);
+        Map = std::make_unique<GalaxyMap>(MapSectionPartsOf(State), &Window);
         Map->StarClick = [this](const StarClickArgs &c) {
             Clicks.push_back(c);
         };

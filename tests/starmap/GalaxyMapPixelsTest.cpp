@@ -1,6 +1,7 @@
 // Real pixels: the map's own bitmaps, and the sprite blit against the painter's drawing.
 
 #include "app/AppState.h"
+#include "app/MapSectionPartsOf.h"
 #include "app/c_BackClass.h"
 #include "components/QImageSurface.h"
 #include "components/WindowCanvas.h"
@@ -173,7 +174,7 @@ TEST(GalaxyMapSprites, a_whole_map_is_drawn_the_same_through_the_blit_and_the_pa
         state.MapZoom = 1200; // most of the stars, and their numbers
         WindowCanvas window;
         window.Resize(400, 300);
-        GalaxyMap map(state, &window);
+        GalaxyMap map(MapSectionPartsOf(state), &window);
         map.Resize(400, 300);
         map.sSetPlans();
         map.sSetViewData(0, 0, 290);

@@ -94,7 +94,7 @@ TEST_F(MapRefreshTest, replaces_the_catalogue_marks_own_stars_and_tells_the_map)
     server.Route(u"o3=1"_s, u"er=0&pl=1000:57:Vega:980-455;0100:58:Deneb:1020-470;"
                             u"0000:57:Twin:1-1;&x=1"_s);
     state.PlanetListText = u"57:1:Home;123:2:Lost;"_s;
-    EXPECT_EQ(RefreshStarMap(state), MapRefreshResult::Refreshed);
+    EXPECT_EQ(RefreshStarMap(state, state.player(), state.Channel), MapRefreshResult::Refreshed);
     EXPECT_EQ(server.GameParameters(), QStringList{u"o3=1"_s});
     ASSERT_EQ(state.StarList.Count(), 3);
     EXPECT_EQ(state.StarList[1].OwnFlags, 1);
@@ -109,7 +109,8 @@ TEST_F(MapRefreshTest, no_star_list_leaves_everything_as_it_was) {
         server.Answer = [answer](const QString &) {
             return answer;
         };
-        EXPECT_EQ(RefreshStarMap(state), MapRefreshResult::Unchanged);
+        EXPECT_EQ(RefreshStarMap(state, state.player(), state.Channel),
+                  MapRefreshResult::Unchanged);
         ASSERT_EQ(state.StarList.Count(), 1);
         EXPECT_EQ(state.StarList[1].Name, u"Old"_s);
     }
@@ -129,7 +130,8 @@ TEST_F(MapRefreshTest, a_malformed_answer_leaves_the_catalogue_and_the_map_as_th
         SCOPED_TRACE(answer.left(60).toStdString());
         server.Reset();
         server.Route(u"o3=1"_s, answer);
-        EXPECT_EQ(RefreshStarMap(state), MapRefreshResult::Malformed);
+        EXPECT_EQ(RefreshStarMap(state, state.player(), state.Channel),
+                  MapRefreshResult::Malformed);
         ASSERT_EQ(state.StarList.Count(), 1);
         EXPECT_EQ(state.StarList[1].Name, u"Old"_s);
         EXPECT_EQ(state.StarList[1].OwnFlags, 0);

@@ -1,5 +1,6 @@
 #include "starmap/MapSection.h"
 #include "app/AppState.h"
+#include "app/MapSectionPartsOf.h"
 #include "components/WindowCanvas.h"
 #include "starmap/GalaxyMap.h"
 #include "starmap/MapSectionTexts.h"
@@ -73,11 +74,11 @@ protected:
         State.MapY = 300;
         MapWindow.Resize(300, 200);
         ListWindow.Resize(220, 70);
-        Map = std::make_unique<GalaxyMap>(State, &MapWindow);
+        Map = std::make_unique<GalaxyMap>(MapSectionPartsOf(State), &MapWindow);
         Map->Resize(300, 200);
-        List = std::make_unique<StarsList>(State, &ListWindow);
+        List = std::make_unique<StarsList>(State, State.components(), &ListWindow);
         List->Resize(220, 70);
-        Section = std::make_unique<MapSection>(State, *Map, *List);
+        Section = std::make_unique<MapSection>(MapSectionPartsOf(State), *Map, *List);
         Section->SetPanelText = [this](const QString &text) {
             Panel = text;
         };
@@ -180,7 +181,7 @@ TEST(DescribeFleetsTest, writes_each_fleet_by_its_kind) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.data.toStdString());
-        EXPECT_EQ(U8(DescribeFleets(state, c.data)), U8(c.text));
+        EXPECT_EQ(U8(DescribeFleets(state, state.services(), c.data)), U8(c.text));
     }
 }
 
@@ -201,8 +202,9 @@ TEST(DescribeFleetsTest, counts_the_time_left_across_midnight) {
         SCOPED_TRACE(c.now);
         state.FleetLoadTime = c.loaded;
         clock.Seconds = c.now;
-        EXPECT_TRUE(DescribeFleets(state, u"1:2:"_s).startsWith(u"Night (4) "_s + c.left + u' '))
-            << U8(DescribeFleets(state, u"1:2:"_s));
+        EXPECT_TRUE(DescribeFleets(state, state.services(), u"1:2:"_s)
+                        .startsWith(u"Night (4) "_s + c.left + u' '))
+            << U8(DescribeFleets(state, state.services(), u"1:2:"_s));
     }
 }
 

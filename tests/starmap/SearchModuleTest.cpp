@@ -90,7 +90,7 @@ TEST_F(SearchModuleTest, name_patterns_match_in_any_letter_case) {
         {u"x*"_s, {}},
     };
     for (const auto &[pattern, names] : cases) {
-        c_SearchModule search(state);
+        c_SearchModule search(state, state.Channel);
         EXPECT_EQ(Names(search.sSearchWithPlanetName(pattern, &bar)), names)
             << pattern.toStdString();
     }
@@ -109,7 +109,7 @@ TEST_F(SearchModuleTest, the_radius_includes_its_edge_and_needs_a_separator) {
         {u"500 600"_s, {}},
     };
     for (const auto &[coordinates, names] : cases) {
-        c_SearchModule search(state);
+        c_SearchModule search(state, state.Channel);
         bar.Shown.clear();
         EXPECT_EQ(Names(search.sSearchWithCoord(coordinates, 100, &bar)), names)
             << coordinates.toStdString();
@@ -135,18 +135,18 @@ TEST_F(SearchModuleTest, owner_and_empty_planet_searches_read_only_explored_star
         {QString(), {u"never fetched"_s, u"former owner"_s}},
     };
     for (const Case &c : cases) {
-        c_SearchModule search(state);
+        c_SearchModule search(state, state.Channel);
         EXPECT_EQ(Names(search.sSearchWithPlanetNIck(c.nick, false, &bar)), c.names)
             << c.nick.toStdString();
     }
-    c_SearchModule empty(state);
+    c_SearchModule empty(state, state.Channel);
     EXPECT_EQ(Names(empty.sSearchWithPlanetEmpty(false, &bar)),
               (QStringList{u"never fetched"_s, u"former owner"_s}));
     EXPECT_TRUE(transport.Calls.empty());
 
     // With updates on, the star never fetched (and only that one) is asked about.
     transport.Route(u"z=101"_s, u"p1=101:1:1:1:0:0:Wolf:1:0"_s);
-    c_SearchModule fetching(state);
+    c_SearchModule fetching(state, state.Channel);
     EXPECT_EQ(Names(fetching.sSearchWithPlanetNIck(u"wolf"_s, true, &bar)),
               (QStringList{u"never fetched"_s, u"owned"_s}));
     EXPECT_EQ(transport.GameParameters(), QStringList{u"z=101"_s});
@@ -157,8 +157,10 @@ TEST_F(SearchModuleTest, number_and_radiation_searches) {
     AddStar(u"b"_s);
     state.StarList.SetStarKind(2, 1);
     state.StarList.SetStarKind(1, 2);
-    EXPECT_EQ(Names(c_SearchModule(state).sSearchWithPlanetNumber(102, &bar)), QStringList{u"b"_s});
-    EXPECT_EQ(Names(c_SearchModule(state).sSearchRadioPlanet(&bar)), QStringList{u"b"_s});
+    EXPECT_EQ(Names(c_SearchModule(state, state.Channel).sSearchWithPlanetNumber(102, &bar)),
+              QStringList{u"b"_s});
+    EXPECT_EQ(Names(c_SearchModule(state, state.Channel).sSearchRadioPlanet(&bar)),
+              QStringList{u"b"_s});
     EXPECT_EQ(c_SearchModule::ResultRow(state.StarList[2], 2), u"b (102) 0-0##^^##^^2\r\n"_s);
 }
 
@@ -172,14 +174,14 @@ TEST_F(SearchModuleTest, progress_is_drawn_at_most_once_a_second) {
     };
     for (qint32 i = 1; i <= 300; ++i)
         state.StarList.SetExplored(i, i % 100 == 0);
-    c_SearchModule search(state);
+    c_SearchModule search(state, state.Channel);
     search.sSearchWithPlanetEmpty(true, &bar);
     // Drawn at the start and at the first star after the second fetch (1.2 s later, 67 %).
     EXPECT_EQ(bar.Fills, (std::vector<float>{0, 134}));
     EXPECT_EQ(bar.Shown, (QStringList{u"show"_s, u"hide"_s}));
 
     // Past midnight the clock reads less, which is not "within a second".
-    c_SearchModule late(state);
+    c_SearchModule late(state, state.Channel);
     clock.Seconds = 86399.5f;
     late.SearchProgress(10, &bar);
     clock.Seconds = 0.2f;
@@ -190,7 +192,7 @@ TEST_F(SearchModuleTest, progress_is_drawn_at_most_once_a_second) {
 TEST_F(SearchModuleTest, a_stopped_search_keeps_the_rows_found_so_far) {
     for (int i = 0; i < 5; ++i)
         AddStar(u"s%1"_s.arg(i), 0, 0, true);
-    c_SearchModule search(state);
+    c_SearchModule search(state, state.Channel);
     transport.Answer = [&](const QString &url) {
         if (url.endsWith(u"z=102"_s))
             search.Stop();
@@ -262,7 +264,8 @@ TEST_F(SearchModuleTest, name_and_circle_searches_find_what_testing_every_star_f
                     return name.startsWith(upper.chopped(1).trimmed());
                 return name == upper;
             };
-            EXPECT_EQ(c_SearchModule(state).sSearchWithPlanetName(pattern, &bar), everyStar(plain));
+            EXPECT_EQ(c_SearchModule(state, state.Channel).sSearchWithPlanetName(pattern, &bar),
+                      everyStar(plain));
         }
         struct Circle {
             QString Centre;
@@ -290,7 +293,8 @@ TEST_F(SearchModuleTest, name_and_circle_searches_find_what_testing_every_star_f
                  {u"0:1e999"_s, 0, ReadNumber(u"1e999"), 2147483647},
              }) {
             SCOPED_TRACE(c.Centre.toStdString() + " r " + std::to_string(c.Radius));
-            const QString found = c_SearchModule(state).sSearchWithCoord(c.Centre, c.Radius, &bar);
+            const QString found =
+                c_SearchModule(state, state.Channel).sSearchWithCoord(c.Centre, c.Radius, &bar);
             EXPECT_EQ(found, everyStar([&](const StarRecord &s) {
                           const double dx = double(c.X) - s.X, dy = c.Y - s.Y;
                           return std::sqrt(dx * dx + dy * dy) <= double(c.Radius);
@@ -305,7 +309,8 @@ TEST_F(SearchModuleTest, name_and_circle_searches_find_what_testing_every_star_f
     AddStar(u"corner"_s, std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::max());
     checkAll();
     // Something was found at all, and not everything.
-    const QString some = c_SearchModule(state).sSearchWithCoord(u"0:0"_s, 1000, &bar);
+    const QString some =
+        c_SearchModule(state, state.Channel).sSearchWithCoord(u"0:0"_s, 1000, &bar);
     EXPECT_GT(some.count(u'\n'), 10);
     EXPECT_LT(some.count(u'\n'), 1000);
 }

@@ -80,14 +80,14 @@ TEST_F(MapFileTest, save_then_load_gives_back_the_records) {
     other.StarKind = 255;
     state.StarList = catalogueOf({vega, other});
 
-    SaveMapList(state);
+    SaveMapList(state, state.settings(), state.services());
     // The file is Windows-1251 with CR LF after every line, the last one included.
     EXPECT_EQ(readMap(), "True:False:1:0:57:Vega:980:455:1\r\n" +
                              EncodeCp1251(u"False:True:255:4:-3:Звезда Ё:-120:2147483647:0\r\n"));
     EXPECT_EQ(window.Shown, QStringList{u"Сохранение карты:|Сохранение данных карты:"_s});
 
     state.StarList = StarCatalogue();
-    LoadMapList(state);
+    LoadMapList(state, state.settings(), state.services());
     EXPECT_EQ(state.StarList, catalogueOf({vega, other}));
     EXPECT_TRUE(prompts.Reports.empty());
     EXPECT_EQ(window.Shown.last(), u"Загрузка карты:|Загрузка данных карты:"_s);
@@ -97,12 +97,12 @@ TEST_F(MapFileTest, save_then_load_gives_back_the_records) {
 
 TEST_F(MapFileTest, a_missing_or_empty_file_is_an_empty_map_without_the_window) {
     state.StarList = catalogueOf({star(1, u"Old"_s, 1, 1)});
-    LoadMapList(state);
+    LoadMapList(state, state.settings(), state.services());
     EXPECT_TRUE(state.StarList.IsEmpty());
     EXPECT_EQ(state.StarList.UpperBound(), 0);
     EXPECT_EQ(state.StarList[0], StarRecord());
     EXPECT_EQ(readMap(), QByteArray()); // the missing file was created empty
-    LoadMapList(state);
+    LoadMapList(state, state.settings(), state.services());
     EXPECT_TRUE(state.StarList.IsEmpty());
     EXPECT_TRUE(window.Shown.isEmpty());
     EXPECT_TRUE(prompts.Boxes.empty());
@@ -110,13 +110,13 @@ TEST_F(MapFileTest, a_missing_or_empty_file_is_an_empty_map_without_the_window) 
 
 TEST_F(MapFileTest, saving_no_stars_writes_an_empty_file) {
     writeMap("True:False:1:0:57:Vega:980:455:1\r\n");
-    SaveMapList(state);
+    SaveMapList(state, state.settings(), state.services());
     EXPECT_EQ(readMap(), QByteArray());
 }
 
 TEST_F(MapFileTest, a_last_line_without_cr_lf_is_not_loaded) {
     writeMap("True:False:0:0:1:A:1:2:0\r\nTrue:False:0:0:2:B:3:4:0");
-    LoadMapList(state);
+    LoadMapList(state, state.settings(), state.services());
     ASSERT_EQ(state.StarList.Count(), 1);
     EXPECT_EQ(state.StarList[1].Name, u"A"_s);
 }
@@ -124,7 +124,7 @@ TEST_F(MapFileTest, a_last_line_without_cr_lf_is_not_loaded) {
 TEST_F(MapFileTest, an_eight_field_line_asks_once_and_loads_the_star_without_its_flags) {
     writeMap("True:True:0:1:7:Short:5:6\r\nFalse:False:0:0:8:Next:7:8:1\r\n");
     prompts.Answers = {PromptAnswer::Yes};
-    LoadMapList(state);
+    LoadMapList(state, state.settings(), state.services());
 
     ASSERT_EQ(prompts.Reports.size(), 1u);
     EXPECT_EQ(prompts.Reports[0].TitleLine, u"Ошибка загрузки карты [5]"_s);
@@ -147,7 +147,7 @@ TEST_F(MapFileTest, an_eight_field_line_asks_once_and_loads_the_star_without_its
 TEST_F(MapFileTest, a_kind_of_300_fails_that_field_only) {
     writeMap("True:False:300:0:9:Big:10:20:0\r\n");
     prompts.Answers = {PromptAnswer::Yes};
-    LoadMapList(state);
+    LoadMapList(state, state.settings(), state.services());
     ASSERT_EQ(prompts.Reports.size(), 1u);
     EXPECT_TRUE(prompts.Reports[0].Body.contains(u"Ошибка рантайм: 6"_s));
     ASSERT_EQ(state.StarList.Count(), 1);
@@ -160,7 +160,7 @@ TEST_F(MapFileTest, no_ends_the_load_and_leaves_the_rest_blank) {
     writeMap("True:False:0:0:1:A:1:2:0\r\nmaybe:False:0:0:2:B:3:4:0\r\n"
              "True:False:0:0:3:C:5:6:0\r\n");
     prompts.Answers = {PromptAnswer::No};
-    LoadMapList(state);
+    LoadMapList(state, state.settings(), state.services());
     EXPECT_EQ(prompts.Reports.size(), 1u);
     ASSERT_EQ(state.StarList.Count(), 3);
     EXPECT_EQ(state.StarList[1].Name, u"A"_s);
@@ -173,14 +173,14 @@ TEST_F(MapFileTest, a_load_ended_half_way_never_cuts_the_file_at_close) {
                             "True:False:0:0:3:C:5:6:0\r\n";
     writeMap(file);
     prompts.Answers = {PromptAnswer::No};
-    LoadMapList(state);
-    SaveMapList(state);
+    LoadMapList(state, state.settings(), state.services());
+    SaveMapList(state, state.settings(), state.services());
     EXPECT_EQ(readMap(), file);
 
     // A catalogue that replaced the partial one is saved as usual.
     state.StarList = catalogueOf({star(7, u"New"_s, 1, 1)});
     state.MapListPartial = false;
-    SaveMapList(state);
+    SaveMapList(state, state.settings(), state.services());
     EXPECT_EQ(readMap(), QByteArray("False:False:0:0:7:New:1:1:0\r\n"));
 }
 
@@ -243,7 +243,7 @@ TEST_F(MapFileTest, a_failed_save_keeps_the_old_file_and_offers_the_retry) {
         limit.Lift(); // the user makes room, then answers Yes
     };
     prompts.Answers = {PromptAnswer::Yes};
-    SaveMapList(state);
+    SaveMapList(state, state.settings(), state.services());
 
     EXPECT_EQ(seenDuringReport, "True:False:0:0:1:Old:1:2:0\r\n");
     ASSERT_EQ(prompts.Reports.size(), 1u);
@@ -266,7 +266,7 @@ TEST_F(MapFileTest, no_after_a_failed_save_keeps_the_old_file) {
     {
         FileSizeLimit limit(512);
         prompts.Answers = {PromptAnswer::No};
-        SaveMapList(state);
+        SaveMapList(state, state.settings(), state.services());
     }
     EXPECT_EQ(prompts.Reports.size(), 1u);
     EXPECT_EQ(readMap(), "True:False:0:0:1:Old:1:2:0\r\n");
@@ -387,8 +387,8 @@ TEST_F(MapFileTest, an_empty_data_folder_never_means_the_current_directory) {
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     state.DataFolder.clear();
     state.StarList = catalogueOf({star(1, u"Sol"_s, 10, 20)});
-    SaveMapList(state);
-    LoadMapList(state);
+    SaveMapList(state, state.settings(), state.services());
+    LoadMapList(state, state.settings(), state.services());
     QByteArray bytes;
     const qint32 read = ReadDataFile(u"Maplist.txt"_s, bytes);
     const qint32 written = ReplaceDataFile(u"Maplist.txt"_s, "x");

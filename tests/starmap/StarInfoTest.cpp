@@ -41,7 +41,7 @@ TEST_F(StarInfoCacheTest, a_fetch_fills_the_slots_and_clears_those_without_an_it
     transport.Route(u"z=57"_s,
                     u"p1=57:1:2:3:4:5:A:6:7&p2=57:2:2:2:2:2:B:2:2&p3=57:3:3:3:3:3::3:3"_s);
 
-    const StarInfoRecord d = GetStarInfo(state, 57, false, true);
+    const StarInfoRecord d = GetStarInfo(state, state.Channel, 57, false, true);
     EXPECT_EQ(d.PlanetNumber, (std::array<qint32, 5>{1, 2, 3, 0, 0}));
     EXPECT_EQ(d.OwnerNick, (std::array<QString, 5>{u"A"_s, u"B"_s, u""_s, u""_s, u""_s}));
     EXPECT_EQ(d.FleetsInOrbit, (std::array<qint32, 5>{7, 2, 3, 0, 0}));
@@ -71,18 +71,18 @@ TEST_F(StarInfoCacheTest, freshness_decides_whether_a_panel_fetches) {
         state.StarInfoList = StarInfoCache();
         clock.Day = c.fetchDay;
         clock.Seconds = c.fetchAt;
-        GetStarInfo(state, 57, true, false);
+        GetStarInfo(state, state.Channel, 57, true, false);
         transport.Calls.clear();
         clock.Day = c.nowDay;
         clock.Seconds = c.nowAt;
-        GetStarInfo(state, 57, true, false);
+        GetStarInfo(state, state.Channel, 57, true, false);
         EXPECT_EQ(fetches(), c.fetches ? 1 : 0);
         EXPECT_EQ(state.StarInfoList.UpperBound(), 1);
     }
 }
 
 TEST_F(StarInfoCacheTest, without_may_fetch_only_the_cache_answers) {
-    EXPECT_EQ(GetStarInfo(state, 57, false, false), StarInfoRecord());
+    EXPECT_EQ(GetStarInfo(state, state.Channel, 57, false, false), StarInfoRecord());
     EXPECT_TRUE(state.StarInfoList.IsEmpty());
     EXPECT_EQ(fetches(), 0);
 
@@ -90,26 +90,26 @@ TEST_F(StarInfoCacheTest, without_may_fetch_only_the_cache_answers) {
     state.StarInfoList.Append();
     state.StarInfoList[1].Star = 57;
     state.StarInfoList[1].Stamp = 1;
-    EXPECT_EQ(GetStarInfo(state, 57, false, false).PlanetNumber[0], 0);
+    EXPECT_EQ(GetStarInfo(state, state.Channel, 57, false, false).PlanetNumber[0], 0);
     EXPECT_EQ(fetches(), 0);
-    EXPECT_EQ(GetStarInfo(state, 57, true, true).PlanetNumber[0], 5);
+    EXPECT_EQ(GetStarInfo(state, state.Channel, 57, true, true).PlanetNumber[0], 5);
     EXPECT_EQ(fetches(), 1);
 }
 
 TEST_F(StarInfoCacheTest, an_empty_answer_keeps_the_slots_and_pauses_for_an_hour) {
-    GetStarInfo(state, 57, true, false);
+    GetStarInfo(state, state.Channel, 57, true, false);
     transport.Reset(); // every request now gives up
     clock.Advance(3600);
-    const StarInfoRecord d = GetStarInfo(state, 57, true, false);
+    const StarInfoRecord d = GetStarInfo(state, state.Channel, 57, true, false);
     EXPECT_EQ(d.PlanetNumber[1], 1);
     EXPECT_EQ(d.OwnerNick[1], u"Ник"_s);
     EXPECT_EQ(d.Stamp, StarInfoNow(clock));
     clock.Advance(3599);
-    GetStarInfo(state, 57, true, false);
+    GetStarInfo(state, state.Channel, 57, true, false);
     EXPECT_EQ(fetches(), 1);
 
     // A new star whose first fetch fails is still filed, blank, under its number.
-    const StarInfoRecord blank = GetStarInfo(state, 99, true, false);
+    const StarInfoRecord blank = GetStarInfo(state, state.Channel, 99, true, false);
     EXPECT_EQ(blank.Star, 99);
     EXPECT_EQ(state.StarInfoList.UpperBound(), 2);
 }
@@ -117,8 +117,8 @@ TEST_F(StarInfoCacheTest, an_empty_answer_keeps_the_slots_and_pauses_for_an_hour
 TEST_F(StarInfoCacheTest, an_answer_about_another_star_stays_filed_under_the_star_asked_for) {
     transport.Reset();
     transport.Route(u"z=57"_s, u"p1=58:1:1:1:1:1::1:1"_s);
-    GetStarInfo(state, 57, true, true);
-    GetStarInfo(state, 57, true, true);
+    GetStarInfo(state, state.Channel, 57, true, true);
+    GetStarInfo(state, state.Channel, 57, true, true);
     ASSERT_EQ(state.StarInfoList.UpperBound(), 1);
     EXPECT_EQ(state.StarInfoList[1].Star, 57);
     EXPECT_EQ(state.StarInfoList[1].PlanetNumber[0], 1);
@@ -184,7 +184,7 @@ TEST_F(StarInfoFileTest, save_then_load_gives_back_the_entries) {
     state.StarInfoList[2].OwnerNick[4] = u"Ёжик"_s;
     state.StarInfoList[2].Temperature[4] = -273;
 
-    SaveStarInfoList(state);
+    SaveStarInfoList(state, state.settings(), state.services());
     QFile f(path());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -195,7 +195,7 @@ TEST_F(StarInfoFileTest, save_then_load_gives_back_the_entries) {
 
     const StarInfoCache saved = state.StarInfoList;
     state.StarInfoList = StarInfoCache();
-    LoadStarInfoList(state);
+    LoadStarInfoList(state, state.settings(), state.services());
     EXPECT_EQ(state.StarInfoList, saved);
     EXPECT_EQ(window.Closes, 2);
     EXPECT_FALSE(window.MapInfo.Fills.empty());
@@ -227,7 +227,7 @@ TEST_F(StarInfoFileTest, a_file_written_reads_back_to_the_cleaned_entries) {
     }
     EXPECT_EQ(cleaned[1].OwnerNick[0].left(4), u"Ник "_s);
 
-    SaveStarInfoList(state);
+    SaveStarInfoList(state, state.settings(), state.services());
     QFile f(path());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = f.readAll().split('\n');
@@ -238,7 +238,7 @@ TEST_F(StarInfoFileTest, a_file_written_reads_back_to_the_cleaned_entries) {
         EXPECT_EQ(lines[i].count('\r'), 1);
     }
     state.StarInfoList = StarInfoCache();
-    LoadStarInfoList(state);
+    LoadStarInfoList(state, state.settings(), state.services());
     EXPECT_EQ(state.StarInfoList, cleaned);
     EXPECT_EQ(state.StarInfoList.Find(107), 1);
     EXPECT_EQ(state.StarInfoList.Find(2218650), 2);
@@ -249,7 +249,7 @@ TEST_F(StarInfoFileTest, lines_are_read_leniently) {
           "1:x:2.5:3.5:&H10:N:1:1;0;0;0;0\r\n"
           ";;;;;1e999;5\r\n"
           "unterminated;1;2");
-    LoadStarInfoList(state);
+    LoadStarInfoList(state, state.settings(), state.services());
     ASSERT_EQ(state.StarInfoList.UpperBound(), 3);
     EXPECT_EQ(state.StarInfoList[1].Stamp, 1815040.0f);
     // Beyond a Single's range: never fetched, so it is written back as a number.
@@ -268,7 +268,7 @@ TEST_F(StarInfoFileTest, lines_are_read_leniently) {
 TEST_F(StarInfoFileTest, an_empty_file_gives_the_blank_cache_and_closes_the_window) {
     state.StarInfoList.Append();
     write("");
-    LoadStarInfoList(state);
+    LoadStarInfoList(state, state.settings(), state.services());
     EXPECT_TRUE(state.StarInfoList.IsEmpty());
     EXPECT_EQ(state.StarInfoList.UpperBound(), 0);
     EXPECT_EQ(window.Closes, 1);

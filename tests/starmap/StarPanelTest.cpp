@@ -37,7 +37,7 @@ protected:
     // Caches the details of star 57 from a "z=" answer.
     void Details(const QString &answer) {
         transport.Route(u"z=57"_s, answer);
-        GetStarInfo(state, 57, true, true);
+        GetStarInfo(state, state.Channel, 57, true, true);
         transport.Calls.clear();
     }
 
@@ -49,12 +49,12 @@ protected:
 
 TEST_F(StarInfoTextTest, an_unexplored_star_without_details_shows_its_name_and_coordinates) {
     state.NoStarInfoUpdate = true;
-    EXPECT_EQ(U8(StarInfoText(state, 1, 1)),
+    EXPECT_EQ(U8(StarInfoText(state, state.Channel, 1, 1)),
               U8(u"1::1\r\n\r\n"_s + P + u"Vega (57)\r\n"_s + P + u"Координаты: 980-455\r\n"_s + P +
                  u"Не изучена\r\n"_s));
     EXPECT_TRUE(transport.Calls.empty());
-    EXPECT_TRUE(StarInfoText(state, 2, 1).isEmpty());
-    EXPECT_TRUE(StarInfoText(state, 1, 6).isEmpty());
+    EXPECT_TRUE(StarInfoText(state, state.Channel, 2, 1).isEmpty());
+    EXPECT_TRUE(StarInfoText(state, state.Channel, 1, 6).isEmpty());
 }
 
 TEST_F(StarInfoTextTest, the_rows_and_details_follow_each_kind_of_planet) {
@@ -85,7 +85,7 @@ TEST_F(StarInfoTextTest, the_rows_and_details_follow_each_kind_of_planet) {
         {4, u"1::4\r\n"_s + rows + star},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(U8(StarInfoText(state, 1, c.slot)), U8(c.text)) << c.slot;
+        EXPECT_EQ(U8(StarInfoText(state, state.Channel, 1, c.slot)), U8(c.text)) << c.slot;
     EXPECT_TRUE(transport.Calls.empty()); // fresh details are not fetched again
 }
 
@@ -97,7 +97,7 @@ protected:
         Surface = surface.get();
         State.DrawingSurface = std::move(surface);
         Window.Resize(220, 300);
-        Panel = std::make_unique<StarPanel>(State, &Window);
+        Panel = std::make_unique<StarPanel>(State.components(), &Window);
         Panel->Resize(220, 300, 20);
         Panel->PlanetClick = [this](const QString &name, qint16 button) {
             Clicks << name + u'/' + QString::number(button);
@@ -194,7 +194,7 @@ TEST(StarPanelMeasure, a_line_longer_than_the_panel_is_wide_is_measured_only_as_
     MeasureRecordingSurface *surface = owned.get();
     state.DrawingSurface = std::move(owned);
     WindowCanvas window;
-    StarPanel panel(state, &window);
+    StarPanel panel(state.components(), &window);
     panel.Resize(220, 300, 20);
 
     // 200 pixels hold at most 200 characters; 7 pixels each, 180 to fill: 26 of them.

@@ -42,7 +42,7 @@ protected:
             State.StarList.Append(s);
         }
         Window.Resize(220, height);
-        List = std::make_unique<StarsList>(State, &Window);
+        List = std::make_unique<StarsList>(State, State.components(), &Window);
         List->ItemClick = [this](qint32 i) {
             Clicks.push_back(i);
             ListIndexAtClick = List->ListIndex();

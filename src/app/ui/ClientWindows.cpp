@@ -4,6 +4,7 @@
 #include "app/AlertSourcesOf.h"
 #include "app/AppState.h"
 #include "app/FleetNames.h"
+#include "app/MapSectionPartsOf.h"
 #include "chat/ui/us_ChatTable.h"
 #include "exchange/ui/frmImportExportMap.h"
 #include "fleets/ui/us_FloteMenu.h"
@@ -61,7 +62,7 @@ public:
 
 void addSections(AppState &state, frmMain &window) {
     window.AddSection(1, new us_MainMenu(state.DrawingSurface.get()));
-    auto *map = new us_MapMenu(state);
+    auto *map = new us_MapMenu(MapSectionPartsOf(state));
     map->setObjectName(u"us_MapMenu"_s);
     window.AddSection(2, map);
     window.AddSection(3, new us_FloteMenu(state.fleets(), state.Channel, FleetNames(state)));
@@ -129,8 +130,9 @@ void addWindows(AppState &state, frmMain &window) {
                              &frmTimeline::sRePaintByTimer);
             return events;
         });
-    window.AddWindow(u"frmImportExportMap"_s,
-                     [&state](QWidget *owner) { return new frmImportExportMap(state, owner); });
+    window.AddWindow(u"frmImportExportMap"_s, [&state](QWidget *owner) {
+        return new frmImportExportMap(state.starMap(), state.services(), owner);
+    });
     window.AddWindow(u"frmSetView"_s, [main](QWidget *owner) {
         auto *dialog = new frmSetView(owner);
         QObject::connect(dialog, &frmSetView::ViewChosen, dialog,
@@ -143,7 +145,8 @@ void addWindows(AppState &state, frmMain &window) {
         return dialog;
     });
     window.AddWindow(u"frmSearch"_s, [main, &state](QWidget *owner) {
-        auto *dialog = new frmMapSearch(state, owner);
+        auto *dialog =
+            new frmMapSearch(state.starMap(), state.Channel, state.DrawingSurface.get(), owner);
         QObject::connect(dialog, &frmMapSearch::StarChosen, dialog, [main](qint32 index) {
             if (!main)
                 return;

@@ -1,6 +1,5 @@
 #include "exchange/ui/frmImportExportMap.h"
 
-#include "app/AppState.h"
 #include "exchange/ImportExport.h"
 #include "shell/ui/GameLook.h"
 
@@ -49,8 +48,8 @@ QHBoxLayout *pathRow(QLineEdit *&edit, QPushButton *&button, const QString &name
 
 } // namespace
 
-frmImportExportMap::frmImportExportMap(AppState &state, QWidget *owner)
-    : QDialog(owner, Qt::Tool), m_state(state) {
+frmImportExportMap::frmImportExportMap(StarMapState &map, const Services &services, QWidget *owner)
+    : QDialog(owner, Qt::Tool), m_map(map), m_services(services) {
     setObjectName(u"frmImportExportMap"_s);
     setWindowTitle(u"Импортирование и экспортирование карт"_s);
     setModal(false);
@@ -158,8 +157,8 @@ void frmImportExportMap::RunClicked() {
     m_running = true;
     cbRun->setEnabled(false);
     const ExchangeRequest request = Request();
-    if (const std::optional<MapExchangeData> data = GetExchangeData(m_state, request))
-        PutExchangeData(m_state, request, *data);
+    if (const std::optional<MapExchangeData> data = GetExchangeData(m_map, m_services, request))
+        PutExchangeData(m_map, m_services, request, *data);
     cbRun->setEnabled(true);
     m_running = false;
 }

@@ -2,19 +2,20 @@
 
 #include <QDialog>
 
-class AppState;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 struct ExchangeRequest;
+struct Services;
+struct StarMapState;
 
 // "Импортирование и экспортирование карт": takes a map from a file or the own map and delivers
 // it to an archive file or into the own map. Modeless, owned by the main window.
 class frmImportExportMap : public QDialog {
     Q_OBJECT
 public:
-    frmImportExportMap(AppState &state, QWidget *owner);
+    frmImportExportMap(StarMapState &map, const Services &services, QWidget *owner);
 
     // What the controls say now.
     ExchangeRequest Request() const;
@@ -34,6 +35,7 @@ public Q_SLOTS:
     void RunClicked();
 
 private:
-    AppState &m_state;
+    StarMapState &m_map;
+    const Services &m_services;
     bool m_running = false;
 };

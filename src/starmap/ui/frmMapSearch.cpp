@@ -1,6 +1,5 @@
 #include "starmap/ui/frmMapSearch.h"
 
-#include "app/AppState.h"
 #include "base/Numbers.h"
 #include "shell/ui/us_MainTable.h"
 
@@ -31,10 +30,11 @@ SearchBar::SearchBar(QWidget *parent) : PictureBar(parent) {
     setFixedHeight(17);
 }
 
-frmMapSearch::frmMapSearch(AppState &state, QWidget *owner)
+frmMapSearch::frmMapSearch(StarMapState &map, RequestChannel &channel,
+                           DrawingSurfaceComponent *surface, QWidget *owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_state(state) {
+      m_map(map), m_channel(channel) {
     setObjectName(u"frmMapSearch"_s);
     setWindowTitle(u"Поиск звезд"_s);
 
@@ -84,7 +84,7 @@ frmMapSearch::frmMapSearch(AppState &state, QWidget *owner)
 
     auto *result = new QGroupBox(u"Результат"_s, this);
     auto *resultLayout = new QVBoxLayout(result);
-    Table = new us_MainTable(state.DrawingSurface.get(), result);
+    Table = new us_MainTable(surface, result);
     Table->setObjectName(u"us_MainTable1"_s);
     resultLayout->addWidget(Table);
     connect(Table, &us_MainTable::ItemClick, this,
@@ -156,7 +156,7 @@ void frmMapSearch::RunSearch() {
     // The button stays live while a fetching search lets events run; one search at a time.
     if (m_search)
         return;
-    c_SearchModule search(m_state);
+    c_SearchModule search(m_map, m_channel);
     m_search = &search;
     cmdSearch->setEnabled(false);
     const QString data = txtSearchData->text();

@@ -7,13 +7,15 @@
 
 #include <array>
 
-class AppState;
+class DrawingSurfaceComponent;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class us_MainTable;
+struct RequestChannel;
+struct StarMapState;
 
 // The search window's bar: a box filled from the left, shown only while a search runs.
 class SearchBar : public PictureBar {
@@ -28,7 +30,8 @@ public:
 class frmMapSearch : public QWidget {
     Q_OBJECT
 public:
-    explicit frmMapSearch(AppState &state, QWidget *owner = nullptr);
+    frmMapSearch(StarMapState &map, RequestChannel &channel, DrawingSurfaceComponent *surface,
+                 QWidget *owner = nullptr);
     ~frmMapSearch() override;
 
     // The search kind 0 to 5 and the inputs that go with it.
@@ -58,7 +61,8 @@ protected:
 private:
     void ResultClicked(const QString &value);
 
-    AppState &m_state;
+    StarMapState &m_map;
+    RequestChannel &m_channel;
     int m_kind = 0;
     c_SearchModule *m_search = nullptr;
     bool m_closeAfterSearch = false;

@@ -1,6 +1,6 @@
 #include "starmap/ui/us_GalaxyMap.h"
 
-#include "app/AppState.h"
+#include "components/ComponentSet.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -24,8 +24,8 @@ void ShowBar(QScrollBar *bar, const MapScrollBar &model, int pageStep) {
 
 } // namespace
 
-us_GalaxyMap::us_GalaxyMap(AppState &state, QWidget *parent)
-    : ScrolledCanvas(parent), m_state(state), m_map(state, &Canvas) {
+us_GalaxyMap::us_GalaxyMap(const MapSectionParts &parts, QWidget *parent)
+    : ScrolledCanvas(parent), m_components(parts.components), m_map(parts, &Canvas) {
     setFocusPolicy(Qt::StrongFocus);
     Canvas.Changed = [this] {
         if (m_painting)
@@ -46,7 +46,7 @@ us_GalaxyMap::us_GalaxyMap(AppState &state, QWidget *parent)
         Q_EMIT StarClick(c.sStarIndex, c.Button, c.sFloteData, c.X, c.Y);
     };
     PlaceScrollBars();
-    if (m_state.DrawingSurface) {
+    if (m_components.DrawingSurface) {
         Canvas.Resize(width(), height(), devicePixelRatioF());
         m_map.Resize(width(), height());
     }
@@ -80,11 +80,11 @@ void us_GalaxyMap::PaintCanvas() {
 }
 
 bool us_GalaxyMap::CanvasDrawn() const {
-    return m_state.DrawingSurface != nullptr;
+    return m_components.DrawingSurface != nullptr;
 }
 
 void us_GalaxyMap::CanvasResized() {
-    if (m_state.DrawingSurface)
+    if (m_components.DrawingSurface)
         m_map.Resize(width(), height());
 }
 

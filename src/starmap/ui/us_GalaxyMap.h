@@ -5,7 +5,7 @@
 
 #include <QString>
 
-class AppState;
+struct ComponentSet;
 
 // The galaxy map: a black view with two scroll bars on which every star of its copy of
 // StarList is drawn, the selected star ringed and the fleets drawn where they are now.
@@ -17,7 +17,7 @@ class us_GalaxyMap : public ScrolledCanvas {
     Q_OBJECT
     Q_PROPERTY(qint32 ListIndex READ ListIndex WRITE SetListIndex)
 public:
-    explicit us_GalaxyMap(AppState &state, QWidget *parent = nullptr);
+    explicit us_GalaxyMap(const MapSectionParts &parts, QWidget *parent = nullptr);
     ~us_GalaxyMap() override;
 
     // The selected star's index in the map's copy, 0 = none.
@@ -59,7 +59,7 @@ protected:
 private:
     void ShowScrollBars();
 
-    AppState &m_state;
+    const ComponentSet &m_components;
     GalaxyMap m_map;
     bool m_fresh = false; // the canvas holds a picture newer than the last paint
 };

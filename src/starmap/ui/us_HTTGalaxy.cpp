@@ -1,13 +1,13 @@
 #include "starmap/ui/us_HTTGalaxy.h"
 
-#include "app/AppState.h"
+#include "components/ComponentSet.h"
 
 #include <QMouseEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
-us_HTTGalaxy::us_HTTGalaxy(AppState &state, QWidget *parent)
-    : ScrolledCanvas(parent), m_state(state), m_panel(state, &Canvas) {
+us_HTTGalaxy::us_HTTGalaxy(const ComponentSet &components, QWidget *parent)
+    : ScrolledCanvas(parent), m_components(components), m_panel(components, &Canvas) {
     VScroll1 = AddScrollBar(Qt::Vertical, u"VScroll1"_s);
     VScroll1->setSingleStep(StarPanel::RowHeight);
     connect(VScroll1, &QScrollBar::valueChanged, this,
@@ -41,7 +41,7 @@ void us_HTTGalaxy::ShowScrollBar() {
 }
 
 bool us_HTTGalaxy::CanvasDrawn() const {
-    return m_state.DrawingSurface != nullptr;
+    return m_components.DrawingSurface != nullptr;
 }
 
 void us_HTTGalaxy::CanvasResized() {

@@ -5,7 +5,7 @@
 
 #include <QColor>
 
-class AppState;
+struct ComponentSet;
 
 // The star panel over the splitter of the map section: the chosen star's planets, its
 // details and the planet's picture. A left release over a planet row raises PlanetClick, a
@@ -18,7 +18,7 @@ class us_HTTGalaxy : public ScrolledCanvas {
     Q_PROPERTY(QString Text READ Text WRITE SetText)
     Q_PROPERTY(QColor BackColor READ BackColor WRITE SetBackColor)
 public:
-    explicit us_HTTGalaxy(AppState &state, QWidget *parent = nullptr);
+    explicit us_HTTGalaxy(const ComponentSet &components, QWidget *parent = nullptr);
     ~us_HTTGalaxy() override;
 
     QString Text() const { return m_panel.Text(); }
@@ -43,7 +43,7 @@ protected:
 private:
     void ShowScrollBar();
 
-    AppState &m_state;
+    const ComponentSet &m_components;
     StarPanel m_panel;
     QColor m_back = Qt::black;
 };

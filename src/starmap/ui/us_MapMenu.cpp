@@ -1,7 +1,9 @@
 #include "starmap/ui/us_MapMenu.h"
 
-#include "app/AppState.h"
 #include "base/Numbers.h"
+#include "base/Settings.h"
+#include "components/ComponentSet.h"
+#include "player/PlayerState.h"
 #include "shell/ui/frmPupUpWnd.h"
 #include "starmap/GalaxyMap.h"
 #include "starmap/StarInfoText.h"
@@ -14,12 +16,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-us_MapMenu::us_MapMenu(AppState &state, QWidget *parent) : QWidget(parent), m_state(state) {
-    Map = new us_GalaxyMap(state, this);
+us_MapMenu::us_MapMenu(const MapSectionParts &parts, QWidget *parent)
+    : QWidget(parent), m_parts(parts) {
+    Map = new us_GalaxyMap(parts, this);
     Map->setObjectName(u"us_GalaxyMap1"_s);
-    Panel = new us_HTTGalaxy(state, this);
+    Panel = new us_HTTGalaxy(parts.components, this);
     Panel->setObjectName(u"us_HTTGalaxy1"_s);
-    List = new us_StarsList(state, this);
+    List = new us_StarsList(parts.map, parts.components, this);
     List->setObjectName(u"us_StarsList1"_s);
 
     lblSize = new QWidget(this);
@@ -32,19 +35,19 @@ us_MapMenu::us_MapMenu(AppState &state, QWidget *parent) : QWidget(parent), m_st
     lblSize->setCursor(Qt::SizeVerCursor);
     lblSize->installEventFilter(this);
 
-    m_section = std::make_unique<MapSection>(state, Map->Map(), List->List());
+    m_section = std::make_unique<MapSection>(parts, Map->Map(), List->List());
     m_section->SetPanelText = [this](const QString &text) {
         Panel->SetText(text);
     };
     m_section->PanelTextFor = [this](qint32 index, qint32 slot) {
-        return StarInfoText(m_state, index, slot);
+        return StarInfoText(m_parts.map, m_parts.channel, index, slot);
     };
     m_section->Popup = [this](const QString &text) {
-        ShowPopup(m_state, m_state.DrawingSurface.get(), text);
+        ShowPopup(m_parts.services, m_parts.components.DrawingSurface.get(), text);
     };
     m_section->PlanetSelectorIndex = [this] {
         const auto *selector = window()->findChild<QComboBox *>(u"cmbPlanetList"_s);
-        return selector ? selector->currentIndex() : m_state.SelectedPlanet - 1;
+        return selector ? selector->currentIndex() : m_parts.player.SelectedPlanet - 1;
     };
 
     connect(Map, &us_GalaxyMap::StarClick, this,
@@ -56,7 +59,7 @@ us_MapMenu::us_MapMenu(AppState &state, QWidget *parent) : QWidget(parent), m_st
     connect(List, &us_StarsList::ItemClick, this,
             [this](qint32 index) { m_section->ItemClick(index); });
 
-    const std::optional<qint32> top = ToInt32(RoundHalfEven(double(state.LabelTop)));
+    const std::optional<qint32> top = ToInt32(RoundHalfEven(double(parts.settings.LabelTop)));
     m_splitterTop = top.value_or(0);
     Layout();
 }
@@ -139,7 +142,7 @@ bool us_MapMenu::eventFilter(QObject *watched, QEvent *event) {
             if (const std::optional<int> top = m_drag.Release(y)) {
                 m_splitterTop = *top;
                 Layout();
-                m_state.LabelTop = float(m_splitterTop);
+                m_parts.settings.LabelTop = float(m_splitterTop);
             }
             return true;
         }

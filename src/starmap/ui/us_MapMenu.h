@@ -7,7 +7,6 @@
 
 #include <memory>
 
-class AppState;
 class us_GalaxyMap;
 class us_HTTGalaxy;
 class us_StarsList;
@@ -20,7 +19,7 @@ class us_MapMenu : public QWidget {
     Q_OBJECT
     Q_PROPERTY(qint32 MapIndex READ MapIndex WRITE SetMapIndex)
 public:
-    explicit us_MapMenu(AppState &state, QWidget *parent = nullptr);
+    explicit us_MapMenu(const MapSectionParts &parts, QWidget *parent = nullptr);
     ~us_MapMenu() override;
 
     // The map's selection; writing it selects and centres the star on the map only.
@@ -61,7 +60,7 @@ protected:
 private:
     void Layout();
 
-    AppState &m_state;
+    MapSectionParts m_parts;
     std::unique_ptr<MapSection> m_section;
     SplitterDrag m_drag;
     int m_splitterTop = 0;

@@ -1,13 +1,13 @@
 #include "starmap/ui/us_StarsList.h"
 
-#include "app/AppState.h"
+#include "components/ComponentSet.h"
 
 #include <QMouseEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
-us_StarsList::us_StarsList(AppState &state, QWidget *parent)
-    : ScrolledCanvas(parent), m_state(state), m_list(state, &Canvas) {
+us_StarsList::us_StarsList(const StarMapState &map, const ComponentSet &components, QWidget *parent)
+    : ScrolledCanvas(parent), m_components(components), m_list(map, components, &Canvas) {
     VScroll = AddScrollBar(Qt::Vertical, u"VScroll"_s);
     // A page is the rows the list shows.
     TieScrollBar(VScroll, m_list,
@@ -23,7 +23,7 @@ us_StarsList::~us_StarsList() {
 }
 
 bool us_StarsList::CanvasDrawn() const {
-    return m_state.DrawingSurface != nullptr;
+    return m_components.DrawingSurface != nullptr;
 }
 
 void us_StarsList::mouseReleaseEvent(QMouseEvent *event) {

@@ -3,7 +3,8 @@
 #include "shell/ui/ScrolledCanvas.h"
 #include "starmap/StarsList.h"
 
-class AppState;
+struct ComponentSet;
+struct StarMapState;
 
 // The star list under the star panel: one row per star of its copy of StarList, the
 // selected star boxed. A release over a row raises ItemClick and selects the star.
@@ -14,7 +15,8 @@ class us_StarsList : public ScrolledCanvas {
     Q_OBJECT
     Q_PROPERTY(qint32 ListIndex READ ListIndex WRITE SetListIndex)
 public:
-    explicit us_StarsList(AppState &state, QWidget *parent = nullptr);
+    us_StarsList(const StarMapState &map, const ComponentSet &components,
+                 QWidget *parent = nullptr);
     ~us_StarsList() override;
 
     qint32 ListIndex() const { return m_list.ListIndex(); }
@@ -39,6 +41,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    AppState &m_state;
+    const ComponentSet &m_components;
     StarsList m_list;
 };

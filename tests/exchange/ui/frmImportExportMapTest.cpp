@@ -26,7 +26,7 @@ TEST(ImportExportDialogTest, starts_from_the_own_map_into_a_compressed_file_and_
     vega.OwnFlags = 1;
     state.StarList.Append(vega);
     QTemporaryDir dir;
-    frmImportExportMap dialog(state, nullptr);
+    frmImportExportMap dialog(state, state.services(), nullptr);
     EXPECT_EQ(dialog.windowTitle(), u"Импортирование и экспортирование карт"_s);
     EXPECT_TRUE(dialog.optGetDATA[1]->isChecked());
     EXPECT_TRUE(dialog.optPutData[0]->isChecked());

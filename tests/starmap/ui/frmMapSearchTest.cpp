@@ -34,7 +34,7 @@ protected:
             s.Explored = true;
             State.StarList.Append(s);
         }
-        Dialog = new frmMapSearch(State);
+        Dialog = new frmMapSearch(State, State.Channel, State.DrawingSurface.get());
         Dialog->setAttribute(Qt::WA_DeleteOnClose);
         Dialog->show();
     }

@@ -1,6 +1,7 @@
 #include "starmap/ui/frmSetView.h"
 
 #include "app/AppState.h"
+#include "app/MapSectionPartsOf.h"
 #include "components/QImageSurface.h"
 #include "starmap/ui/us_GalaxyMap.h"
 #include "support/FakeClock.h"
@@ -76,7 +77,7 @@ TEST(frmSetView, centres_the_map_on_the_typed_point_and_keeps_the_zoom) {
     }
     state.MapZoom = 300;
     {
-        us_GalaxyMap map(state);
+        us_GalaxyMap map(MapSectionPartsOf(state));
         map.resize(200, 150);
         map.sSetPlans();
         frmSetView dialog;

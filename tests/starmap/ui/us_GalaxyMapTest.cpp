@@ -1,6 +1,7 @@
 #include "starmap/ui/us_GalaxyMap.h"
 
 #include "app/AppState.h"
+#include "app/MapSectionPartsOf.h"
 #include "base/WheelSteps.h"
 #include "components/QImageSurface.h"
 #include "support/FakeClock.h"
@@ -44,7 +45,7 @@ protected:
         state.MapX = 300;
         state.MapY = 300;
         state.MapZoom = 200;
-        map = std::make_unique<us_GalaxyMap>(state);
+        map = std::make_unique<us_GalaxyMap>(MapSectionPartsOf(state));
         map->resize(300, 200);
         map->show(); // a hidden window gets its resize only when shown
         map->sSetPlans();

@@ -1,6 +1,7 @@
 #include "starmap/ui/us_MapMenu.h"
 
 #include "app/AppState.h"
+#include "app/MapSectionPartsOf.h"
 #include "components/QImageSurface.h"
 #include "shell/ui/frmPupUpWnd.h"
 #include "starmap/StarInfoText.h"
@@ -55,7 +56,7 @@ protected:
             s.Beacon = i == 10;
             State.StarList.Append(s);
         }
-        Section = std::make_unique<us_MapMenu>(State);
+        Section = std::make_unique<us_MapMenu>(MapSectionPartsOf(State));
         Section->Section().PanelTextFor = [](qint32 index, qint32 slot) {
             return u"star %1 slot %2"_s.arg(index).arg(slot);
         };
@@ -128,7 +129,7 @@ TEST_F(MapMenuTest, a_section_made_before_it_has_its_size_keeps_the_stored_split
     QWidget window;
     window.resize(1000, 600);
     window.show();
-    auto *hidden = new us_MapMenu(State, &window);
+    auto *hidden = new us_MapMenu(MapSectionPartsOf(State), &window);
     hidden->setGeometry(0, 0, 1000, 600);
     hidden->show();
     EXPECT_EQ(hidden->lblSize->y(), 350);
@@ -193,7 +194,7 @@ TEST(StarsListWidgetTest, a_hundred_stars_in_700_pixels_scroll_to_51_and_follow_
     state.DrawingSurface = std::make_unique<QImageSurface>();
     for (qint32 i = 1; i <= 100; ++i)
         state.StarList.Append(StarRecord{});
-    us_StarsList list(state);
+    us_StarsList list(state, state.components());
     list.resize(220, 700);
     list.show();
     list.sSetPlans();
@@ -218,7 +219,7 @@ TEST_F(MapMenuTest, the_star_panel_shows_the_details_and_answers_its_clicks) {
     State.StarList.SetExplored(5, true);
     Section->sSetAllStars();
     Section->Section().PanelTextFor = [this](qint32 index, qint32 slot) {
-        return StarInfoText(State, index, slot);
+        return StarInfoText(State, State.Channel, index, slot);
     };
     Section->sItemSelect(5);
     ASSERT_TRUE(Section->Panel->Text().startsWith(u"5:3:1\r\n"_s));
