@@ -34,4 +34,15 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 
 cd "$BUILD_DIR"
-ctest --output-on-failure --parallel "$JOBS" --timeout 600 "$@"
+if [ $# -gt 0 ]; then
+    exec ctest --output-on-failure --parallel "$JOBS" --timeout 600 "$@"
+fi
+# The browser engine's own code frees some of its objects through a base of another size: the
+# tests that run the engine in their own process are checked with that one check off, every
+# other test with all of them on.
+ENGINE_TESTS='BrowserSectionTest|the_browser_engine_starts'
+status=0
+ctest --output-on-failure --parallel "$JOBS" --timeout 600 -E "$ENGINE_TESTS" || status=1
+ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" \
+    ctest --output-on-failure --parallel "$JOBS" --timeout 600 -R "$ENGINE_TESTS" || status=1
+exit $status

@@ -95,8 +95,12 @@ start_x_session || exit 1
 
 CLOCK_FILE="$RUN/faketime"
 echo "+0" >"$CLOCK_FILE"
-LD_PRELOAD="$FAKETIME_LIB" FAKETIME_TIMESTAMP_FILE="$CLOCK_FILE" FAKETIME_NO_CACHE=1 \
-    FAKETIME_DONT_FAKE_MONOTONIC=1 "$BUILD/bin/galvor-client" >"$RUN/client.out" 2>&1 &
+PRELOAD="$(client_preload "$BUILD/bin/galvor-client")"
+CLIENT_ASAN_OPTIONS="${ASAN_OPTIONS:-}"
+[ -n "$PRELOAD" ] && CLIENT_ASAN_OPTIONS="$(client_asan_options)"
+LD_PRELOAD="${PRELOAD:+$PRELOAD }$FAKETIME_LIB" FAKETIME_TIMESTAMP_FILE="$CLOCK_FILE" \
+    FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS="$CLIENT_ASAN_OPTIONS" \
+    "$BUILD/bin/galvor-client" >"$RUN/client.out" 2>&1 &
 CLIENT_PID=$!
 
 # Requests of a kind ("login", "o4", "o1", ...) that arrived after the moment $2.

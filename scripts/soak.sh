@@ -115,13 +115,8 @@ start_x_session || exit 1
 
 CLIENT_PRELOAD=()
 if [ "$SANITIZED" = 1 ]; then
-    # The GL driver the browser engine loads is unloaded before LeakSanitizer looks, and the
-    # memory its globals held would read as leaked: kept loaded, it is seen as reachable.
-    asan="$(ldd "$BUILD/bin/galvor-client" | awk '/libasan/ {print $3}')"
-    driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
-    if [ -n "$asan" ] && [ -f "$driver" ]; then
-        CLIENT_PRELOAD=(env "LD_PRELOAD=$asan $driver")
-    fi
+    CLIENT_PRELOAD=(env "LD_PRELOAD=$(client_preload "$BUILD/bin/galvor-client")"
+        "ASAN_OPTIONS=$(client_asan_options)")
 fi
 "${CLIENT_PRELOAD[@]}" "$BUILD/bin/galvor-client" --tour 60 >"$RUN/client.out" 2>&1 &
 CLIENT_PID=$!

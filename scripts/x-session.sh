@@ -66,3 +66,20 @@ end_client_with_sigterm() {
     [ "$EXIT_MS" -le 2000 ] || fail "exit took $EXIT_MS ms, more than 2000 ms"
     [ "$status" = 0 ] || fail "exit status $status after SIGTERM"
 }
+
+# What a client built with AddressSanitizer needs preloaded, first, when it runs here: the
+# sanitizer's runtime, which must come before any other preloaded library, and the GL driver the
+# browser engine loads, kept loaded so that LeakSanitizer sees the memory its globals hold as
+# reachable rather than leaked. Prints nothing for an ordinary build.
+client_preload() {
+    local asan driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
+    asan="$(ldd "$1" 2>/dev/null | awk '/libasan/ {print $3}')"
+    [ -n "$asan" ] || return 0
+    if [ -f "$driver" ]; then echo "$asan $driver"; else echo "$asan"; fi
+}
+
+# The sanitizer's options for such a client: the browser engine's own code frees some of its
+# objects through a base of another size, which is no fault of the client's.
+client_asan_options() {
+    echo "${ASAN_OPTIONS:+$ASAN_OPTIONS:}new_delete_type_mismatch=0"
+}

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QString>
 #include <QThread>
@@ -34,6 +35,35 @@ inline bool WaitFor(const std::function<bool()> &pred, int ms = 20000) {
 inline QString ReadText(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The environment for a client built with AddressSanitizer that draws with a real platform (X11,
+// Wayland), which loads a GL driver: the sanitizer's runtime and the driver are preloaded, so
+// the driver stays loaded until LeakSanitizer has looked and the memory its globals hold reads
+// as reachable; and the browser engine's own frees through a base of another size are not
+// reported. An ordinary build leaves the environment as it is.
+inline void PrepareDrawingClient(QProcessEnvironment &env) {
+#if defined(__SANITIZE_ADDRESS__)
+    QString runtime;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (maps.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : maps.readAll().split('\n')) {
+            const qsizetype at = line.indexOf('/');
+            if (at >= 0 && line.contains("libasan")) {
+                runtime = QString::fromLocal8Bit(line.mid(at));
+                break;
+            }
+        }
+    }
+    const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so");
+    if (!runtime.isEmpty() && QFile::exists(driver))
+        env.insert(QStringLiteral("LD_PRELOAD"), runtime + u' ' + driver);
+    const QString options = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), (options.isEmpty() ? QString() : options + u':') +
+                                                   QStringLiteral("new_delete_type_mismatch=0"));
+#else
+    Q_UNUSED(env);
+#endif
 }
 
 // A value of the settings file in the client's home.

@@ -207,6 +207,7 @@ public:
         QProcessEnvironment env = Environment();
         env.insert(QStringLiteral("GALVOR_HOME"), home);
         env.insert(QStringLiteral("GALVOR_NO_KEYRING"), QStringLiteral("1"));
+        ClientRun::PrepareDrawingClient(env);
         client.setProcessEnvironment(env);
         client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         client.start(ClientRun::ClientPath(), QStringList{});
@@ -214,11 +215,18 @@ public:
             return {};
         return FindWindow(QStringLiteral("Torveks Galvor Client"));
     }
-    // Closes the client's window as the player does; true when the client then ended well.
+    // Closes the client's window as the player does; true when the client then ended well. A
+    // close while a request runs is refused (with a beep), as the player's is: it is asked
+    // again until the client ends or the time is up.
     bool CloseClient(QProcess &client, const QString &window) const {
-        CloseWindow(window);
-        return client.waitForFinished(20000) && client.exitStatus() == QProcess::NormalExit &&
-               client.exitCode() == 0;
+        QDeadlineTimer deadline(20000);
+        do {
+            CloseWindow(window);
+            if (client.waitForFinished(2000))
+                break;
+        } while (!deadline.hasExpired());
+        return client.state() == QProcess::NotRunning &&
+               client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0;
     }
 
     // The window's own close, through the manager (Alt+F4): it comes after every event the

@@ -107,6 +107,7 @@ TEST(WaylandSession, the_client_plays_on_wayland_and_leaves_the_stored_place_alo
     env.insert(u"XDG_RUNTIME_DIR"_s, weston.RuntimeFolder());
     // Without an X server to fall back on: a missing Wayland plug-in ends the client at once.
     env.remove(u"DISPLAY"_s);
+    ClientRun::PrepareDrawingClient(env);
     client.setProcessEnvironment(env);
     client.setProcessChannelMode(QProcess::MergedChannels);
     client.setStandardOutputFile(home.filePath(u"client.out"_s));
@@ -129,7 +130,8 @@ TEST(WaylandSession, the_client_plays_on_wayland_and_leaves_the_stored_place_alo
     ::kill(pid_t(client.processId()), SIGTERM);
     ASSERT_TRUE(client.waitForFinished(2000)) << "the client did not end within 2 s";
     EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(client.exitCode(), 0);
+    EXPECT_EQ(client.exitCode(), 0)
+        << ClientRun::ReadText(home.filePath(u"client.out"_s)).toStdString();
 
     for (const QString &file : {u"Maplist.txt"_s, u"StarInfoList.txt"_s, u"MessageList.txt"_s,
                                 u"Cmplist.txt"_s, u"Buildlist.txt"_s, u"settings.ini"_s}) {

@@ -275,8 +275,10 @@ TEST_F(HostileServerTest, a_huge_or_separated_nick_is_kept_cut_and_clean_from_pa
     state.StarList.Append(other);
     state.DrawingSurface = std::make_unique<QImageSurface>();
     // Slot 1: a nick of 50 MB; slot 2: a nick with the file's separators, a NUL, CR and LF.
+    static constexpr char separated[] = "a;b\0c\rd\ne:5:0";
     Serve(u"z=107"_s, "p1=107:1:3:2:20:900:" + QByteArray(50 << 20, 'N') +
-                          ":77:1&p2=107:2:4:1:20:15:" + QByteArray("a;b\0c\rd\ne:5:0", 15));
+                          ":77:1&p2=107:2:4:1:20:15:" +
+                          QByteArray(separated, qsizetype(sizeof(separated) - 1)));
     Serve(u"z=2218650"_s, "p1=2218650:1:3:2:20:900:Ann:1:0");
     // The connection log keeps copies of every answer of its own; here only what the star
     // details cost is measured.

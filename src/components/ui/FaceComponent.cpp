@@ -164,10 +164,11 @@ void FaceComponent::FindParts() {
             m_planetList->setStyleSheet(PlanetListStyle);
     }
     if (!m_statusStrip) {
-        m_statusStrip = m_mainForm->findChild<CanvasWidget *>(u"fTabBott"_s);
+        auto *strip = m_mainForm->findChild<CanvasWidget *>(u"fTabBott"_s);
+        m_statusStrip = strip;
         // A resize clears the strip's canvas; draw the status line again at once.
-        if (m_statusStrip) {
-            connect(m_statusStrip, &CanvasWidget::resized, this, &FaceComponent::StatusStripResized,
+        if (strip) {
+            connect(strip, &CanvasWidget::resized, this, &FaceComponent::StatusStripResized,
                     Qt::UniqueConnection);
             // The connection indicator explains itself in a tooltip.
             m_statusStrip->installEventFilter(this);
@@ -247,11 +248,12 @@ void FaceComponent::RepaintFace() {
     // (at start, from a browser entry of the main menu).
     if (const int shown = VisibleSection())
         m_selected = shown;
-    if (!m_surface || !m_formCanvas)
+    auto *formCanvas = qobject_cast<CanvasWidget *>(m_formCanvas.data());
+    if (!m_surface || !formCanvas)
         return;
-    WindowCanvas &canvas = m_formCanvas->Canvas;
+    WindowCanvas &canvas = formCanvas->Canvas;
     const QSize size = FormSize();
-    canvas.Resize(size.width(), size.height(), m_formCanvas->devicePixelRatioF());
+    canvas.Resize(size.width(), size.height(), formCanvas->devicePixelRatioF());
     qint32 first = 0, second = 0;
     const SurfaceHandle s = m_surface->CreateSurface(first, &canvas, second, size.width(),
                                                      size.height(), Black, TextColour);
@@ -357,11 +359,12 @@ void FaceComponent::DrawValues(SurfaceHandle s, int top) {
 
 void FaceComponent::RepaintStatus() {
     FindParts();
-    if (!m_surface || !m_statusStrip)
+    auto *strip = qobject_cast<CanvasWidget *>(m_statusStrip.data());
+    if (!m_surface || !strip)
         return;
-    WindowCanvas &canvas = m_statusStrip->Canvas;
-    const QSize size = m_statusStrip->size();
-    canvas.Resize(size.width(), size.height(), m_statusStrip->devicePixelRatioF());
+    WindowCanvas &canvas = strip->Canvas;
+    const QSize size = strip->size();
+    canvas.Resize(size.width(), size.height(), strip->devicePixelRatioF());
     qint32 first = 0, second = 0;
     const SurfaceHandle s = m_surface->CreateSurface(first, &canvas, second, size.width(),
                                                      size.height(), Black, TextColour);

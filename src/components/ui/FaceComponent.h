@@ -116,10 +116,12 @@ private:
     int VisibleSection() const;
 
     QPointer<QObject> m_mainForm;
-    QPointer<CanvasWidget> m_formCanvas;
+    // Kept as a plain widget: it is compared with in the event filter also while it is being
+    // destroyed, when it is no CanvasWidget any more.
+    QPointer<QWidget> m_formCanvas;
     QPointer<QWidget> m_sectionArea;
     QPointer<QComboBox> m_planetList;
-    QPointer<CanvasWidget> m_statusStrip;
+    QPointer<QWidget> m_statusStrip; // a plain widget for the same reason
     DrawingSurfaceComponent *m_surface = nullptr;
 
     std::array<qint32, 8> m_values{};
