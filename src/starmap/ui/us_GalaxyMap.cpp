@@ -2,9 +2,12 @@
 
 #include "components/ComponentSet.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QTextDocument>
+#include <QToolTip>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -115,4 +118,22 @@ void us_GalaxyMap::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool us_GalaxyMap::event(QEvent *event) {
+    if (event->type() != QEvent::ToolTip)
+        return ScrolledCanvas::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QString text =
+        m_map.ButtonHeld() ? QString() : m_map.HoverText(float(help->x()), float(help->y()));
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // Names come from the server: shown as the text they are, never as markup. The tip goes
+    // once the pointer leaves the click's square around the point it rests on.
+    QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap),
+                       this, QRect(help->pos() - QPoint(5, 5), QSize(11, 11)));
+    return true;
 }
