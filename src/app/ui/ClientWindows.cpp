@@ -6,6 +6,7 @@
 #include "app/FleetNames.h"
 #include "app/MapSectionPartsOf.h"
 #include "chat/ui/us_ChatTable.h"
+#include "exchange/ExchangeState.h"
 #include "exchange/ui/frmImportExportMap.h"
 #include "fleets/ui/us_FloteMenu.h"
 #include "history/HistoryStore.h"
@@ -131,9 +132,12 @@ void addWindows(AppState &state, frmMain &window) {
                              &frmTimeline::sRePaintByTimer);
             return events;
         });
-    window.AddWindow(u"frmImportExportMap"_s, [&state](QWidget *owner) {
-        return new frmImportExportMap(state.starMap(), state.services(), owner);
-    });
+    // The exchange's last folder outlives its window, for the client's run.
+    window.AddWindow(u"frmImportExportMap"_s,
+                     [&state, exchange = std::make_shared<ExchangeState>()](QWidget *owner) {
+                         return new frmImportExportMap(state.starMap(), state.services(), *exchange,
+                                                       owner);
+                     });
     window.AddWindow(u"frmSetView"_s, [main, &state](QWidget *owner) {
         auto *dialog = new frmSetView(owner);
         // The saved view follows the visible one.
