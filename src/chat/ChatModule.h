@@ -28,8 +28,7 @@ inline const QString None;
 // connect, in grey.
 inline const QString ChatConnectHint =
     ChatStyleHeader(112, 112, 112, 0, 255, 255, 255) +
-    QStringLiteral("Гипер связь не подключена. Чтобы подключиться, выберите в меню "
-                   "«Гипер связь» пункт «Подключить Гипер Связь».");
+    QStringLiteral("Гипер связь не подключена: меню «Гипер связь» → «Подключить Гипер Связь»");
 
 inline const QString ChatLineBreak = QStringLiteral("\r\n");
 inline constexpr QChar CtcpMarker = QChar(1);

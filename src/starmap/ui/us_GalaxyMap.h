@@ -7,6 +7,10 @@
 
 struct ComponentSet;
 
+// A plain text as a tooltip shows it: as the text it is, never as markup, whatever names from
+// the server it holds.
+QString PlainTip(QString text);
+
 // The galaxy map: a black view with two scroll bars on which every star of its copy of
 // StarList is drawn, the selected star ringed and the fleets drawn where they are now.
 // Dragging moves the view, "+"/"-" zoom around the centre and the wheel around the pointer, a

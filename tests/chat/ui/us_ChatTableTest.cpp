@@ -176,7 +176,8 @@ TEST_F(ChatPanelTest, until_connected_the_view_tells_how_to_connect) {
     QStringList pieces = Drawn();
     std::reverse(pieces.begin(), pieces.end());
     EXPECT_EQ(pieces.join(QString()), ChatConnectHint.mid(8));
-    EXPECT_TRUE(pieces.join(QString()).contains(u"«Гипер связь» пункт «Подключить Гипер Связь»"_s));
+    EXPECT_EQ(pieces.size(), 1) << "one line";
+    EXPECT_TRUE(pieces.join(QString()).contains(u"«Гипер связь» → «Подключить Гипер Связь»"_s));
     EXPECT_TRUE(chat->Text().isEmpty()) << "the hint is no line of the chat";
     EXPECT_EQ(chat->RichText->VScroll->maximum(), 1);
     // The first line of the chat takes its place.

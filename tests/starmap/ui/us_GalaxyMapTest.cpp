@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -192,13 +193,23 @@ TEST_F(us_GalaxyMapWidget, a_resting_pointer_shows_a_tooltip_over_a_star_and_non
     rest(QPoint(152, 97)); // within the click's square around the star at (150, 100)
     ASSERT_TRUE(QToolTip::isVisible());
     // The server's name is shown as it is written, not as markup.
-    EXPECT_TRUE(QToolTip::text().contains(u"&lt;b&gt;Vega&lt;/b&gt; (301)"_s))
-        << QToolTip::text().toStdString();
-    EXPECT_TRUE(QToolTip::text().contains(u"Координаты: 300-300"_s));
+    EXPECT_EQ(QToolTip::text(), PlainTip(u"<b>Vega</b> (301)\nКоординаты: 300-300\n"
+                                         u"Сведений о планетах нет"_s));
+    EXPECT_FALSE(Qt::mightBeRichText(QToolTip::text()));
     // Over empty space the tip goes (after the toolkit's short fade).
     rest(QPoint(40, 40));
     QDeadlineTimer deadline(5000);
     while (QToolTip::isVisible() && !deadline.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST(PlainTip, a_tip_never_reads_as_markup_and_shows_the_same_characters) {
+    for (const QString &text : {u"<b>Vega</b>"_s, u"&lt;b&gt;"_s, u"<img src=x>\n2"_s,
+                                u"<!DOCTYPE html><p>x"_s, u"Vega (57)"_s}) {
+        SCOPED_TRACE(text.toStdString());
+        const QString tip = PlainTip(text);
+        EXPECT_FALSE(Qt::mightBeRichText(tip));
+        EXPECT_EQ(QString(tip).remove(QChar(0x200B)), text);
+    }
 }
