@@ -8,6 +8,7 @@
 #include "app/MapSectionPartsOf.h"
 #include "fleets/FleetData.h"
 #include "starmap/GalaxyMap.h"
+#include "starmap/StarInfo.h"
 
 #include <QImage>
 #include <QPainter>
@@ -336,5 +337,52 @@ void BM_FleetPass_1000Fleets(benchmark::State &st) {
     st.counters["lines"] = double(lines.size());
 }
 BENCHMARK(BM_FleetPass_1000Fleets)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A pointer resting over the middle of the whole galaxy in view, with every star's details
+// cached: the tooltip's star, its cached planets and the fleets under the pointer; against a
+// bare test of every star's square and every fleet's point at that pixel.
+void BM_Hover_AllVisible(benchmark::State &st) {
+    Bench &bench = AllVisible(int(st.range(0)));
+    StarInfoCache &cache = bench.state.StarInfoList;
+    if (cache.UpperBound() != bench.state.StarList.UpperBound()) {
+        cache = StarInfoCache(bench.state.StarList.UpperBound());
+        for (qint32 i = 1; i <= cache.UpperBound(); ++i) {
+            cache[i].Star = bench.state.StarList.Number(i);
+            cache[i].PlanetNumber[0] = 1;
+            cache[i].Atmosphere[0] = 2;
+            cache[i].OwnerNick[0] = u"Торвек"_s;
+        }
+    }
+    const QPoint at(Width / 2, Height / 2);
+    const auto bare = [&] {
+        const qint64 ox = qint64(bench.map->OffsetX(bench.H()));
+        const qint64 oy = qint64(bench.map->OffsetY(bench.V()));
+        const StarCatalogue &stars = bench.map->Stars();
+        qint32 found = 0;
+        for (qint32 i = 1; i <= stars.UpperBound() && found == 0; ++i)
+            if (std::abs(bench.map->ScreenXOf(stars.X(i)) - ox - at.x()) < 6 &&
+                std::abs(bench.map->ScreenYOf(stars.Y(i)) - oy - at.y()) < 6)
+                found = i;
+        int fleets = 0;
+        for (const FleetRecord &f : bench.state.OwnFleetList)
+            fleets += std::abs(bench.map->PlaceX(f.LocationX, bench.H()) - at.x()) <= 10;
+        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(fleets);
+    };
+    QString text;
+    RunCompared(st,
+                [&] {
+                    text = bench.map->HoverText(float(at.x()), float(at.y()));
+                    benchmark::DoNotOptimize(text.data());
+                },
+                {{"bare", bare}});
+    if (text.isEmpty())
+        st.SkipWithError("no star under the pointer");
+}
+BENCHMARK(BM_Hover_AllVisible)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -24,6 +24,12 @@ inline const QString DarkBlueBold = ChatStyleHeader(0, 0, 127, 1, 255, 255, 255)
 inline const QString None;
 } // namespace ChatStyle
 
+// What the chat view shows while it holds no line and the chat is not connected: how to
+// connect, in grey.
+inline const QString ChatConnectHint =
+    ChatStyleHeader(112, 112, 112, 0, 255, 255, 255) +
+    QStringLiteral("Гипер связь не подключена: меню «Гипер связь» → «Подключить Гипер Связь»");
+
 inline const QString ChatLineBreak = QStringLiteral("\r\n");
 inline constexpr QChar CtcpMarker = QChar(1);
 

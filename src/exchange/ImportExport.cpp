@@ -13,6 +13,8 @@
 #include "starmap/StarInfo.h"
 #include "starmap/StarMapState.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 
 using namespace Qt::Literals::StringLiterals;
@@ -113,6 +115,30 @@ QString ImportSummaryText(const ImportSummary &s) {
                .arg(s.Removed)
                .arg(s.DetailsRefreshed)
                .arg(s.DetailsKept);
+}
+
+QString ExchangeFolder(const QString &lastFolder) {
+    return lastFolder.isEmpty() ? QDir::homePath() : lastFolder;
+}
+
+QString ExchangeFilePath(const QString &typed, const QString &folder) {
+    QString path = typed.trimmed();
+    if (path.isEmpty())
+        return path;
+    if (path == u'~' || path.startsWith(u"~/"_s))
+        path = QDir::homePath() + path.mid(1);
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(path));
+}
+
+QString ExportFilePath(const QString &typed, const QString &folder) {
+    QString path = ExchangeFilePath(typed, folder);
+    // A folder (an existing one, or a name ending in a slash) gets nothing added: the write
+    // says it cannot be made.
+    const QFileInfo file(path);
+    if (!path.isEmpty() && !typed.trimmed().endsWith(u'/') && !file.isDir() &&
+        file.suffix().isEmpty())
+        path += ArchiveSuffix;
+    return path;
 }
 
 QString StarListToText(StarMapState &map, const Services &services) {
@@ -238,9 +264,13 @@ std::optional<ImportSummary> PutExchangeData(StarMapState &map, const Services &
                                              const ExchangeRequest &request,
                                              const MapExchangeData &data) {
     if (request.ToFile) {
-        if (!request.TargetPath.isEmpty())
+        if (!request.TargetPath.isEmpty() &&
             WriteExchangeArchive(services.prompts, request.TargetPath, data,
-                                 request.Compress ? 1 : 0);
+                                 request.Compress ? 1 : 0))
+            services.prompts.Message(
+                u"Карта записана в файл "_s +
+                    QDir::toNativeSeparators(QFileInfo(request.TargetPath).absoluteFilePath()),
+                AppTitle, PromptIcon::Information);
         return std::nullopt;
     }
 

@@ -40,6 +40,18 @@ struct ImportSummary {
 };
 QString ImportSummaryText(const ImportSummary &summary);
 
+// The file name end an export adds when the typed name has none.
+inline const QString ArchiveSuffix = QStringLiteral(".mpc");
+
+// The folder the dialog's file chooser opens and a typed relative path means: the last one
+// used, else the home folder.
+QString ExchangeFolder(const QString &lastFolder);
+// A path as typed into the dialog: the blanks around it dropped, a leading "~" the home
+// folder, a relative path taken in `folder`. Empty stays empty.
+QString ExchangeFilePath(const QString &typed, const QString &folder);
+// The same for an export's file, with ArchiveSuffix added to a name without an extension.
+QString ExportFilePath(const QString &typed, const QString &folder);
+
 // The own map's two texts; the stars are shown in the progress window.
 QString StarListToText(StarMapState &map, const Services &services);
 QString StarInfoListToText(const StarMapState &map);
@@ -49,12 +61,12 @@ QString StarInfoListToText(const StarMapState &map);
 std::optional<MapExchangeData> GetExchangeData(StarMapState &map, const Services &services,
                                                const ExchangeRequest &request);
 
-// Delivers the texts to the target. Into a file: an archive of two entries, written whole;
-// an empty path writes nothing. Into the own map: everything is read first, and only a
-// complete, valid map replaces the catalogue and merges the details, so a damaged import
-// changes nothing; a source of more star lines or details lines than the server's star list
-// may hold (ListBounds::MaxStars) is refused with a message; an empty source empties the own
-// map only after the player agrees. Returns what an import changed, nothing when nothing was
+// Delivers the texts to the target. Into a file: an archive of two entries, written whole,
+// and a message that names the file; an empty path writes nothing. Into the own map: everything is
+// read first, and only a complete, valid map replaces the catalogue and merges the details, so a
+// damaged import changes nothing; a source of more star lines or details lines than the server's
+// star list may hold (ListBounds::MaxStars) is refused with a message; an empty source empties the
+// own map only after the player agrees. Returns what an import changed, nothing when nothing was
 // changed.
 std::optional<ImportSummary> PutExchangeData(StarMapState &map, const Services &services,
                                              const ExchangeRequest &request,

@@ -94,3 +94,17 @@ QRect StartRect(const FormGeometry &stored, qreal dpi, const QRect &available,
                     available.top()));
     return QRect(place, inside);
 }
+
+QPoint WindowBeside(const QRect &ownerFrame, const QRect &keep, const QSize &size,
+                    const QRect &available, const QMargins &frame) {
+    const int width = size.width() + frame.left() + frame.right();
+    const int height = size.height() + frame.top() + frame.bottom();
+    QPoint place(keep.left(), keep.top());
+    if (ownerFrame.right() + width <= available.right())
+        place = QPoint(ownerFrame.right() + 1, ownerFrame.top());
+    else if (ownerFrame.left() - width >= available.left())
+        place = QPoint(ownerFrame.left() - width, ownerFrame.top());
+    place.setX(qMax(qMin(place.x(), available.right() + 1 - width), available.left()));
+    place.setY(qMax(qMin(place.y(), available.bottom() + 1 - height), available.top()));
+    return place;
+}

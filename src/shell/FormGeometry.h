@@ -44,6 +44,14 @@ inline constexpr QMargins AssumedFrame(8, 36, 8, 8);
 QRect StartRect(const FormGeometry &stored, qreal dpi, const QRect &available,
                 const QMargins &frame = AssumedFrame);
 
+// Where a tool window whose inside is `size` goes so that it leaves the main window in view:
+// the frame's top left, level with the main window's top, to the right of the main window's
+// frame when the free area has room there, else to its left; else over the main window at
+// the left edge of `keep`, the part to cover least (the map, whose centre holds the star a
+// search chose). Always inside the free area, frame and all.
+QPoint WindowBeside(const QRect &ownerFrame, const QRect &keep, const QSize &size,
+                    const QRect &available, const QMargins &frame = AssumedFrame);
+
 // Pixels ↔ twips at the screen's logical resolution.
 int PixelsToTwips(int pixels, qreal dpi);
 int TwipsToPixels(int twips, qreal dpi);

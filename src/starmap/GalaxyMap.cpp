@@ -6,7 +6,10 @@
 #include "base/WheelSteps.h"
 #include "components/ComponentSet.h"
 #include "fleets/FleetsState.h"
+#include "starmap/MapSectionTexts.h"
 #include "starmap/StarMapState.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -72,27 +75,27 @@ void GalaxyMap::NotifyBars() {
 // ---- Geometry ----
 
 double GalaxyMap::OffsetX(qint32 h) const {
-    return Nearest(3.0 * h * double(m_scale));
+    return Nearest((3.0 * h + m_fineX) * double(m_scale));
 }
 
 double GalaxyMap::OffsetY(qint32 v) const {
-    return Nearest(3.0 * v * double(m_scale));
+    return Nearest((3.0 * v + m_fineY) * double(m_scale));
 }
 
 double GalaxyMap::PlaceX(double x, qint32 h) const {
-    return double(m_scale) * x + m_width / 2.0 - 3.0 * h * double(m_scale);
+    return double(m_scale) * x + m_width / 2.0 - (3.0 * h + m_fineX) * double(m_scale);
 }
 
 double GalaxyMap::PlaceY(double y, qint32 v) const {
-    return double(m_scale) * y + m_height / 2.0 - 3.0 * v * double(m_scale);
+    return double(m_scale) * y + m_height / 2.0 - (3.0 * v + m_fineY) * double(m_scale);
 }
 
 qint32 GalaxyMap::MapXAt(float px) const {
-    return Nearest((double(px) - m_width / 2.0) / double(m_scale) + 3.0 * m_h.Value);
+    return Nearest((double(px) - m_width / 2.0) / double(m_scale) + CentreX());
 }
 
 qint32 GalaxyMap::MapYAt(float py) const {
-    return Nearest((double(py) - m_height / 2.0) / double(m_scale) + 3.0 * m_v.Value);
+    return Nearest((double(py) - m_height / 2.0) / double(m_scale) + CentreY());
 }
 
 // ---- Layout and drawing ----
@@ -149,11 +152,15 @@ void GalaxyMap::sSetPlans() {
 void GalaxyMap::ApplyZoom() {
     if (m_zoom <= 0)
         m_zoom = 1;
-    const int side = qMin(m_width, m_height);
-    m_scale = float(side) / float(m_zoom);
+    m_scale = ScaleAt(m_zoom);
     m_screenStale = true;
     ComputeStarPositions();
     Redraw();
+}
+
+float GalaxyMap::ScaleAt(qint32 zoom) const {
+    const int side = qMin(m_width, m_height);
+    return float(side) / float(zoom);
 }
 
 void GalaxyMap::ComputeStarPositions() {
@@ -433,24 +440,75 @@ void GalaxyMap::SetScrollValue(MapScrollBar &bar, double value) {
         Redraw();
 }
 
-void GalaxyMap::KeyChar(QChar c) {
-    if (c == u'+')
-        m_zoom -= ZoomStep;
-    else if (c == u'-')
-        m_zoom += ZoomStep;
-    else
+qint32 GalaxyMap::ZoomIn(qint32 zoom) {
+    if (zoom <= 1)
+        return 1;
+    return qBound(1, Nearest(double(zoom) * ZoomStepTo / ZoomStepFrom), zoom - 1);
+}
+
+qint32 GalaxyMap::ZoomOut(qint32 zoom) {
+    if (zoom < 1)
+        return 1;
+    // A stored zoom beyond the bound is left for the player to step in from.
+    if (zoom >= MaxZoom)
+        return zoom;
+    return qBound(zoom + 1, Nearest(double(zoom) * ZoomStepFrom / ZoomStepTo), MaxZoom);
+}
+
+void GalaxyMap::MoveCentre(MapScrollBar &bar, double &fine, double centre) {
+    const double steps = centre / 3.0;
+    if (!std::isfinite(steps))
         return;
+    const double low = qMin(bar.Min, bar.Max);
+    const double high = qMax(bar.Min, bar.Max);
+    const qint32 whole = Nearest(qBound(low, steps, high));
+    fine = steps >= low && steps <= high ? centre - 3.0 * whole : 0;
+    SetScrollValue(bar, whole);
+}
+
+void GalaxyMap::PlaceCentre(MapScrollBar &bar, double &fine, double value) {
+    if (!bar.Accepts(value) || !bar.Accepts(Nearest(value)))
+        return;
+    const bool wasFine = fine != 0;
+    fine = 0;
+    if (Nearest(value) != bar.Value)
+        SetScrollValue(bar, value);
+    else if (wasFine && !m_suppressScrollRedraw)
+        Redraw(); // the same bar value, but the centre moved by what was left of a step
+}
+
+void GalaxyMap::ZoomAround(double px, double py, qint32 zoom) {
+    if (zoom == m_zoom)
+        return;
+    const double before = m_scale;
+    const double after = ScaleAt(zoom);
+    m_zoom = zoom;
+    const double dx = px - m_width / 2.0;
+    const double dy = py - m_height / 2.0;
+    // The map point under (px, py) is centre + d / scale before and after: the centre moves
+    // by d / before − d / after, towards the point as the view zooms in.
+    if (before > 0 && after > 0 && std::isfinite(before) && std::isfinite(after) &&
+        (dx != 0 || dy != 0)) {
+        m_suppressScrollRedraw = true;
+        MoveCentre(m_h, m_fineX, CentreX() + dx / before - dx / after);
+        MoveCentre(m_v, m_fineY, CentreY() + dy / before - dy / after);
+        m_suppressScrollRedraw = false;
+    }
     ApplyZoom();
 }
 
-void GalaxyMap::WheelStep(int step) {
+void GalaxyMap::KeyChar(QChar c) {
+    if (c == u'+')
+        ZoomAround(m_width / 2.0, m_height / 2.0, ZoomIn(m_zoom));
+    else if (c == u'-')
+        ZoomAround(m_width / 2.0, m_height / 2.0, ZoomOut(m_zoom));
+}
+
+void GalaxyMap::WheelStep(int step, float x, float y) {
     if (step == WheelStep::Away)
-        m_zoom += ZoomStep;
+        ZoomAround(x, y, ZoomOut(m_zoom));
     else if (step == WheelStep::Towards)
-        m_zoom = m_zoom <= ZoomStep ? 1 : m_zoom - ZoomStep;
-    else
-        return;
-    ApplyZoom();
+        ZoomAround(x, y, ZoomIn(m_zoom));
 }
 
 void GalaxyMap::Press(float x, float y) {
@@ -552,6 +610,24 @@ QString GalaxyMap::HitFleets(qint32 h, qint32 v, qint32 px, qint32 py) const {
     return text;
 }
 
+QString GalaxyMap::HoverText(float x, float y) const {
+    const qint32 px = Nearest(x);
+    const qint32 py = Nearest(y);
+    QStringList parts;
+    if (const qint32 index = HitStar(m_h.Value, m_v.Value, px, py); index > 0) {
+        const StarRecord star = m_stars[index];
+        // The cache alone: a tooltip is no reason to ask the server.
+        const StarInfoCache &cache = m_parts.map.StarInfoList;
+        const qint32 entry = cache.IsEmpty() ? 0 : cache.Find(star.Number);
+        parts << StarHoverText(star, entry > 0 ? &cache[entry] : nullptr);
+    }
+    if (const QString fleets = FleetsHoverText(m_parts.fleets, m_parts.services,
+                                               HitFleets(m_h.Value, m_v.Value, px, py));
+        !fleets.isEmpty())
+        parts << fleets;
+    return parts.join(u"\n\n"_s);
+}
+
 void GalaxyMap::SetListIndex(qint32 value) {
     m_listIndex = value;
     CentreOnStar(value);
@@ -562,8 +638,8 @@ void GalaxyMap::CentreOnStar(qint32 index) {
     if (!m_stars.Contains(index))
         return;
     m_suppressScrollRedraw = true;
-    SetScrollValue(m_h, Nearest(m_stars.X(index) / 3.0));
-    SetScrollValue(m_v, Nearest(m_stars.Y(index) / 3.0));
+    PlaceCentre(m_h, m_fineX, Nearest(m_stars.X(index) / 3.0));
+    PlaceCentre(m_v, m_fineY, Nearest(m_stars.Y(index) / 3.0));
     m_suppressScrollRedraw = false;
 }
 
@@ -573,10 +649,8 @@ void GalaxyMap::sSetViewData(qint32 sX, qint32 sY, qint32 sZoom) {
         ApplyZoom();
     }
     if (sX > 0 && sY > 0) {
-        if (m_h.Accepts(sX / 3.0))
-            SetScrollValue(m_h, Nearest(sX / 3.0));
-        if (m_v.Accepts(sY / 3.0))
-            SetScrollValue(m_v, Nearest(sY / 3.0));
+        PlaceCentre(m_h, m_fineX, sX / 3.0);
+        PlaceCentre(m_v, m_fineY, sY / 3.0);
     }
     SaveView();
 }
@@ -591,6 +665,7 @@ void GalaxyMap::SaveView() {
 
 void GalaxyMap::RestoreView() {
     m_suppressScrollRedraw = true;
+    m_fineX = m_fineY = 0;
     SetScrollValue(m_h, Nearest(m_parts.settings.MapX / 3.0));
     SetScrollValue(m_v, Nearest(m_parts.settings.MapY / 3.0));
     m_zoom = m_parts.settings.MapZoom;

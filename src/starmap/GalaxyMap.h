@@ -4,6 +4,7 @@
 #include "fleets/FleetData.h"
 #include "starmap/MapSectionParts.h"
 #include "starmap/StarCatalogue.h"
+#include "starmap/ViewRequest.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -125,7 +126,12 @@ struct StarClickArgs {
 class GalaxyMap {
 public:
     static constexpr qint32 DefaultZoom = 300;
-    static constexpr qint32 ZoomStep = 25;
+    // A zoom step changes Zoom by one factor at every zoom, the one that takes the default
+    // 300 to 275 and back: a notch feels the same over a few stars as over the galaxy.
+    static constexpr qint32 ZoomStepFrom = 300;
+    static constexpr qint32 ZoomStepTo = 275;
+    // The largest zoom a step out goes to: the most the view dialog takes.
+    static constexpr qint32 MaxZoom = ViewRequestMaxZoom;
     static constexpr qint32 DragThreshold = 20;
     static constexpr qint32 LabelZoomBelow = 300;
     inline static const QString LabelFont = QStringLiteral("Tahoma");
@@ -167,8 +173,17 @@ public:
     void DrawFleets(qint32 h, qint32 v);
 
     // Navigation.
-    void KeyChar(QChar c);    // "+" zooms in, "-" out
-    void WheelStep(int step); // WheelStep::Away zooms out, Towards in
+    // "+" zooms in, "-" out, around the view's centre.
+    void KeyChar(QChar c);
+    // WheelStep::Away zooms out, Towards in, around the pointer at (x, y).
+    void WheelStep(int step, float x, float y);
+    // The zoom one step in or out from zoom: never below 1, never above MaxZoom by a step,
+    // and always at least 1 away while there is room.
+    static qint32 ZoomIn(qint32 zoom);
+    static qint32 ZoomOut(qint32 zoom);
+    // Sets the zoom and keeps the map point under (px, py) where it is; within the bars'
+    // ranges, beyond which the centre stops at a bar's end.
+    void ZoomAround(double px, double py, qint32 zoom);
     void Press(float x, float y);
     void Move(float x, float y);
     void Release(float x, float y, int button);
@@ -179,11 +194,16 @@ public:
 
     qint32 HitStar(qint32 h, qint32 v, qint32 px, qint32 py) const;
     QString HitFleets(qint32 h, qint32 v, qint32 px, qint32 py) const;
+    // What the pointer resting at (x, y) tells: the star under it (the click's square) with what
+    // the details cache holds of it, then the fleets a right click there lists. Asks the server
+    // nothing. Empty over empty space.
+    QString HoverText(float x, float y) const;
     void CentreOnStar(qint32 index);
     void SaveView();
     void RestoreView();
 
-    // Geometry (nearest = round half to even).
+    // Geometry (nearest = round half to even). The view's centre is 3 × a bar's value plus
+    // the part of a bar step that a zoom around the pointer leaves (CentreX, CentreY).
     double OffsetX(qint32 h) const;
     double OffsetY(qint32 v) const;
     // A map point that is not a star, placed without rounding.
@@ -199,6 +219,9 @@ public:
     qint64 ScreenYOf(qint32 y) const {
         return galaxymap::Nearest(double(m_scale) * y + m_height / 2.0);
     }
+
+    double CentreX() const { return 3.0 * m_h.Value + m_fineX; }
+    double CentreY() const { return 3.0 * m_v.Value + m_fineY; }
 
     qint32 Zoom() const { return m_zoom; }
     void SetZoom(qint32 zoom) { m_zoom = zoom; } // takes effect at the next ApplyZoom
@@ -240,6 +263,14 @@ private:
     DrawingSurfaceComponent *Surface() const;
     bool LoadPictures();
     void SetScrollValue(MapScrollBar &bar, double value);
+    // Puts the centre on one axis at `centre` map units: the bar at the nearest step, fine
+    // the rest; at the bar's end, with no rest, where the centre lies beyond the range.
+    void MoveCentre(MapScrollBar &bar, double &fine, double centre);
+    // Puts a bar at value (a centre / 3) with no rest of a step, as a star or a typed point
+    // places the view; a value outside the bar's range changes nothing.
+    void PlaceCentre(MapScrollBar &bar, double &fine, double value);
+    // Scale at a zoom for the view's size, as ApplyZoom sets it.
+    float ScaleAt(qint32 zoom) const;
     void NotifyBars();
     void ReleaseLayer();
     void DrawNumber(SurfaceHandle s, qint32 number, double x, double top);
@@ -255,6 +286,10 @@ private:
     qint32 m_listIndex = 0;
     MapScrollBar m_h;
     MapScrollBar m_v;
+    // The centre's part below a bar step (3 map units), within ±1.5: where a zoom around the
+    // pointer put it. Any placing of the centre by a star or a typed point clears it.
+    double m_fineX = 0;
+    double m_fineY = 0;
 
     qint32 m_layerFirst = 0, m_layer = 0, m_layerSecond = 0;
     // Picture handles, looked up once per drawing surface rather than once per star.

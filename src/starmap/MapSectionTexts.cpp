@@ -4,6 +4,7 @@
 #include "base/Numbers.h"
 #include "fleets/FleetsState.h"
 #include "protocol/CodeTables.h"
+#include "starmap/StarInfo.h"
 #include "starmap/StarMapState.h"
 
 #include <QStringList>
@@ -45,11 +46,14 @@ QString DriftingFleetText(const DriftingFleetRecord &fleet) {
 
 } // namespace
 
-QString DescribeFleets(const FleetsState &fleets, const Services &services,
-                       const QString &sFloteData) {
+namespace {
+
+// Each fleet of sFloteData that the lists hold, in order, as its right-click text.
+template <typename Each>
+void forEachFleet(const FleetsState &fleets, const Services &services, const QString &sFloteData,
+                  const Each &each) {
     const QStringList pieces = sFloteData.split(u':');
     const float elapsed = FleetElapsedSeconds(fleets, services);
-    QString out;
     for (qsizetype p = 0; p + 1 < pieces.size(); p += 2) {
         const std::optional<qint32> index = ReadInt32(pieces[p]);
         const std::optional<qint32> kind = ReadInt32(pieces[p + 1]);
@@ -58,21 +62,82 @@ QString DescribeFleets(const FleetsState &fleets, const Services &services,
         switch (*kind) {
         case 1:
             if (fleets.OwnFleetList.Contains(*index))
-                out += FlyingFleetLine(fleets.OwnFleetList[*index], elapsed);
+                each(FlyingFleetLine(fleets.OwnFleetList[*index], elapsed));
             break;
         case 2:
             if (fleets.ForeignFleetList.Contains(*index))
-                out += FlyingFleetLine(fleets.ForeignFleetList[*index], elapsed);
+                each(FlyingFleetLine(fleets.ForeignFleetList[*index], elapsed));
             break;
         case 3:
             if (fleets.DriftingFleetList.Contains(*index))
-                out += DriftingFleetText(fleets.DriftingFleetList[*index]);
+                each(DriftingFleetText(fleets.DriftingFleetList[*index]));
             break;
         default:
             break;
         }
     }
+}
+
+} // namespace
+
+QString DescribeFleets(const FleetsState &fleets, const Services &services,
+                       const QString &sFloteData) {
+    QString out;
+    forEachFleet(fleets, services, sFloteData, [&out](const QString &text) { out += text; });
     return out;
+}
+
+QString FleetsHoverText(const FleetsState &fleets, const Services &services,
+                        const QString &sFloteData) {
+    QStringList lines;
+    bool more = false;
+    forEachFleet(fleets, services, sFloteData, [&](const QString &text) {
+        if (lines.size() < MaxHoverFleets)
+            lines << (text.endsWith(LineBreak) ? text.chopped(LineBreak.size()) : text);
+        else
+            more = true;
+    });
+    if (more)
+        lines << u"…"_s;
+    return lines.join(u'\n');
+}
+
+QString StarHoverText(const StarRecord &star, const StarInfoRecord *details) {
+    constexpr qint32 BeaconPlanet = 5;
+    QStringList lines{star.Name + u" ("_s + QString::number(star.Number) + u')',
+                      u"Координаты: "_s + QString::number(star.X) + u'-' + QString::number(star.Y)};
+    if (!details) {
+        lines << u"Сведений о планетах нет"_s;
+        return lines.join(u'\n');
+    }
+    QStringList owners;
+    QStringList planets;
+    for (int k = 0; k < StarInfoRecord::SlotCount; ++k) {
+        const qint32 number = details->PlanetNumber[k];
+        if (number < 1)
+            continue;
+        const QString &nick = details->OwnerNick[k];
+        const bool beacon = number == BeaconPlanet;
+        QString state;
+        if (details->Atmosphere[k] == 0)
+            state = u"астероид"_s;
+        else if (!nick.isEmpty())
+            state = nick;
+        else
+            state = beacon ? u"не заселен"_s : u"не заселена"_s;
+        planets << (beacon ? u"Маяк"_s : u"Планета "_s + QString::number(number)) + u" — "_s +
+                       state;
+        if (details->Atmosphere[k] != 0 && !nick.isEmpty() && !owners.contains(nick))
+            owners << nick;
+    }
+    if (planets.isEmpty()) {
+        lines << u"Планет нет"_s;
+        return lines.join(u'\n');
+    }
+    if (!owners.isEmpty())
+        lines << (owners.size() == 1 ? u"Владелец: "_s : u"Владельцы: "_s) + owners.join(u", "_s);
+    lines << planets;
+    return lines.join(u'\n');
 }
 
 QString MapClickText(const StarMapState &map, const FleetsState &fleets, const Services &services,

@@ -5,7 +5,9 @@
 
 struct FleetsState;
 struct Services;
+struct StarInfoRecord;
 struct StarMapState;
+struct StarRecord;
 
 // The text of the fleets under a right click: sFloteData holds "index:kind:" pieces (kind 1
 // own, 2 foreign, 3 drifting). Own and foreign fleets get a line each:
@@ -22,3 +24,16 @@ QString DescribeFleets(const FleetsState &fleets, const Services &services,
 QString MapClickText(const StarMapState &map, const FleetsState &fleets, const Services &services,
                      qint16 button, const QString &sFloteData, qint32 x, qint32 y,
                      qint32 selectedStar);
+
+// The tooltip of a star, plain lines joined by "\n": "Name (Number)", "Координаты: X-Y"; then,
+// when the details cache holds the star (details not null), its owners and a line per planet
+// ("Планета 2 — Torvek", "Планета 3 — астероид", "Маяк — не заселен" …), or that it holds
+// nothing of it.
+QString StarHoverText(const StarRecord &star, const StarInfoRecord *details);
+
+// The tooltip of the fleets a right click lists (sFloteData as HitFleets gives it): the
+// right click's text of each fleet on a line of its own, at most MaxHoverFleets of them and
+// then "…".
+inline constexpr int MaxHoverFleets = 6;
+QString FleetsHoverText(const FleetsState &fleets, const Services &services,
+                        const QString &sFloteData);

@@ -13,6 +13,13 @@ struct ViewRequest {
     bool Accepted = false; // inside the map and a sane zoom: pass it on to the map
 };
 
+// The view the map shows: its centre and zoom, as the saved view holds them.
+struct MapView {
+    qint32 X = 0;
+    qint32 Y = 0;
+    qint32 Zoom = 0;
+};
+
 inline constexpr qint32 ViewRequestMaxCoord = 92000;
 inline constexpr qint32 ViewRequestMaxZoom = 59999;
 

@@ -33,6 +33,7 @@ StarNamePattern::StarNamePattern(const QString &pattern) {
         m_kind = Kind::Equals;
         m_text = upper;
     }
+    m_anyChar = m_text.contains(u'?');
 }
 
 namespace {
@@ -74,9 +75,33 @@ void upperInto(QStringView name, QString &out) {
 
 } // namespace
 
+bool StarNamePattern::MatchesAt(QStringView upper, qsizetype at) const {
+    if (at < 0 || at + m_text.size() > upper.size())
+        return false;
+    for (qsizetype i = 0; i < m_text.size(); ++i)
+        if (m_text[i] != u'?' && m_text[i] != upper[at + i])
+            return false;
+    return true;
+}
+
 bool StarNamePattern::Matches(QStringView name) const {
     upperInto(name, m_upper);
     const QString &upper = m_upper;
+    if (m_anyChar) {
+        switch (m_kind) {
+        case Kind::Contains:
+            for (qsizetype at = 0; at + m_text.size() <= upper.size(); ++at)
+                if (MatchesAt(upper, at))
+                    return true;
+            return false;
+        case Kind::EndsWith:
+            return MatchesAt(upper, upper.size() - m_text.size());
+        case Kind::BeginsWith:
+            return MatchesAt(upper, 0);
+        case Kind::Equals:
+            return upper.size() == m_text.size() && MatchesAt(upper, 0);
+        }
+    }
     switch (m_kind) {
     case Kind::Contains:
         return upper.contains(m_text);

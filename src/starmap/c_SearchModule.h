@@ -18,7 +18,7 @@ public:
 
 // Whether a star name matches a search pattern: "*x*" contains x, "*x" ends with it, "x*"
 // begins with it, anything else is the whole name; letter case does not count, and blanks
-// around x are dropped. A lone "*" matches every name.
+// around x are dropped. A lone "*" matches every name. A "?" in x stands for any one character.
 class StarNamePattern {
 public:
     explicit StarNamePattern(const QString &pattern);
@@ -26,8 +26,11 @@ public:
 
 private:
     enum class Kind { Contains, EndsWith, BeginsWith, Equals };
+    // x at position `at` of the upper-cased name, "?" taking any character.
+    bool MatchesAt(QStringView upper, qsizetype at) const;
     Kind m_kind = Kind::Equals;
     QString m_text;
+    bool m_anyChar = false;  // x holds a "?"
     mutable QString m_upper; // the name upper-cased, its room kept from name to name
 };
 

@@ -115,7 +115,43 @@ TEST_F(ImportExportTest, export_writes_two_entries_compressed_or_stored_as_the_b
         }
     }
     EXPECT_EQ(progress.Shown.first(), u"Загрузка данных карты:|"_s);
-    EXPECT_TRUE(prompts.Boxes.empty());
+    // Each finished export says where it went.
+    ASSERT_EQ(prompts.Boxes.size(), 2u);
+    EXPECT_EQ(prompts.Boxes[0].Text, u"Карта записана в файл "_s + Path(u"z.mpc"_s));
+    EXPECT_EQ(prompts.Boxes[0].Icon, PromptIcon::Information);
+    EXPECT_EQ(prompts.Boxes[1].Text, u"Карта записана в файл "_s + Path(u"plain.mpc"_s));
+}
+
+TEST_F(ImportExportTest, a_failed_export_tells_only_its_failure) {
+    Run(Export(Path(u"no-such-folder/map.mpc"_s), true));
+    ASSERT_EQ(prompts.Boxes.size(), 1u);
+    EXPECT_EQ(prompts.Boxes[0].Text, u"Нет доступа к файлу!"_s);
+}
+
+TEST(ExchangePathTest, a_name_without_a_folder_goes_where_the_file_chooser_opens) {
+    const QString folder = u"/data/maps"_s;
+    const QString home = QDir::homePath();
+    const struct {
+        QString typed, path, exportPath;
+    } cases[] = {
+        {u"map.mpc"_s, u"/data/maps/map.mpc"_s, u"/data/maps/map.mpc"_s},
+        {u"  karta "_s, u"/data/maps/karta"_s, u"/data/maps/karta.mpc"_s},
+        {u"sub/karta"_s, u"/data/maps/sub/karta"_s, u"/data/maps/sub/karta.mpc"_s},
+        {u"../up.txt"_s, u"/data/up.txt"_s, u"/data/up.txt"_s},
+        {u"/tmp/x"_s, u"/tmp/x"_s, u"/tmp/x.mpc"_s},
+        {u"~/karta"_s, home + u"/karta"_s, home + u"/karta.mpc"_s},
+        {u"new/"_s, u"/data/maps/new"_s, u"/data/maps/new"_s}, // a folder: nothing added
+        {u"/"_s, u"/"_s, u"/"_s},
+        {u" "_s, QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(ExchangeFilePath(c.typed, folder), c.path);
+        EXPECT_EQ(ExportFilePath(c.typed, folder), c.exportPath);
+    }
+    // The chooser's folder: the last one used, else the home folder.
+    EXPECT_EQ(ExchangeFolder(QString()), home);
+    EXPECT_EQ(ExchangeFolder(folder), folder);
 }
 
 TEST_F(ImportExportTest, an_empty_target_path_writes_nothing) {
@@ -136,8 +172,8 @@ TEST_F(ImportExportTest, export_then_import_gives_the_same_map_and_shows_it_at_o
     EXPECT_EQ(summary->Added, 3);
     EXPECT_EQ(summary->DetailsKept, 1);
     EXPECT_EQ(form.SetAllStars, 1);
-    ASSERT_EQ(prompts.Boxes.size(), 1u);
-    EXPECT_TRUE(prompts.Boxes[0].Text.contains(u"добавлено: 3"_s));
+    ASSERT_EQ(prompts.Boxes.size(), 2u); // the export's file, the import's summary
+    EXPECT_TRUE(prompts.Boxes[1].Text.contains(u"добавлено: 3"_s));
 }
 
 TEST_F(ImportExportTest, a_map_text_replaces_the_stars_and_leaves_the_details) {

@@ -3,6 +3,7 @@
 
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
+#include "starmap/GalaxyMap.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,6 +11,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -86,7 +91,170 @@ protected:
     QProcess client;
 };
 
+// Isolated light spots on the black of a screenshot within `area`: the map's stars, whose
+// pictures are at most 12 pixels across with black all round; each by the middle of its
+// light pixels. Lines (fleets' courses), text and the larger fleet pictures are left out.
+std::vector<QPointF> LightSpots(const QImage &shot, const QRect &area) {
+    const auto light = [&shot](int x, int y) {
+        const QRgb c = shot.pixel(x, y);
+        return qMax(qRed(c), qMax(qGreen(c), qBlue(c))) > 40;
+    };
+    const auto dark = [&shot](int x, int y) {
+        const QRgb c = shot.pixel(x, y);
+        return qMax(qRed(c), qMax(qGreen(c), qBlue(c))) <= 12;
+    };
+    const QRect inside = area.intersected(shot.rect().adjusted(4, 4, -4, -4));
+    std::vector<bool> seen(size_t(shot.width()) * size_t(shot.height()));
+    std::vector<QPointF> spots;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (seen[size_t(y) * size_t(shot.width()) + size_t(x)] || !light(x, y))
+                continue;
+            // The spot's light pixels, 8-connected.
+            std::vector<QPoint> todo{{x, y}};
+            QRect box(x, y, 1, 1);
+            double sumX = 0, sumY = 0;
+            int count = 0;
+            seen[size_t(y) * size_t(shot.width()) + size_t(x)] = true;
+            while (!todo.empty() && count < 1000) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                box |= QRect(p, QSize(1, 1));
+                sumX += p.x();
+                sumY += p.y();
+                ++count;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint q(p.x() + dx, p.y() + dy);
+                        if (!shot.rect().contains(q))
+                            continue;
+                        const size_t at = size_t(q.y()) * size_t(shot.width()) + size_t(q.x());
+                        if (!seen[at] && light(q.x(), q.y())) {
+                            seen[at] = true;
+                            todo.push_back(q);
+                        }
+                    }
+            }
+            if (box.width() > 12 || box.height() > 12 || box.width() < 2 || box.height() < 2 ||
+                !inside.contains(box))
+                continue;
+            bool alone = true;
+            const QRect ring = box.adjusted(-3, -3, 3, 3);
+            for (int ry = ring.top(); ry <= ring.bottom() && alone; ++ry)
+                for (int rx = ring.left(); rx <= ring.right() && alone; ++rx)
+                    if (!box.contains(rx, ry) && !dark(rx, ry))
+                        alone = false;
+            if (alone)
+                spots.emplace_back(sumX / count, sumY / count);
+        }
+    }
+    return spots;
+}
+
+// The spot of `spots` nearest to `to`, and how far it is (a large number when none).
+std::pair<QPointF, double> Nearest(const std::vector<QPointF> &spots, QPointF to) {
+    std::pair<QPointF, double> best{QPointF(), 1e9};
+    for (const QPointF &p : spots) {
+        const double d = std::hypot(p.x() - to.x(), p.y() - to.y());
+        if (d < best.second)
+            best = {p, d};
+    }
+    return best;
+}
+
 } // namespace
+
+// The galaxy map as a new player meets it: the wheel zooms by a step that is felt at the
+// galaxy's scale too, around the pointer, so the star under it stays there while the others
+// spread out; a resting pointer over a star shows a tooltip; the search opens beside the
+// main window.
+TEST_F(DesktopPathsTest, the_wheel_zooms_around_the_pointer_and_a_star_tells_what_it_is) {
+    Store(u"GLVUSERNAME"_s, u"demo"_s);
+    Store(u"SAVEPASS"_s, u"True"_s);
+    Store(u"GLVPASS"_s, *ScramblePassword(u"demo"));
+    Store(u"AUTOLOAD"_s, u"True"_s);
+    Store(u"LASTSECTION"_s, u"2"_s);
+    // The galaxy in view, as the demo starts; the window at the top left, room on its right.
+    Store(u"MAPX"_s, u"32500"_s);
+    Store(u"MAPY"_s, u"32500"_s);
+    Store(u"MAPZ"_s, u"40000"_s);
+    Store(u"FORMLEFT"_s, u"0"_s);
+    Store(u"FORMTOP"_s, u"0"_s);
+    Store(u"FORMWIDTH"_s, QString::number(1120 * 15));
+    Store(u"FORMHEIGHT"_s, QString::number(760 * 15));
+    const QString main = Start();
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(WaitForRequest(u"o3=1"_s)) << Requests().join(u'\n').toStdString();
+    const FramedDesktop::Placement placed = desktop.Settled(main);
+    const QRect inside = desktop.Inside(main);
+    // Well inside the map, between the left menu and the star panel.
+    const QRect map = inside.adjusted(240, 90, -260, -50);
+    const QPoint away(1590, 1190);
+    desktop.MovePointer(away);
+
+    std::vector<QPointF> stars;
+    ASSERT_TRUE(ClientRun::WaitFor([&] {
+        stars = LightSpots(desktop.Screenshot(), map);
+        return stars.size() >= 6;
+    })) << "the map shows its stars: "
+        << stars.size();
+
+    // A star off the map's middle to rest on, and another whose place after the zoom is in
+    // view, to see the map spread out around the first.
+    constexpr int Notches = 4;
+    qint32 zoom = 40000;
+    for (int i = 0; i < Notches; ++i)
+        zoom = GalaxyMap::ZoomIn(zoom);
+    const double spread = 40000.0 / zoom;
+    const QRectF keep = QRectF(map).adjusted(15, 15, -15, -15);
+    std::optional<std::pair<QPointF, QPointF>> pick;
+    for (const QPointF &star : stars) {
+        if (pick || std::hypot(star.x() - map.center().x(), star.y() - map.center().y()) < 90)
+            continue;
+        for (const QPointF &other : stars) {
+            const QPointF after = star + (other - star) * spread;
+            if (other != star && keep.contains(after) &&
+                std::hypot(other.x() - star.x(), other.y() - star.y()) > 40) {
+                pick = std::pair(star, other);
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(pick) << stars.size() << " stars, none to test with";
+    const auto [star, other] = *pick;
+    const QPoint pointer = star.toPoint();
+
+    // Resting on the star: a tooltip, a window of the client's own.
+    const qsizetype shown = desktop.ShownClientWindows();
+    desktop.MovePointer(pointer);
+    EXPECT_TRUE(ClientRun::WaitFor([&] { return desktop.ShownClientWindows() > shown; }))
+        << "no tooltip over the star at " << pointer.x() << "," << pointer.y();
+
+    // Four notches towards the player zoom in; the pointer then leaves, and its tooltip too.
+    desktop.Wheel(pointer, 5, Notches);
+    desktop.MovePointer(away);
+    EXPECT_TRUE(ClientRun::WaitFor([&] { return desktop.ShownClientWindows() == shown; }));
+    const QPointF otherAfter = star + (other - star) * spread;
+    std::vector<QPointF> after;
+    EXPECT_TRUE(ClientRun::WaitFor([&] {
+        after = LightSpots(desktop.Screenshot(), map);
+        return Nearest(after, otherAfter).second <= 3;
+    })) << "the other star is not where a zoom around the pointer puts it: nearest "
+        << Nearest(after, otherAfter).second << " pixels away";
+    EXPECT_LE(Nearest(after, star).second, 2.0) << "the star under the pointer moved";
+
+    // The search opens beside the main window, not over the map.
+    Keys(main, {u"alt+Cyrillic_ka"_s, u"Cyrillic_en"_s});
+    const QString search = desktop.FindWindow(u"Поиск звезд"_s);
+    ASSERT_FALSE(search.isEmpty());
+    const FramedDesktop::Placement beside = desktop.Settled(search);
+    EXPECT_GE(beside.Frame.x(), placed.Frame.x() + placed.Extents.left() + placed.Inside.width())
+        << "at " << beside.Frame.x();
+    desktop.CloseWindow(search);
+
+    Close(main);
+    EXPECT_EQ(Stored(u"MAPZ"_s).toInt(), zoom);
+}
 
 // The first run leads to play: the settings open on the name, their OK logs in; Alt and a
 // digit choose the sections of the left menu; the section left last opens at the next start.
@@ -181,12 +349,7 @@ TEST_F(DesktopPathsTest, the_tray_menu_brings_the_hidden_window_back_and_exits) 
             .contains(main.toLatin1());
     };
     const auto shownWindows = [this] {
-        return desktop
-            .Run(u"xdotool"_s,
-                 {u"search"_s, u"--onlyvisible"_s, u"--classname"_s, u"galvor-client"_s})
-            .trimmed()
-            .split('\n')
-            .size();
+        return desktop.ShownClientWindows();
     };
     // A right click opens the menu, a window of its own; the keys go to it once it is there.
     // Before, the client shows `closed` windows: a menu still closing is not the new one.

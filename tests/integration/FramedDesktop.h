@@ -4,6 +4,7 @@
 #include "support/StopProcess.h"
 
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
@@ -189,6 +190,44 @@ public:
             return same && now.Framed && now.Maximized == maximized;
         });
         return last;
+    }
+
+    // The inside of a window on the screen.
+    QRect Inside(const QString &window) const {
+        const Placement p = Measure(window);
+        return QRect(p.Frame + QPoint(p.Extents.left(), p.Extents.top()), p.Inside);
+    }
+
+    // The whole screen as it shows now; null when it cannot be taken.
+    QImage Screenshot() const {
+        return QImage::fromData(
+            Run(QStringLiteral("import"),
+                {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")}),
+            "PNG");
+    }
+
+    // The pointer to a point of the screen; and the wheel turned there, `notches` times
+    // (button 4 away from the player, 5 towards).
+    void MovePointer(QPoint at) const {
+        Run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    }
+    void Wheel(QPoint at, int button, int notches) const {
+        Run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+             QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(notches),
+             QStringLiteral("--delay"), QStringLiteral("60"), QString::number(button)});
+    }
+
+    // How many windows of the client are shown: its main window and dialogs, and its menus
+    // and tooltips while they are open.
+    qsizetype ShownClientWindows() const {
+        const QByteArray found =
+            Run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--classname"), QStringLiteral("galvor-client")})
+                .trimmed();
+        return found.isEmpty() ? 0 : found.split('\n').size();
     }
 
     // A double click on the title bar, which toggles maximized under openbox.

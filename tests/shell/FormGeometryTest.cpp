@@ -87,3 +87,35 @@ TEST(StoreGeometry, a_window_that_does_not_know_its_place_leaves_the_stored_one)
     EXPECT_FALSE(StoredGeometry(nullptr).HasSize);
     EXPECT_FALSE(StoredGeometry(nullptr).HasPlace);
 }
+
+TEST(WindowBeside, goes_right_of_the_main_window_then_left_then_onto_the_maps_edge) {
+    const QRect screen(0, 0, 1600, 1200);
+    const QMargins frame(8, 36, 8, 8);
+    const QSize window(312, 447); // 328 × 491 with its frame
+    const struct {
+        const char *what;
+        QRect owner, map;
+        QPoint place;
+    } cases[] = {
+        {"room on the right", QRect(100, 100, 800, 600), QRect(300, 160, 450, 520),
+         QPoint(900, 100)},
+        {"just room on the right", QRect(100, 100, 1172, 600), QRect(300, 160, 450, 520),
+         QPoint(1272, 100)},
+        {"room on the left only", QRect(400, 50, 1100, 600), QRect(600, 110, 650, 520),
+         QPoint(72, 50)},
+        {"a maximized window: over the map's left edge", screen, QRect(200, 60, 1170, 1100),
+         QPoint(200, 60)},
+        {"low on the screen: lifted to show the whole frame", QRect(0, 900, 1000, 600),
+         QRect(200, 960, 560, 200), QPoint(1000, 709)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint place = WindowBeside(c.owner, c.map, window, screen, frame);
+        EXPECT_EQ(place, c.place);
+        EXPECT_TRUE(screen.contains(QRect(place, window.grownBy(frame))));
+    }
+    // Over the main window the map's centre, where a chosen star is shown, stays in view.
+    const QRect map(200, 60, 1170, 1100);
+    const QPoint over = WindowBeside(screen, map, window, screen, frame);
+    EXPECT_FALSE(QRect(over, window.grownBy(frame)).contains(map.center()));
+}

@@ -36,46 +36,123 @@ FleetRecord Flying(qint32 state, qint32 fromX, qint32 fromY, qint32 toX, qint32 
 
 } // namespace
 
-TEST_F(GalaxyMapNavigation, plus_and_minus_change_the_zoom_by_25_but_never_below_1) {
+TEST(GalaxyMapZoom, a_step_changes_the_zoom_by_the_same_factor_at_every_zoom) {
+    struct Case {
+        qint32 zoom, in, out;
+    };
+    const Case cases[] = {
+        {300, 275, 327},       // the default: 25 in, as it always was
+        {275, 252, 300},       // and back out
+        {12000, 11000, 13091}, // a view of the galaxy: the same feel, not 0.2 %
+        {13, 12, 14},
+        {2, 1, 3}, // at least one a step
+        {1, 1, 2}, // never below 1
+        {0, 1, 1},
+        {59000, 54083, 59999}, // out stops at the bound
+        {59999, 54999, 59999},
+        {70000, 64167, 70000}, // a stored zoom beyond the bound is only stepped in from
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.zoom);
+        EXPECT_EQ(GalaxyMap::ZoomIn(c.zoom), c.in);
+        EXPECT_EQ(GalaxyMap::ZoomOut(c.zoom), c.out);
+    }
+    // Fifty notches zoom in from the demo's view into single stars, where 25 a notch went 10 %.
+    qint32 zoom = 12000;
+    for (int i = 0; i < 50; ++i)
+        zoom = GalaxyMap::ZoomIn(zoom);
+    EXPECT_EQ(zoom, 153);
+}
+
+TEST_F(GalaxyMapNavigation, plus_and_minus_step_the_zoom_around_the_centre) {
     struct Case {
         qint32 start;
         QString keys;
         qint32 zoom;
     };
     const Case cases[] = {
-        {300, u"++++++++++++"_s, 1},  // 0 is raised to 1
-        {300, u"+++++++++++++"_s, 1}, // and one more stays 1
-        {1, u"-"_s, 26},
-        {300, u"+-"_s, 300},
+        {300, u"+"_s, 275},  {300, u"++"_s, 252}, {300, u"-"_s, 327},
+        {300, u"+-"_s, 300}, {2, u"+++"_s, 1}, // and stays 1
         {300, u"*"_s, 300},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.keys.toStdString());
-        Map->sSetViewData(0, 0, c.start);
+        Map->sSetViewData(300, 300, c.start);
         for (QChar key : c.keys)
             Map->KeyChar(key);
         EXPECT_EQ(Map->Zoom(), c.zoom);
         EXPECT_FLOAT_EQ(Map->Scale(), float(H) / float(c.zoom));
+        // The centre stays where it was.
+        EXPECT_EQ(Map->CentreX(), 300.0);
+        EXPECT_EQ(Map->CentreY(), 300.0);
+        EXPECT_EQ(State.MapZoom, c.zoom);
     }
 }
 
-TEST_F(GalaxyMapNavigation, the_wheel_zooms_out_when_turned_away) {
+TEST_F(GalaxyMapTest, the_wheel_zooms_around_the_pointer_and_the_star_under_it_stays_there) {
     struct Case {
-        qint32 start;
-        int step;
+        qint32 extent; // stars at (0, 0) and (extent, extent), the view centred between them
         qint32 zoom;
+        qint32 starX, starY; // the star under the pointer
+        int step, notches;
+        qint32 zoomAfter;
     };
-    const Case cases[] = {{20, WheelStep::Towards, 1},
-                          {1, WheelStep::Away, 26},
-                          {26, WheelStep::Towards, 1},
-                          {50, WheelStep::Towards, 25},
-                          {300, WheelStep::Away, 325}};
+    const Case cases[] = {
+        {600, 200, 380, 250, WheelStep::Towards, 10, 83},
+        {600, 200, 200, 350, WheelStep::Away, 3, 260},
+        {600, 20, 296, 305, WheelStep::Towards, 8, 10}, // 10 pixels a unit and more
+        {60000, 12000, 35000, 26000, WheelStep::Towards, 30, 882},
+        {60000, 12000, 25000, 33000, WheelStep::Towards, 50, 153},
+    };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.start << " step " << c.step);
-        Map->sSetViewData(0, 0, c.start);
-        Map->WheelStep(c.step);
-        EXPECT_EQ(Map->Zoom(), c.zoom);
+        SCOPED_TRACE(testing::Message() << c.zoom << " at " << c.starX << "," << c.starY);
+        SetStars({Star(0, 0), Star(c.extent, c.extent), Star(c.starX, c.starY)}, c.extent / 2,
+                 c.extent / 2);
+        Map->sSetViewData(c.extent / 2, c.extent / 2, c.zoom);
+        const auto drawnAt = [this](qint32 x, qint32 y) {
+            return QPointF(double(Map->ScreenXOf(x) - Map->OffsetX(Map->HScroll1().Value)),
+                           double(Map->ScreenYOf(y) - Map->OffsetY(Map->VScroll1().Value)));
+        };
+        // The pointer on the star's point: where it is drawn, to a pixel.
+        const QPointF pointer(Map->PlaceX(c.starX, Map->HScroll1().Value),
+                              Map->PlaceY(c.starY, Map->VScroll1().Value));
+        ASSERT_TRUE(pointer.x() >= 0 && pointer.x() <= W && pointer.y() >= 0 && pointer.y() <= H);
+        ASSERT_LE(std::abs(drawnAt(c.starX, c.starY).x() - pointer.x()), 1.0);
+        for (int i = 0; i < c.notches; ++i)
+            Map->WheelStep(c.step, float(pointer.x()), float(pointer.y()));
+        EXPECT_EQ(Map->Zoom(), c.zoomAfter);
+        // The star's point is still under the pointer, and the star is drawn within a pixel.
+        EXPECT_NEAR(Map->PlaceX(c.starX, Map->HScroll1().Value), pointer.x(), 1e-3);
+        EXPECT_NEAR(Map->PlaceY(c.starY, Map->VScroll1().Value), pointer.y(), 1e-3);
+        const QPointF now = drawnAt(c.starX, c.starY);
+        EXPECT_LE(std::abs(now.x() - pointer.x()), 1.0);
+        EXPECT_LE(std::abs(now.y() - pointer.y()), 1.0);
+        EXPECT_EQ(Map->HitStar(Map->HScroll1().Value, Map->VScroll1().Value,
+                               galaxymap::Nearest(pointer.x()), galaxymap::Nearest(pointer.y())),
+                  3);
+        // The stored view follows the visible one, to a bar step.
+        EXPECT_EQ(State.MapZoom, c.zoomAfter);
+        EXPECT_NEAR(State.MapX, Map->CentreX(), 1.5);
+        EXPECT_NEAR(State.MapY, Map->CentreY(), 1.5);
     }
+}
+
+TEST_F(GalaxyMapNavigation, a_zoom_out_near_the_edge_stops_the_centre_at_the_bars_end) {
+    // Zooming out moves the centre away from the pointer: with the pointer at the left edge
+    // and the centre near the right end of the stars, the centre would pass the end; it stops
+    // there, on a whole step.
+    Map->sSetViewData(580, 300, 200);
+    for (int i = 0; i < 6; ++i)
+        Map->WheelStep(WheelStep::Away, 0, 100);
+    EXPECT_EQ(Map->Zoom(), 338);
+    EXPECT_EQ(Map->HScroll1().Value, 200);
+    EXPECT_EQ(Map->CentreX(), 600.0);
+    EXPECT_EQ(Map->CentreY(), 300.0);
+    // A star chosen afterwards centres the view on whole steps again.
+    Map->WheelStep(WheelStep::Towards, 37, 61);
+    Map->SetListIndex(2);
+    EXPECT_EQ(Map->CentreX(), 600.0);
+    EXPECT_EQ(Map->CentreY(), 600.0);
 }
 
 TEST_F(GalaxyMapNavigation, a_move_of_20_pixels_is_a_drag_and_never_a_click) {
@@ -237,11 +314,11 @@ TEST_F(GalaxyMapTest, the_stored_view_is_taken_over_once_and_then_follows_the_ma
     Map->KeyChar(u'+');
     EXPECT_EQ(State.MapX, 1233);
     EXPECT_EQ(State.MapY, 3);
-    EXPECT_EQ(State.MapZoom, 125);
+    EXPECT_EQ(State.MapZoom, 138); // a step of 150 × 275 / 300
     // A later list keeps the current view.
     Map->sSetPlans();
     EXPECT_EQ(Map->HScroll1().Value, 411);
-    EXPECT_EQ(Map->Zoom(), 125);
+    EXPECT_EQ(Map->Zoom(), 138);
 }
 
 TEST_F(GalaxyMapTest, a_stored_zoom_of_0_becomes_1) {

@@ -438,3 +438,89 @@ TEST_F(MapMenuCommandsTest, the_refresh_fetches_the_selected_star_even_when_upda
     EXPECT_EQ(State.StarInfoList[1].OwnerNick[0], u"Ник"_s);
     EXPECT_EQ(Panel, u"star 5 slot 1"_s);
 }
+
+TEST(HoverTextTest, a_star_tells_its_owners_and_planets_from_the_cache) {
+    const StarRecord vega = Star(980, 455, 57, u"Vega"_s);
+    const QString head = u"Vega (57)\nКоординаты: 980-455\n"_s;
+    const auto planet = [](StarInfoRecord &d, int slot, qint32 number, qint32 atmosphere,
+                           const QString &nick) {
+        d.PlanetNumber[size_t(slot - 1)] = number;
+        d.Atmosphere[size_t(slot - 1)] = atmosphere;
+        d.OwnerNick[size_t(slot - 1)] = nick;
+    };
+    StarInfoRecord mixed;
+    planet(mixed, 1, 1, 2, u"Torvek"_s);
+    planet(mixed, 2, 2, 0, u"Old"_s); // an asteroid's nick is a former owner
+    planet(mixed, 3, 3, 1, QString());
+    planet(mixed, 4, 4, 3, u"Torvek"_s);
+    planet(mixed, 5, 5, 2, u"Orlan"_s);
+    StarInfoRecord one;
+    planet(one, 1, 5, 2, QString());
+    planet(one, 2, 2, 1, u"Torvek"_s);
+    const StarInfoRecord none;
+
+    const struct {
+        const char *what;
+        const StarInfoRecord *details;
+        QString text;
+    } cases[] = {
+        {"not cached", nullptr, head + u"Сведений о планетах нет"_s},
+        {"cached without planets", &none, head + u"Планет нет"_s},
+        {"one owner", &one, head + u"Владелец: Torvek\nМаяк — не заселен\nПланета 2 — Torvek"_s},
+        {"owners once each, in slot order", &mixed,
+         head + u"Владельцы: Torvek, Orlan\nПланета 1 — Torvek\nПланета 2 — астероид\n"
+                u"Планета 3 — не заселена\nПланета 4 — Torvek\nМаяк — Orlan"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(U8(StarHoverText(vega, c.details)), U8(c.text));
+    }
+}
+
+TEST(HoverTextTest, fleets_get_a_line_each_and_a_long_list_is_cut) {
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    AppState state(clock, prompts);
+    state.FleetLoadTime = clock.Seconds;
+    ForeignFleetRecord raider = Fleet(u"Raider"_s, 9, 2, 100);
+    raider.LocationX = 10;
+    raider.LocationY = 20;
+    state.ForeignFleetList.Append(raider);
+    QString all;
+    for (qint32 i = 1; i <= MaxHoverFleets + 2; ++i) {
+        state.DriftingFleetList.Append(Drift(u"D%1"_s.arg(i), i, i, i));
+        all += u"%1:3:"_s.arg(i);
+    }
+    // The right click's lines, drifting ones too, each on a line of its own.
+    EXPECT_EQ(U8(FleetsHoverText(state, state.services(), u"1:2:1:3:2:3:"_s)),
+              U8(u"Raider (9) 0:1:40 полет: 10-20 - 0-0\nD1 (1) 1-1\nD2 (2) 2-2"_s));
+    const QStringList lines = FleetsHoverText(state, state.services(), all).split(u'\n');
+    ASSERT_EQ(lines.size(), MaxHoverFleets + 1);
+    EXPECT_EQ(lines.first(), u"D1 (1) 1-1"_s);
+    EXPECT_EQ(lines[MaxHoverFleets - 1], u"D%1 (%1) %1-%1"_s.arg(MaxHoverFleets));
+    EXPECT_EQ(lines.last(), u"…"_s);
+    EXPECT_TRUE(FleetsHoverText(state, state.services(), QString()).isEmpty());
+}
+
+TEST_F(MapMenuCommandsTest, a_resting_pointer_tells_the_star_and_the_fleets_and_asks_nothing) {
+    // Star 11 (330, 330) is drawn at (180, 130); a drifting fleet lies on it.
+    StarInfoRecord details;
+    details.Star = 111;
+    details.PlanetNumber[0] = 1;
+    details.Atmosphere[0] = 2;
+    details.OwnerNick[0] = u"Torvek"_s;
+    State.StarInfoList[State.StarInfoList.Append()] = details;
+    State.DriftingFleetList.Append(Drift(u"Hulk"_s, 5, 330, 330));
+
+    EXPECT_EQ(U8(Map->HoverText(180, 130)),
+              U8(u"S11 (111)\nКоординаты: 330-330\nВладелец: Torvek\nПланета 1 — Torvek\n\n"
+                 u"Hulk (5) 330-330"_s));
+    // Star 12 is not in the cache: the tooltip says so and sends no "z=".
+    EXPECT_EQ(U8(Map->HoverText(210, 160)),
+              U8(u"S12 (112)\nКоординаты: 360-360\nСведений о планетах нет"_s));
+    // The fleet alone, a little off the star; then empty space.
+    EXPECT_EQ(U8(Map->HoverText(170, 125)), U8(u"Hulk (5) 330-330"_s));
+    EXPECT_TRUE(Map->HoverText(250, 40).isEmpty());
+    EXPECT_TRUE(Transport.Calls.empty());
+    EXPECT_EQ(State.StarInfoList.UpperBound(), 1);
+}

@@ -88,6 +88,16 @@ TEST_F(SearchModuleTest, name_patterns_match_in_any_letter_case) {
         {u"*"_s, {u"Ra"_s, u"Vera"_s, u"rana"_s, u"Aurora B"_s, u"Терра"_s, u"RAM"_s}},
         {u" ra"_s, {}},
         {u"x*"_s, {}},
+        // "?" is any one character, wherever the stars put the rest.
+        {u"?a"_s, {u"Ra"_s}},
+        {u"r?"_s, {u"Ra"_s}},
+        {u"*r?*"_s, {u"Ra"_s, u"Vera"_s, u"rana"_s, u"Aurora B"_s, u"RAM"_s}},
+        {u"*?a"_s, {u"Ra"_s, u"Vera"_s, u"rana"_s}},
+        {u"ra?*"_s, {u"rana"_s, u"RAM"_s}},
+        {u"*р?р*"_s, {}},
+        {u"т??ра"_s, {u"Терра"_s}},
+        {u"???"_s, {u"RAM"_s}},
+        {u"*????????*"_s, {u"Aurora B"_s}},
     };
     for (const auto &[pattern, names] : cases) {
         c_SearchModule search(state, state.Channel);

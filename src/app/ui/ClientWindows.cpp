@@ -6,6 +6,7 @@
 #include "app/FleetNames.h"
 #include "app/MapSectionPartsOf.h"
 #include "chat/ui/us_ChatTable.h"
+#include "exchange/ExchangeState.h"
 #include "exchange/ui/frmImportExportMap.h"
 #include "fleets/ui/us_FloteMenu.h"
 #include "history/HistoryStore.h"
@@ -21,6 +22,7 @@
 #include "shell/ui/us_Brouser.h"
 #include "starmap/ui/frmMapSearch.h"
 #include "starmap/ui/frmSetView.h"
+#include "starmap/ui/us_GalaxyMap.h"
 #include "starmap/ui/us_MapMenu.h"
 #include "timeline/TimelineState.h"
 #include "timeline/ui/TimelineNavigation.h"
@@ -130,11 +132,18 @@ void addWindows(AppState &state, frmMain &window) {
                              &frmTimeline::sRePaintByTimer);
             return events;
         });
-    window.AddWindow(u"frmImportExportMap"_s, [&state](QWidget *owner) {
-        return new frmImportExportMap(state.starMap(), state.services(), owner);
-    });
-    window.AddWindow(u"frmSetView"_s, [main](QWidget *owner) {
+    // The exchange's last folder outlives its window, for the client's run.
+    window.AddWindow(u"frmImportExportMap"_s,
+                     [&state, exchange = std::make_shared<ExchangeState>()](QWidget *owner) {
+                         return new frmImportExportMap(state.starMap(), state.services(), *exchange,
+                                                       owner);
+                     });
+    window.AddWindow(u"frmSetView"_s, [main, &state](QWidget *owner) {
         auto *dialog = new frmSetView(owner);
+        // The saved view follows the visible one.
+        dialog->CurrentView = [&settings = state.settings()] {
+            return MapView{settings.MapX, settings.MapY, settings.MapZoom};
+        };
         QObject::connect(dialog, &frmSetView::ViewChosen, dialog,
                          [main](qint32 x, qint32 y, qint32 zoom) {
                              if (!main)
@@ -147,6 +156,15 @@ void addWindows(AppState &state, frmMain &window) {
     window.AddWindow(u"frmSearch"_s, [main, &state](QWidget *owner) {
         auto *dialog =
             new frmMapSearch(state.starMap(), state.Channel, state.DrawingSurface.get(), owner);
+        // Beside the map, so that the star a result centres is not under the window.
+        if (owner) {
+            QRect mapArea = owner->frameGeometry();
+            if (auto *section =
+                    main ? qobject_cast<us_MapMenu *>(main->SectionControl(2)) : nullptr;
+                section && section->Map && section->Map->isVisible())
+                mapArea = QRect(section->Map->mapToGlobal(QPoint(0, 0)), section->Map->size());
+            dialog->PlaceBeside(owner->frameGeometry(), mapArea);
+        }
         QObject::connect(dialog, &frmMapSearch::StarChosen, dialog, [main](qint32 index) {
             if (!main)
                 return;

@@ -26,6 +26,7 @@ us_ChatTable::us_ChatTable(ChatState &state, const Clock &clock, DrawingSurfaceC
       m_module(state, *this, clock) {
     RichText = new us_RichText(state.History, surface, this);
     RichText->setObjectName(u"us_RichText"_s);
+    RichText->SetHint(ChatConnectHint);
     txtSendText = new QLineEdit(this);
     txtSendText->setObjectName(u"txtSendText"_s);
     txtSendText->installEventFilter(this);
@@ -95,6 +96,7 @@ void us_ChatTable::sRePaintByTimer() {
 }
 
 void us_ChatTable::Connected() {
+    RichText->SetHint(QString());
     sSendTextToServer(m_state.ChatGreeting);
     m_module.AddChatLine(ChatStyle::Red, u"*Соединение установленно"_s);
 }
@@ -105,6 +107,7 @@ void us_ChatTable::Closed() {
         return;
     m_state.ConnectionOpen = false;
     WinTCP->abort();
+    RichText->SetHint(ChatConnectHint);
     sLoadUserList(QString());
     m_module.AddChatLine(ChatStyle::Red, u"*Соединение закрыто"_s);
 }

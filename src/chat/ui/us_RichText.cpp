@@ -54,14 +54,20 @@ void us_RichText::AppendText(const QString &piece) {
     update();
 }
 
+void us_RichText::SetHint(const QString &line) {
+    m_hint = line.isEmpty() ? QStringList() : QStringList{line};
+    update();
+}
+
 void us_RichText::DrawChatLines(int probeY) {
     if (!m_surface)
         return;
     const int w = InnerWidth();
     Canvas.Resize(w, height(), devicePixelRatioF());
     const qsizetype fromEnd = qsizetype(VScroll->maximum()) - VScroll->value() + 1;
+    const QStringList &lines = m_history.Count() == 0 ? m_hint : m_history.Lines();
     const ChatDrawResult result =
-        ::DrawChatLines(m_surface, &Canvas, m_history.Lines(), w, height(), fromEnd, probeY);
+        ::DrawChatLines(m_surface, &Canvas, lines, w, height(), fromEnd, probeY);
     if (result.Copy) {
         txtcopy->setGeometry(0, result.Copy->Top, width(), txtcopy->sizeHint().height());
         txtcopy->setText(result.Copy->Text);

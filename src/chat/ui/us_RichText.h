@@ -25,6 +25,10 @@ public:
     void AppendText(const QString &piece);
 
     const ChatHistory &History() const { return m_history; }
+    // A line (with its style header) drawn while the history is empty; not part of Text.
+    // Empty: an empty history draws nothing.
+    void SetHint(const QString &line);
+    QString Hint() const { return m_hint.value(0); }
 
     // Draws from the scroll bar's line; probeY is a right release's y, −1 to only paint.
     void DrawChatLines(int probeY = -1);
@@ -48,4 +52,5 @@ private:
 
     ChatHistory &m_history;
     DrawingSurfaceComponent *m_surface = nullptr;
+    QStringList m_hint;
 };

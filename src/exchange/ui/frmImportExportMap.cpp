@@ -1,11 +1,14 @@
 #include "exchange/ui/frmImportExportMap.h"
 
+#include "exchange/ExchangeState.h"
 #include "exchange/ImportExport.h"
 #include "shell/ui/GameLook.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,8 +51,9 @@ QHBoxLayout *pathRow(QLineEdit *&edit, QPushButton *&button, const QString &name
 
 } // namespace
 
-frmImportExportMap::frmImportExportMap(StarMapState &map, const Services &services, QWidget *owner)
-    : QDialog(owner, Qt::Tool), m_map(map), m_services(services) {
+frmImportExportMap::frmImportExportMap(StarMapState &map, const Services &services,
+                                       ExchangeState &exchange, QWidget *owner)
+    : QDialog(owner, Qt::Tool), m_map(map), m_services(services), m_exchange(exchange) {
     setObjectName(u"frmImportExportMap"_s);
     setWindowTitle(u"Импортирование и экспортирование карт"_s);
     setModal(false);
@@ -110,23 +114,31 @@ frmImportExportMap::frmImportExportMap(StarMapState &map, const Services &servic
     for (QRadioButton *b : optPutData)
         targetGroup->addButton(b);
 
-    // A path is typed or chosen; the chooser starts in the folder of what is typed.
-    connect(cbInFile, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, u"Файл карты"_s, txtGetFile->text(),
-                                                          u"Карты (*.mpc *.txt);;Все файлы (*)"_s);
-        if (!path.isEmpty()) {
-            txtGetFile->setText(path);
-            optGetDATA[0]->setChecked(true);
-        }
+    // A path is typed or chosen; the chooser starts at what is typed, taken as a run would
+    // take it, and the folder it ends in is where the next relative path leads.
+    const auto chosen = [this](const QString &path, QLineEdit *box, QRadioButton *option) {
+        if (path.isEmpty())
+            return;
+        box->setText(path);
+        option->setChecked(true);
+        m_exchange.LastFolder = QFileInfo(path).absolutePath();
+        ShowFolderHints();
+    };
+    connect(cbInFile, &QPushButton::clicked, this, [this, chosen] {
+        const QString typed = ExchangeFilePath(txtGetFile->text(), Folder());
+        chosen(QFileDialog::getOpenFileName(this, u"Файл карты"_s,
+                                            typed.isEmpty() ? Folder() : typed,
+                                            u"Карты (*.mpc *.txt);;Все файлы (*)"_s),
+               txtGetFile, optGetDATA[0]);
     });
-    connect(cbPutFile, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, u"Файл карты"_s, txtPutFile->text(),
-                                                          u"Архивы карт (*.mpc);;Все файлы (*)"_s);
-        if (!path.isEmpty()) {
-            txtPutFile->setText(path);
-            optPutData[0]->setChecked(true);
-        }
+    connect(cbPutFile, &QPushButton::clicked, this, [this, chosen] {
+        const QString typed = ExportFilePath(txtPutFile->text(), Folder());
+        chosen(QFileDialog::getSaveFileName(this, u"Файл карты"_s,
+                                            typed.isEmpty() ? Folder() : typed,
+                                            u"Архивы карт (*.mpc);;Все файлы (*)"_s),
+               txtPutFile, optPutData[0]);
     });
+    ShowFolderHints();
 
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -140,12 +152,22 @@ frmImportExportMap::frmImportExportMap(StarMapState &map, const Services &servic
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void frmImportExportMap::ShowFolderHints() {
+    const QString hint = u"Имя файла без папки — в папке "_s + QDir::toNativeSeparators(Folder());
+    txtGetFile->setPlaceholderText(hint);
+    txtPutFile->setPlaceholderText(hint);
+}
+
+QString frmImportExportMap::Folder() const {
+    return ExchangeFolder(m_exchange.LastFolder);
+}
+
 ExchangeRequest frmImportExportMap::Request() const {
     ExchangeRequest r;
     r.FromFile = optGetDATA[0]->isChecked();
-    r.SourcePath = txtGetFile->text().trimmed();
+    r.SourcePath = ExchangeFilePath(txtGetFile->text(), Folder());
     r.ToFile = optPutData[0]->isChecked();
-    r.TargetPath = txtPutFile->text().trimmed();
+    r.TargetPath = ExportFilePath(txtPutFile->text(), Folder());
     r.Compress = optFileType->isChecked();
     return r;
 }

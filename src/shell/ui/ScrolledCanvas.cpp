@@ -86,6 +86,7 @@ void ScrolledCanvas::resizeEvent(QResizeEvent *event) {
 }
 
 void ScrolledCanvas::wheelEvent(QWheelEvent *event) {
+    m_wheelAt = mapFromGlobal(event->globalPosition());
     DeliverWheelSteps(event, m_wheel, [this](int step) { WheelNotch(step); });
 }
 

@@ -65,6 +65,9 @@ protected:
     virtual void PlaceScrollBars();
     // One wheel notch (a WheelStep number); by default ScrollStep.
     virtual void WheelNotch(int step) { ScrollStep(step); }
+    // Where the pointer is for the notches being delivered, in the view's pixels (also when
+    // the wheel turns over a bar).
+    QPointF WheelPosition() const { return m_wheelAt; }
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -79,4 +82,5 @@ private:
 
     QScrollBar *m_vertical = nullptr;
     WheelNotches m_wheel;
+    QPointF m_wheelAt;
 };

@@ -1,17 +1,20 @@
 #include "starmap/ui/frmMapSearch.h"
 
 #include "base/Numbers.h"
+#include "shell/FormGeometry.h"
 #include "shell/ui/us_MainTable.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -93,6 +96,8 @@ frmMapSearch::frmMapSearch(StarMapState &map, RequestChannel &channel,
     pScrollBar = new SearchBar(this);
     pScrollBar->setObjectName(u"pScrollBar"_s);
     pScrollBar->hide();
+    lblFound = new QLabel(this);
+    lblFound->setObjectName(u"lblFound"_s);
     cmdSearch = new QPushButton(u"&Поиск"_s, this);
     cmdSearch->setObjectName(u"cmdSearch"_s);
     cmdSearch->setDefault(true);
@@ -103,7 +108,7 @@ frmMapSearch::frmMapSearch(StarMapState &map, RequestChannel &channel,
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(pScrollBar, 1);
-    bottom->addStretch();
+    bottom->addWidget(lblFound, 1);
     bottom->addWidget(cmdSearch);
 
     auto *layout = new QVBoxLayout(this);
@@ -117,10 +122,17 @@ frmMapSearch::frmMapSearch(StarMapState &map, RequestChannel &channel,
 
     SetSearchType(0);
     txtSearchData->setFocus();
-    if (owner) {
-        const QPoint centre = owner->frameGeometry().center();
-        move(centre.x() - WindowWidth / 2, centre.y() - WindowHeight / 2);
-    }
+    if (owner)
+        PlaceBeside(owner->frameGeometry(), owner->frameGeometry());
+}
+
+void frmMapSearch::PlaceBeside(const QRect &ownerFrame, const QRect &map) {
+    const QScreen *screen = QGuiApplication::screenAt(ownerFrame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    move(WindowBeside(ownerFrame, map, size(), screen->availableGeometry()));
 }
 
 frmMapSearch::~frmMapSearch() {
@@ -140,6 +152,16 @@ void frmMapSearch::SetSearchType(int kind) {
     txtSearchData->setVisible(first);
     if (first)
         lbldataName->setText(labels[kind]);
+    // The forms that are not obvious are shown in the empty box.
+    static const QString hints[] = {u"* — любые символы, ? — один символ"_s, u"например: 1234"_s,
+                                    u"x-y, например: 33000-32300"_s, QString()};
+    if (first) {
+        txtSearchData->setPlaceholderText(hints[kind]);
+        txtSearchData->setToolTip(kind == 0 ? u"*ra* — в названии есть «ra»; ra* — "
+                                              u"начинается с «ra»; *ra — кончается на «ra»; "
+                                              u"? — любой один символ"_s
+                                            : QString());
+    }
     lblSecondData->setVisible(kind == 2);
     txtSecondData->setVisible(kind == 2);
     if (kind == 2)
@@ -159,6 +181,7 @@ void frmMapSearch::RunSearch() {
     c_SearchModule search(m_map, m_channel);
     m_search = &search;
     cmdSearch->setEnabled(false);
+    lblFound->clear();
     const QString data = txtSearchData->text();
     QString rows;
     switch (m_kind) {
@@ -192,6 +215,8 @@ void frmMapSearch::RunSearch() {
         return;
     }
     Table->SetText(rows);
+    const qsizetype found = rows.count(u"\r\n"_s);
+    lblFound->setText(found == 0 ? u"Ничего не найдено"_s : u"Найдено звезд: %1"_s.arg(found));
 }
 
 void frmMapSearch::ResultClicked(const QString &value) {

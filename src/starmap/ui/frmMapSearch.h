@@ -39,6 +39,10 @@ public:
     int SearchType() const { return m_kind; }
     void RunSearch();
     bool Searching() const { return m_search != nullptr; }
+    // Moves the window beside the main window, or onto the map's edge (WindowBeside): the
+    // star a result centres stays in view. Both rectangles on the screen, the owner's with
+    // its frame.
+    void PlaceBeside(const QRect &ownerFrame, const QRect &map);
 
     std::array<QRadioButton *, 6> optRearchType{};
     QLabel *lbldataName = nullptr;
@@ -47,6 +51,8 @@ public:
     QLineEdit *txtSecondData = nullptr;
     QCheckBox *chSearch = nullptr;
     us_MainTable *Table = nullptr;
+    // What the last search found: "Ничего не найдено" or how many stars; empty before one.
+    QLabel *lblFound = nullptr;
     SearchBar *pScrollBar = nullptr;
     QPushButton *cmdSearch = nullptr;
 

@@ -49,9 +49,36 @@ frmSetView::frmSetView(QWidget *owner) : QDialog(owner, Qt::Tool) {
 
 void frmSetView::ShowClicked() {
     const ViewRequest request = ReadViewRequest(txtCoord->text(), txtZoom->text());
+    const bool typed = txtCoord->isModified();
     txtCoord->setText(request.CleanCoord);
-    if (request.Accepted)
+    txtCoord->setModified(typed);
+    if (request.Accepted) {
         Q_EMIT ViewChosen(request.X, request.Y, request.Zoom);
+        // The map shows what the boxes say: from now on they follow it again.
+        txtCoord->setModified(false);
+        txtZoom->setModified(false);
+    }
+}
+
+void frmSetView::ShowCurrentView() {
+    if (!CurrentView)
+        return;
+    const MapView view = CurrentView();
+    if (!txtCoord->isModified() && view.X > 0 && view.Y > 0)
+        txtCoord->setText(QString::number(view.X) + u" - "_s + QString::number(view.Y));
+    if (!txtZoom->isModified() && view.Zoom > 0)
+        txtZoom->setText(QString::number(view.Zoom));
+}
+
+void frmSetView::showEvent(QShowEvent *event) {
+    ShowCurrentView();
+    QDialog::showEvent(event);
+}
+
+void frmSetView::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ShowCurrentView();
+    QDialog::changeEvent(event);
 }
 
 bool frmSetView::eventFilter(QObject *watched, QEvent *event) {

@@ -2,9 +2,11 @@
 
 #include "components/ComponentSet.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QToolTip>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,6 +25,15 @@ void ShowBar(QScrollBar *bar, const MapScrollBar &model, int pageStep) {
 }
 
 } // namespace
+
+QString PlainTip(QString text) {
+    // A tip is taken for markup when its first line looks like a tag: a zero-width space after
+    // each "<" (and in "&lt;") keeps a server's name from looking like one. A plain tip is
+    // also not wrapped at a quarter of the screen, so each fleet keeps its line.
+    text.replace(u"&lt;"_s, u"&\u200Blt;"_s);
+    text.replace(u"<"_s, u"<\u200B"_s);
+    return text;
+}
 
 us_GalaxyMap::us_GalaxyMap(const MapSectionParts &parts, QWidget *parent)
     : ScrolledCanvas(parent), m_components(parts.components), m_map(parts, &Canvas) {
@@ -115,4 +126,21 @@ void us_GalaxyMap::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool us_GalaxyMap::event(QEvent *event) {
+    if (event->type() != QEvent::ToolTip)
+        return ScrolledCanvas::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QString text =
+        m_map.ButtonHeld() ? QString() : m_map.HoverText(float(help->x()), float(help->y()));
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // The tip goes once the pointer leaves the click's square around the point it rests on.
+    QToolTip::showText(help->globalPos(), PlainTip(text), this,
+                       QRect(help->pos() - QPoint(5, 5), QSize(11, 11)));
+    return true;
 }

@@ -7,9 +7,14 @@
 
 struct ComponentSet;
 
+// A plain text as a tooltip shows it: as the text it is, never as markup, whatever names from
+// the server it holds.
+QString PlainTip(QString text);
+
 // The galaxy map: a black view with two scroll bars on which every star of its copy of
 // StarList is drawn, the selected star ringed and the fleets drawn where they are now.
-// Dragging moves the view, "+"/"-" and the wheel zoom, a click raises StarClick.
+// Dragging moves the view, "+"/"-" zoom around the centre and the wheel around the pointer, a
+// click raises StarClick, a pointer resting over a star or fleets tells what they are.
 //
 // The drawing and the navigation are the core's GalaxyMap; this widget forwards its events
 // and shows the finished picture.
@@ -50,7 +55,11 @@ protected:
     bool CanvasDrawn() const override;
     void CanvasResized() override;
     void PlaceScrollBars() override;
-    void WheelNotch(int step) override { m_map.WheelStep(step); }
+    void WheelNotch(int step) override {
+        m_map.WheelStep(step, float(WheelPosition().x()), float(WheelPosition().y()));
+    }
+    // A pointer resting over a star or fleets shows what they are (HoverText).
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -164,7 +166,23 @@ TEST_F(ChatPanelTest, a_right_click_offers_a_piece_to_copy_and_a_double_click_cl
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&view, &twice);
     EXPECT_TRUE(chat->Text().isEmpty());
-    EXPECT_TRUE(Drawn().isEmpty());
+    // Not connected: the emptied view tells how to connect again.
+    EXPECT_FALSE(Drawn().join(QString()).contains(u"second"_s));
+}
+
+TEST_F(ChatPanelTest, until_connected_the_view_tells_how_to_connect) {
+    chat->resize(800, 300);
+    // Drawn from the bottom up: the pieces of the wrapped line in reverse.
+    QStringList pieces = Drawn();
+    std::reverse(pieces.begin(), pieces.end());
+    EXPECT_EQ(pieces.join(QString()), ChatConnectHint.mid(8));
+    EXPECT_EQ(pieces.size(), 1) << "one line";
+    EXPECT_TRUE(pieces.join(QString()).contains(u"«Гипер связь» → «Подключить Гипер Связь»"_s));
+    EXPECT_TRUE(chat->Text().isEmpty()) << "the hint is no line of the chat";
+    EXPECT_EQ(chat->RichText->VScroll->maximum(), 1);
+    // The first line of the chat takes its place.
+    chat->AppendChatText(u"*Соединение закрыто\r\n"_s);
+    EXPECT_EQ(Drawn(), QStringList{u"*Соединение закрыто"_s});
 }
 
 TEST(ChatSectionTest, the_chat_menu_entry_connects_section_11_with_the_login_and_settings) {

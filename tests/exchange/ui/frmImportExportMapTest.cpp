@@ -1,6 +1,7 @@
 #include "exchange/ui/frmImportExportMap.h"
 
 #include "app/AppState.h"
+#include "exchange/ExchangeState.h"
 #include "exchange/ImportExport.h"
 #include "exchange/MapArchive.h"
 #include "support/FakeClock.h"
@@ -26,7 +27,8 @@ TEST(ImportExportDialogTest, starts_from_the_own_map_into_a_compressed_file_and_
     vega.OwnFlags = 1;
     state.StarList.Append(vega);
     QTemporaryDir dir;
-    frmImportExportMap dialog(state, state.services(), nullptr);
+    ExchangeState exchange;
+    frmImportExportMap dialog(state, state.services(), exchange, nullptr);
     EXPECT_EQ(dialog.windowTitle(), u"Импортирование и экспортирование карт"_s);
     EXPECT_TRUE(dialog.optGetDATA[1]->isChecked());
     EXPECT_TRUE(dialog.optPutData[0]->isChecked());
@@ -49,4 +51,38 @@ TEST(ImportExportDialogTest, starts_from_the_own_map_into_a_compressed_file_and_
     ASSERT_EQ(state.StarList.Count(), 1);
     EXPECT_EQ(state.StarList[1], vega);
     EXPECT_TRUE(dialog.cbRun->isEnabled());
+}
+
+TEST(ImportExportDialogTest, bare_file_names_go_to_the_choosers_folder_both_ways) {
+    FakeClock clock;
+    ScriptedPrompts prompts;
+    AppState state(clock, prompts);
+    StarRecord vega;
+    vega.Number = 57;
+    vega.Name = u"Vega"_s;
+    state.StarList.Append(vega);
+    QTemporaryDir dir;
+    ExchangeState exchange{dir.path()}; // the folder the chooser was last in
+    frmImportExportMap dialog(state, state.services(), exchange, nullptr);
+    EXPECT_EQ(dialog.Folder(), dir.path());
+    EXPECT_TRUE(dialog.txtPutFile->placeholderText().contains(dir.path()));
+
+    // No folder, no extension: the archive goes to the folder, named with ".mpc".
+    dialog.txtPutFile->setText(u"karta"_s);
+    dialog.cbRun->click();
+    const QString written = dir.filePath(u"karta.mpc"_s);
+    EXPECT_EQ(ReadArchiveEntry(prompts, written, 1), MapListText(state.StarList));
+    ASSERT_FALSE(prompts.Boxes.empty());
+    EXPECT_EQ(prompts.Boxes.back().Text, u"Карта записана в файл "_s + written);
+
+    // The import reads a bare name from the same folder.
+    prompts.Boxes.clear();
+    state.StarList = StarCatalogue();
+    dialog.optGetDATA[0]->setChecked(true);
+    dialog.txtGetFile->setText(u" karta.mpc "_s);
+    dialog.optPutData[1]->setChecked(true);
+    EXPECT_EQ(dialog.Request().SourcePath, written);
+    dialog.cbRun->click();
+    ASSERT_EQ(state.StarList.Count(), 1);
+    EXPECT_EQ(state.StarList[1], vega);
 }

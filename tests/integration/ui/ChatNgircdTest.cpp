@@ -1,6 +1,7 @@
 #include "chat/ChatModule.h"
 #include "chat/ChatState.h"
 #include "chat/ui/us_ChatTable.h"
+#include "chat/ui/us_RichText.h"
 
 #include "IrcPeers.h"
 #include "chat/ChatFakes.h"
@@ -54,9 +55,11 @@ protected:
 TEST_F(ChatNgircdTest, joins_talks_and_follows_a_second_user_through_the_channel) {
     ChatClient client;
     us_ChatTable &chat = *client.chat;
+    EXPECT_EQ(chat.RichText->Hint(), ChatConnectHint) << "how to connect, until connected";
     chat.sRunConnect(u"127.0.0.1:%1"_s.arg(server.Port()), u"#test"_s, u"tester"_s, QString());
     ASSERT_TRUE(client.WaitShows(u"* Вы вошли на канал #test"_s)) << chat.Text().toStdString();
     EXPECT_TRUE(client.Shows(u"*Соединение установленно"_s));
+    EXPECT_TRUE(chat.RichText->Hint().isEmpty());
     ASSERT_TRUE(client.WaitUsers({u"@tester"_s})) << "the names reply fills the list";
     EXPECT_EQ(client.state.ChatOwnNick, u"tester"_s);
 
@@ -151,6 +154,7 @@ TEST(ChatServerTest, a_closed_connection_is_shown_and_the_next_connect_connects_
     ASSERT_TRUE(client.WaitShows(u"*Соединение закрыто"_s));
     EXPECT_TRUE(UsersOf(chat).isEmpty());
     EXPECT_EQ(chat.Text().count(u"*Соединение закрыто"_s), 1) << "one line for one close";
+    EXPECT_EQ(chat.RichText->Hint(), ChatConnectHint) << "for when the view is emptied";
 
     chat.sRunConnect(peer.Address(), u"#c"_s, u"tester"_s, u"pw"_s);
     ASSERT_TRUE(WaitUntil(

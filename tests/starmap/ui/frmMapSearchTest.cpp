@@ -100,6 +100,31 @@ TEST_F(MapSearchWindowTest, results_fill_the_table_and_a_row_chooses_its_star) {
     EXPECT_TRUE(Dialog->isVisible()); // the window stays open
 }
 
+TEST_F(MapSearchWindowTest, a_search_tells_what_it_found_and_the_name_box_its_wildcards) {
+    EXPECT_TRUE(Dialog->lblFound->text().isEmpty());
+    EXPECT_TRUE(Dialog->txtSearchData->placeholderText().contains(u"*"_s));
+    EXPECT_TRUE(Dialog->txtSearchData->placeholderText().contains(u"?"_s));
+    const struct {
+        QString name;
+        QString found;
+    } cases[] = {
+        {u"ve"_s, u"Ничего не найдено"_s}, // a whole name, as typed
+        {u"ve*"_s, u"Найдено звезд: 4"_s},
+        {u"*?a ?"_s, u"Найдено звезд: 4"_s},
+        {u"?ega 3"_s, u"Найдено звезд: 1"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        Dialog->txtSearchData->setText(c.name);
+        Dialog->cmdSearch->click();
+        EXPECT_EQ(Dialog->lblFound->text(), c.found);
+        EXPECT_TRUE(Dialog->lblFound->isVisible());
+    }
+    // The number box hints at a number; the name's wildcards are the name box's alone.
+    Dialog->optRearchType[1]->click();
+    EXPECT_FALSE(Dialog->txtSearchData->placeholderText().contains(u"*"_s));
+}
+
 TEST_F(MapSearchWindowTest, closing_the_window_stops_a_fetching_search) {
     Dialog->optRearchType[4]->click();
     Transport.Answer = [this](const QString &) {

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -100,4 +101,45 @@ TEST(frmSetView, a_click_into_a_box_selects_its_text) {
     QApplication::sendEvent(dialog.txtCoord, &press);
     QApplication::processEvents();
     EXPECT_EQ(dialog.txtCoord->selectedText(), u"33000 - 32300"_s);
+}
+
+TEST(frmSetView, shows_the_current_view_so_a_new_zoom_alone_keeps_the_place) {
+    MapView view{12000, 8000, 450};
+    frmSetView dialog;
+    dialog.CurrentView = [&view] {
+        return view;
+    };
+    std::optional<std::tuple<qint32, qint32, qint32>> passed;
+    QObject::connect(&dialog, &frmSetView::ViewChosen, &dialog,
+                     [&](qint32 x, qint32 y, qint32 z) { passed = std::tuple(x, y, z); });
+    const auto type = [](QLineEdit *box, const QString &text) {
+        box->selectAll();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(box, &key);
+    };
+    const auto reopen = [&dialog] {
+        dialog.hide();
+        dialog.show();
+    };
+    dialog.show();
+    EXPECT_EQ(dialog.txtCoord->text(), u"12000 - 8000"_s);
+    EXPECT_EQ(dialog.txtZoom->text(), u"450"_s);
+
+    type(dialog.txtZoom, u"100"_s);
+    view = {15000, 9000, 300}; // the map moved meanwhile: what was typed stays
+    reopen();
+    EXPECT_EQ(dialog.txtZoom->text(), u"100"_s);
+    EXPECT_EQ(dialog.txtCoord->text(), u"15000 - 9000"_s);
+    dialog.cmdShow->click();
+    EXPECT_EQ(passed, std::tuple(15000, 9000, 100));
+
+    // Once shown, both boxes follow the map again; a centre off the map is not offered.
+    view = {20000, 21000, 90};
+    reopen();
+    EXPECT_EQ(dialog.txtCoord->text(), u"20000 - 21000"_s);
+    EXPECT_EQ(dialog.txtZoom->text(), u"90"_s);
+    view = {0, 0, 0};
+    reopen();
+    EXPECT_EQ(dialog.txtCoord->text(), u"20000 - 21000"_s);
+    EXPECT_EQ(dialog.txtZoom->text(), u"90"_s);
 }

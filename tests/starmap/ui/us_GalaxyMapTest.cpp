@@ -8,9 +8,12 @@
 #include "support/ScriptedPrompts.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -62,8 +65,9 @@ protected:
         QMouseEvent e(type, at, map->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(map.get(), &e);
     }
-    void Wheel(QWidget *target, int delta) {
-        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton,
+    // A wheel turn with the pointer at `at` of the target.
+    void Wheel(QWidget *target, int delta, QPointF at = QPointF(10, 10)) {
+        QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &e);
     }
@@ -108,16 +112,30 @@ TEST_F(us_GalaxyMapWidget, a_bar_moved_by_the_user_moves_the_map) {
 
 TEST_F(us_GalaxyMapWidget, keys_and_the_wheel_zoom_and_the_wheel_over_a_bar_too) {
     Key(u"+"_s);
-    EXPECT_EQ(map->Map().Zoom(), 175);
+    EXPECT_EQ(map->Map().Zoom(), 183);
     Key(u"-"_s);
     Key(u"-"_s);
-    EXPECT_EQ(map->Map().Zoom(), 225);
+    EXPECT_EQ(map->Map().Zoom(), 218);
     Wheel(map.get(), 120); // away: out
-    EXPECT_EQ(map->Map().Zoom(), 250);
+    EXPECT_EQ(map->Map().Zoom(), 238);
     Wheel(map->VScroll1, -120);
-    EXPECT_EQ(map->Map().Zoom(), 225);
+    EXPECT_EQ(map->Map().Zoom(), 218);
     EXPECT_EQ(map->VScroll1->value(), 100) << "the bar itself does not scroll";
-    EXPECT_EQ(state.MapZoom, 225);
+    EXPECT_EQ(state.MapZoom, 218);
+}
+
+TEST_F(us_GalaxyMapWidget, the_wheel_keeps_the_map_point_under_the_pointer) {
+    map->sSetViewData(300, 300, 200);
+    // (250, 50) shows the map point (400, 250).
+    for (int i = 0; i < 5; ++i)
+        Wheel(map.get(), -120, QPointF(250, 50));
+    EXPECT_EQ(map->Map().Zoom(), 129);
+    EXPECT_EQ(map->Map().MapXAt(250), 400);
+    EXPECT_EQ(map->Map().MapYAt(50), 250);
+    // The bars show the moved centre.
+    EXPECT_EQ(map->HScroll1->value(), map->Map().HScroll1().Value);
+    EXPECT_GT(map->HScroll1->value(), 100);
+    EXPECT_LT(map->VScroll1->value(), 100);
 }
 
 TEST_F(us_GalaxyMapWidget, a_click_raises_star_click_and_a_drag_does_not) {
@@ -163,4 +181,35 @@ TEST_F(us_GalaxyMapWidget, the_timer_recomposes_the_fleets_where_they_are_now) {
     clock.Advance(50);
     map->sRePaintByTimer();
     EXPECT_TRUE(shipAt(147)); // half way, drawn over the star layer
+}
+
+TEST_F(us_GalaxyMapWidget, a_resting_pointer_shows_a_tooltip_over_a_star_and_none_elsewhere) {
+    state.StarList.SetName(3, u"<b>Vega</b>");
+    map->sSetPlans();
+    const auto rest = [this](QPoint at) {
+        QHelpEvent e(QEvent::ToolTip, at, map->mapToGlobal(at));
+        QApplication::sendEvent(map.get(), &e);
+    };
+    rest(QPoint(152, 97)); // within the click's square around the star at (150, 100)
+    ASSERT_TRUE(QToolTip::isVisible());
+    // The server's name is shown as it is written, not as markup.
+    EXPECT_EQ(QToolTip::text(), PlainTip(u"<b>Vega</b> (301)\nКоординаты: 300-300\n"
+                                         u"Сведений о планетах нет"_s));
+    EXPECT_FALSE(Qt::mightBeRichText(QToolTip::text()));
+    // Over empty space the tip goes (after the toolkit's short fade).
+    rest(QPoint(40, 40));
+    QDeadlineTimer deadline(5000);
+    while (QToolTip::isVisible() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST(PlainTip, a_tip_never_reads_as_markup_and_shows_the_same_characters) {
+    for (const QString &text : {u"<b>Vega</b>"_s, u"&lt;b&gt;"_s, u"<img src=x>\n2"_s,
+                                u"<!DOCTYPE html><p>x"_s, u"Vega (57)"_s}) {
+        SCOPED_TRACE(text.toStdString());
+        const QString tip = PlainTip(text);
+        EXPECT_FALSE(Qt::mightBeRichText(tip));
+        EXPECT_EQ(QString(tip).remove(QChar(0x200B)), text);
+    }
 }
