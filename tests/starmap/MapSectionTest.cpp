@@ -438,3 +438,18 @@ TEST_F(MapMenuCommandsTest, the_refresh_fetches_the_selected_star_even_when_upda
     EXPECT_EQ(State.StarInfoList[1].OwnerNick[0], u"Ник"_s);
     EXPECT_EQ(Panel, u"star 5 slot 1"_s);
 }
+
+TEST_F(MapSectionTest, the_star_history_opens_for_the_star_selected_on_the_map) {
+    std::vector<qint32> opened;
+    Section->sShowStarHistory(); // no window to open: nothing happens
+    Section->OpenStarHistory = [&opened](qint32 index) {
+        opened.push_back(index);
+    };
+    Section->sShowStarHistory(); // nothing selected
+    Section->SetMapIndex(7);
+    Section->sShowStarHistory();
+    List->SetListIndex(3); // the list's own choice does not count, only the map's
+    Section->sShowStarHistory();
+    EXPECT_EQ(opened, (std::vector<qint32>{7, 7}));
+    EXPECT_TRUE(Popups.empty());
+}
