@@ -35,17 +35,8 @@ frmStarHistory::frmStarHistory(HistoryStore &store, const StarMapState &map, QWi
     lstScans = new QTableWidget(0, int(Columns.size()), this);
     lstScans->setObjectName(u"lstScans"_s);
     lstScans->setHorizontalHeaderLabels(Columns);
-    lstScans->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstScans->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstScans->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstScans->setAlternatingRowColors(true);
-    lstScans->setWordWrap(false);
-    lstScans->setShowGrid(false);
-    lstScans->verticalHeader()->hide();
-    lstScans->verticalHeader()->setDefaultSectionSize(20);
+    SetUpGameTable(lstScans);
     QHeaderView *header = lstScans->horizontalHeader();
-    header->setHighlightSections(false);
-    header->setStretchLastSection(true);
     header->resizeSection(0, 120);
     header->resizeSection(1, 200);
     header->resizeSection(2, 110);
