@@ -23,7 +23,7 @@ frmStarHistory::frmStarHistory(HistoryStore &store, const StarMapState &map, QWi
     : QWidget(owner, Qt::Window), m_store(store), m_map(map) {
     setObjectName(u"frmStarHistory"_s);
     setWindowTitle(u"История звезды"_s);
-    resize(760, 420);
+    resize(900, 420);
     FormPlacement::CentreOver(*this, owner);
 
     lblStar = new QLabel(this);
@@ -39,7 +39,7 @@ frmStarHistory::frmStarHistory(HistoryStore &store, const StarMapState &map, QWi
     QHeaderView *header = lstScans->horizontalHeader();
     header->resizeSection(0, 120);
     header->resizeSection(1, 200);
-    header->resizeSection(2, 110);
+    header->resizeSection(2, 90);
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(u"lblStatus"_s);
     lblStatus->setWordWrap(true);
