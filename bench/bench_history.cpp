@@ -19,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 #include <random>
 
@@ -185,12 +184,15 @@ struct ScanYear {
     }
 };
 
+// Each year is made at its first use and goes before Qt's SQL does at the exit: a local static
+// is destroyed before whatever its construction first used.
 ScanYear &Scans(int perYear) {
-    static std::map<int, std::unique_ptr<ScanYear>> made;
-    std::unique_ptr<ScanYear> &year = made[perYear];
-    if (!year)
-        year = std::make_unique<ScanYear>(perYear);
-    return *year;
+    if (perYear == 52) {
+        static ScanYear weekly(52);
+        return weekly;
+    }
+    static ScanYear daily(365);
+    return daily;
 }
 
 // The star panel's text of a different star each time, with its past, against the same text
