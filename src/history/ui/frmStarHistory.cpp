@@ -28,6 +28,8 @@ frmStarHistory::frmStarHistory(HistoryStore &store, const StarMapState &map, QWi
 
     lblStar = new QLabel(this);
     lblStar->setObjectName(u"lblStar"_s);
+    // A star's name is the server's text, never markup.
+    lblStar->setTextFormat(Qt::PlainText);
     lblStar->setFont(BoldFormFont());
     QPalette title = lblStar->palette();
     title.setColor(QPalette::WindowText, GameColours::Title);
@@ -42,6 +44,7 @@ frmStarHistory::frmStarHistory(HistoryStore &store, const StarMapState &map, QWi
     header->resizeSection(2, 90);
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(u"lblStatus"_s);
+    lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->setWordWrap(true);
 
     auto *layout = new QVBoxLayout(this);

@@ -68,10 +68,12 @@ TEST_F(frmStarHistoryTest, shows_the_scans_of_the_chosen_star_newest_first) {
 }
 
 TEST_F(frmStarHistoryTest, says_why_a_star_has_no_rows) {
-    map.StarList.Append(Star(59, u"Altair"_s));
+    map.StarList.Append(Star(59, u"<b>Altair</b>"_s));
     frmStarHistory window(store, map);
     window.sShowStar(1);
     window.sShowStar(3); // never scanned
+    EXPECT_EQ(window.lblStar->text(), u"<b>Altair</b> (59)"_s);
+    EXPECT_EQ(window.lblStar->textFormat(), Qt::PlainText);
     EXPECT_EQ(window.lstScans->rowCount(), 0);
     EXPECT_TRUE(window.lblStatus->text().startsWith(u"Сканов этой звезды нет"_s));
     window.sShowStar(4); // past the catalogue
