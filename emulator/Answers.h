@@ -22,7 +22,8 @@ QString building(int number);
 
 // The star list is large and never changes, so its text is built once by the caller.
 QString starList(const World &world);
-QString starDetails(const World &world, const QString &argument);
+// The details of a star at a moment of the server's clock (see World::starDetails).
+QString starDetails(const World &world, const QString &argument, qint64 seconds, int ownersEvery);
 // A probe that can fly is launched: it is a fleet of the player from then on.
 QString probe(World &world, qint64 seconds, const QString &argument);
 // The probes' items of the own fleet answer.

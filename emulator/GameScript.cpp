@@ -116,7 +116,7 @@ QString GameScript::gameAnswer(const QString &kind, const wire::QueryItems &item
         return m_starList;
     }
     if (kind == u"z"_s)
-        return answers::starDetails(m_world, value);
+        return answers::starDetails(m_world, value, seconds(), m_settings.ownersEvery);
     if (kind == u"zd"_s)
         return answers::probe(m_world, seconds(), value);
     if (kind == u"o4"_s)

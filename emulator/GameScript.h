@@ -19,6 +19,7 @@ struct ScriptSettings {
     QHash<QString, int> fail; // request kind -> "er" code
     QSet<QString> garbage;    // request kinds answered with malformed text
     int mailEvery = 0;        // seconds between arriving messages; 0 = none arrive
+    int ownersEvery = 0;      // seconds between chances of a planet changing hands; 0 = never
 };
 
 // The game's client script: logs players in, keeps their sessions, and answers each request

@@ -32,9 +32,10 @@ QString starList(const World &world) {
     return text;
 }
 
-QString starDetails(const World &world, const QString &argument) {
+QString starDetails(const World &world, const QString &argument, qint64 seconds, int ownersEvery) {
     const int number = leadingNumber(argument);
-    const QList<PlanetSlot> slots = world.starDetails(world.starIndexByNumber(number));
+    const QList<PlanetSlot> slots =
+        world.starDetails(world.starIndexByNumber(number), seconds, ownersEvery);
     // An unexplored star still answers one empty slot, so the answer names its star.
     if (slots.isEmpty())
         return u"p1="_s + num(number) + u":0:0:0:0:0::0:0"_s;

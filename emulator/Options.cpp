@@ -66,9 +66,14 @@ std::optional<Options> parseOptions(const QStringList &arguments) {
         u"S"_s, u"0"_s);
     const QCommandLineOption mailEvery(
         u"mail-every"_s, u"Let a new message arrive every S seconds (0: never)."_s, u"S"_s, u"0"_s);
-    parser.addOptions({host, port, advertise, seed, stars, user, password, ircServer, ircChannel,
-                       log, delay, expire, fail, garbage, newsNumber, newsVersion, newsText,
-                       queueSeconds, mailEvery});
+    const QCommandLineOption ownersEvery(
+        u"owners-every"_s,
+        u"Give the other players' planets a chance to change hands every S seconds (0: never)."_s,
+        u"S"_s, u"0"_s);
+    parser.addOptions({host,        port,     advertise,    seed,       stars,
+                       user,        password, ircServer,    ircChannel, log,
+                       delay,       expire,   fail,         garbage,    newsNumber,
+                       newsVersion, newsText, queueSeconds, mailEvery,  ownersEvery});
     if (!parser.parse(arguments)) {
         complain(parser.errorText());
         return std::nullopt;
@@ -112,6 +117,7 @@ std::optional<Options> parseOptions(const QStringList &arguments) {
     o.script.ircChannel = parser.value(ircChannel);
     o.script.expireAfter = static_cast<int>(number(expire, 0, 100000000));
     o.script.mailEvery = static_cast<int>(number(mailEvery, 0, 100000000));
+    o.script.ownersEvery = static_cast<int>(number(ownersEvery, 0, 100000000));
     o.front.logFile = parser.value(log);
     o.front.delayMs = static_cast<int>(number(delay, 0, 600000));
     o.front.newsNumber = static_cast<int>(number(newsNumber, 0, 2000000000));

@@ -416,7 +416,42 @@ void World::makeDrifting() {
     }
 }
 
-QList<PlanetSlot> World::starDetails(int starIndex) const {
+void World::pickOwner(PlanetSlot &s, Rng &rng) const {
+    QList<const OtherPlayer *> candidates;
+    for (const OtherPlayer &o : m_others) {
+        if (s.atmosphere == 0 || o.race == s.atmosphere)
+            candidates.append(&o);
+    }
+    if (candidates.isEmpty())
+        return;
+    const OtherPlayer *o = candidates.at(rng.below(candidates.size()));
+    s.owner = o->nick;
+    s.ownerRating = s.atmosphere == 0 ? 0 : o->rating;
+    if (s.atmosphere != 0)
+        s.fleets = rng.below(3);
+}
+
+void World::applyOwnerChanges(int starNumber, PlanetSlot &slot, qint64 period) const {
+    // Each planet has its own stream per period: whether it changes hands then does not depend
+    // on when or how often anyone asks. One chance in five a period; three in ten that nobody
+    // holds it afterwards.
+    const std::uint64_t planet =
+        (static_cast<std::uint64_t>(starNumber) * 8 + static_cast<std::uint64_t>(slot.planet)) *
+        0xD6E8FEB86659FD93ull;
+    for (qint64 k = period; k >= 1; --k) {
+        Rng rng = Rng::derived(m_seed ^ planet, salt::Owners, static_cast<std::uint64_t>(k));
+        if (!rng.percent(20))
+            continue;
+        slot.owner.clear();
+        slot.ownerRating = 0;
+        slot.fleets = 0;
+        if (!rng.percent(30))
+            pickOwner(slot, rng);
+        return;
+    }
+}
+
+QList<PlanetSlot> World::starDetails(int starIndex, qint64 seconds, int ownersEvery) const {
     QList<PlanetSlot> slots;
     if (starIndex < 0 || starIndex >= m_stars.size())
         return slots;
@@ -434,20 +469,10 @@ QList<PlanetSlot> World::starDetails(int starIndex) const {
         s.temperature = rng.range(-120, 180);
         s.resource = s.atmosphere == 0 ? rng.range(1000, 60000) : rng.range(5, 40);
         const bool owned = s.atmosphere == 0 ? rng.percent(15) : rng.percent(35);
-        if (owned) {
-            QList<const OtherPlayer *> candidates;
-            for (const OtherPlayer &o : m_others) {
-                if (s.atmosphere == 0 || o.race == s.atmosphere)
-                    candidates.append(&o);
-            }
-            if (!candidates.isEmpty()) {
-                const OtherPlayer *o = candidates.at(rng.below(candidates.size()));
-                s.owner = o->nick;
-                s.ownerRating = s.atmosphere == 0 ? 0 : o->rating;
-                if (s.atmosphere != 0)
-                    s.fleets = rng.below(3);
-            }
-        }
+        if (owned)
+            pickOwner(s, rng);
+        if (ownersEvery > 0)
+            applyOwnerChanges(star.number, s, seconds / ownersEvery);
         slots.append(s);
     }
     if (star.beacon) {

@@ -24,8 +24,11 @@ enum : std::uint64_t {
     Details,
     Nearby,
     Ships,
+    Owners,
 };
 } // namespace salt
+
+class Rng;
 
 struct Star {
     int number = 0;
@@ -203,7 +206,11 @@ public:
 
     const QList<Star> &stars() const { return m_stars; }
     int starIndexByNumber(int number) const { return m_starByNumber.value(number, -1); }
-    QList<PlanetSlot> starDetails(int starIndex) const;
+    // The star's planets at a moment of the server's clock. With ownersEvery above 0 the other
+    // players' planets (not the beacon, not the player's own) may change hands at the start of
+    // each such period: the owner is the one drawn at the last change, the world's own before
+    // the first.
+    QList<PlanetSlot> starDetails(int starIndex, qint64 seconds = 0, int ownersEvery = 0) const;
 
     const Player &player() const { return m_player; }
     // The player's figures at a moment of the server's clock: credits grow with the planets'
@@ -265,6 +272,11 @@ private:
     void makeDrifting();
     void makeMessages();
     int nearbyStar(int starIndex, int samples, std::uint64_t stream) const;
+    // An owner for the slot among the other players of its race (any for an asteroid), with
+    // fleets in orbit of an inhabited planet; none when nobody fits.
+    void pickOwner(PlanetSlot &slot, Rng &rng) const;
+    // The slot as the last change up to this period left it; unchanged before the first.
+    void applyOwnerChanges(int starNumber, PlanetSlot &slot, qint64 period) const;
     int starDistance(int a, int b) const;
     QList<ShipCount> pickShips(bool trade, int entries, std::uint64_t stream) const;
 

@@ -1,7 +1,11 @@
-// The history database over any bytes: opening it, reading every figure and the planets, and
-// storing a snapshot never crash and never read or write outside the file; a file that is
-// not our database is reported, not used.
+// The history database over any bytes: opening it (an older schema is brought up to date),
+// reading every figure and the planets, reading a star's scans and making the scans window's
+// rows of them, and storing a snapshot and a scan never crash and never read or write outside
+// the file; a file that is not our database is reported, not used, and a scan read stays in
+// its bounds.
+#include "base/FieldLimits.h"
 #include "history/HistoryStore.h"
+#include "starmap/StarScans.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -42,6 +46,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     s.Taken = last.value_or(0) + HistoryStore::MinInterval;
     s.Planets.append({1, 1, QStringLiteral("x"), {}});
     if (store.Store(s) == HistoryStore::Outcome::Stored && !usable)
+        std::abort();
+    // The stars the seeds hold scans of, and one no file names.
+    for (const qint32 star : {57, 1, 0, -1}) {
+        const QList<StarScan> scans = store.StarScans(star, HistoryStore::MaxStarScans);
+        if (scans.size() > HistoryStore::MaxStarScans)
+            std::abort();
+        for (const StarScan &scan : scans) {
+            if (scan.Line.size() > FieldLimits::StarScanLine)
+                std::abort();
+        }
+        if (StarScanRows(scans).size() != scans.size())
+            std::abort();
+    }
+    if (store.StoreStarScan(57, s.Taken, QStringLiteral("p1=57:1:1:1:1:1:x:1:0")) ==
+            HistoryStore::Outcome::Stored &&
+        !usable)
         std::abort();
     return 0;
 }

@@ -57,8 +57,9 @@ CONF
     echo "chat server at 127.0.0.1:$IRC_PORT"
 fi
 
-# The demo world. Its first line names the address it listens on.
-"$BUILD/bin/galvor-emulator" --port 0 --mail-every 20 --log "$DEMO_HOME/emulator.log" "${IRC_ARGS[@]}" \
+# The demo world. Its first line names the address it listens on. Its planets change hands
+# now and then (a chance every DEMO_OWNERS_EVERY seconds), so a star's scans have a past.
+"$BUILD/bin/galvor-emulator" --port 0 --mail-every 20 --owners-every "${DEMO_OWNERS_EVERY:-120}" --log "$DEMO_HOME/emulator.log" "${IRC_ARGS[@]}" \
     >"$DEMO_HOME/emulator.out" 2>&1 &
 PIDS+=($!)
 ADDRESS=""

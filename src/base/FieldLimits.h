@@ -21,6 +21,8 @@ inline constexpr qsizetype MessageDate = 64;
 inline constexpr qsizetype MessageSubject = 256;
 inline constexpr qsizetype MessageBody = 64 * 1024;
 inline constexpr qsizetype ServerReport = 1024; // a text of the server shown in a box
+// A star details answer kept in the history: five slots of honest fields take about 820.
+inline constexpr qsizetype StarScanLine = 1024;
 // Keys: a longer one is refused, never cut.
 inline constexpr qsizetype NumberText = 32; // a number sent back to the server as it stands
 inline constexpr qsizetype SessionKey = 256;

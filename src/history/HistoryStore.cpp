@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/DataFile.h"
+#include "base/FieldLimits.h"
 #include "base/Services.h"
 #include "components/ComponentSet.h"
 #include "components/WindowFace.h"
@@ -36,6 +37,15 @@ const QString schema[] = {
     u"v6 INTEGER)"_s,
     u"CREATE INDEX planet_key ON planet (star, number, snapshot)"_s,
 };
+
+// The second schema's addition: the stars' scans, found by star and time.
+const QString starScanSchema[] = {
+    u"CREATE TABLE star_scan (star INTEGER NOT NULL, taken INTEGER NOT NULL, "
+    u"line TEXT NOT NULL)"_s,
+    u"CREATE INDEX star_scan_key ON star_scan (star, taken)"_s,
+};
+
+constexpr qint64 ScanMinute = 60;
 
 QString ErrorText(const QSqlError &e) {
     const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
@@ -134,31 +144,44 @@ bool HistoryStore::Prepare() {
     q.exec(u"PRAGMA journal_mode = WAL"_s);
     q.finish();
     q.exec(u"PRAGMA synchronous = NORMAL"_s);
+    // The statements that bring the file to this schema, all in one transaction: a new file
+    // gets every table, one of the first schema the scans' table (its rows stay).
+    QStringList statements;
     if (tables.isEmpty()) {
-        if (!db.transaction())
-            return Fail(ErrorText(db.lastError()));
-        for (const QString &statement : schema) {
-            if (!q.exec(statement)) {
-                const QString why = ErrorText(q.lastError());
-                db.rollback();
-                return Fail(why);
-            }
-        }
-        q.prepare(u"INSERT INTO schema_version (version) VALUES (?)"_s);
-        q.addBindValue(SchemaVersion);
-        if (!q.exec() || !db.commit()) {
-            const QString why = ErrorText(q.lastError().isValid() ? q.lastError() : db.lastError());
-            db.rollback();
-            return Fail(why);
-        }
+        statements = QStringList(std::begin(schema), std::end(schema)) +
+                     QStringList(std::begin(starScanSchema), std::end(starScanSchema));
+        statements << u"INSERT INTO schema_version (version) VALUES (%1)"_s.arg(SchemaVersion);
     } else if (!tables.contains(u"schema_version"_s)) {
         return Fail(u"файл не является базой истории клиента"_s);
     } else {
         if (!q.exec(u"SELECT version FROM schema_version"_s) || !q.next())
             return Fail(u"нет версии схемы"_s);
         const int version = q.value(0).toInt();
-        if (version != SchemaVersion)
+        q.finish();
+        if (version == 1) {
+            statements = QStringList(std::begin(starScanSchema), std::end(starScanSchema));
+            statements << u"UPDATE schema_version SET version = %1"_s.arg(SchemaVersion);
+        } else if (version != SchemaVersion) {
             return Fail(u"неизвестная версия схемы "_s + QString::number(version));
+        }
+    }
+    if (!statements.isEmpty()) {
+        if (!db.transaction())
+            return Fail(ErrorText(db.lastError()));
+        for (const QString &statement : statements) {
+            if (!q.exec(statement)) {
+                const QString why = ErrorText(q.lastError());
+                q.finish();
+                db.rollback();
+                return Fail(why);
+            }
+        }
+        q.finish();
+        if (!db.commit()) {
+            const QString why = ErrorText(db.lastError());
+            db.rollback();
+            return Fail(why);
+        }
     }
     q.finish();
     if (!q.exec(u"SELECT MAX(taken) FROM snapshot"_s) || !q.next())
@@ -280,6 +303,63 @@ QList<HistoryPlanet> HistoryStore::Planets() {
     return planets;
 }
 
+HistoryStore::Outcome HistoryStore::StoreStarScan(qint32 star, qint64 taken, const QString &line) {
+    if (!Open())
+        return Outcome::Failed;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction()) {
+        Fail(ErrorText(db.lastError()));
+        return Outcome::Failed;
+    }
+    // The minute the scan falls in, whole minutes since 1970 (also before it).
+    const qint64 minute = taken - ((taken % ScanMinute) + ScanMinute) % ScanMinute;
+    QSqlQuery drop(db);
+    QSqlQuery add(db);
+    drop.prepare(u"DELETE FROM star_scan WHERE star = ? AND taken >= ? AND taken < ?"_s);
+    drop.addBindValue(star);
+    drop.addBindValue(minute);
+    drop.addBindValue(minute + ScanMinute);
+    add.prepare(u"INSERT INTO star_scan (star, taken, line) VALUES (?, ?, ?)"_s);
+    add.addBindValue(star);
+    add.addBindValue(taken);
+    add.addBindValue(CutField(line, FieldLimits::StarScanLine));
+    if (!drop.exec() || !add.exec() || !db.commit()) {
+        const QString why = ErrorText(drop.lastError().isValid()  ? drop.lastError()
+                                      : add.lastError().isValid() ? add.lastError()
+                                                                  : db.lastError());
+        drop.finish();
+        add.finish();
+        db.rollback();
+        Fail(why);
+        return Outcome::Failed;
+    }
+    m_problem.clear();
+    return Outcome::Stored;
+}
+
+QList<StarScan> HistoryStore::StarScans(qint32 star, int limit) {
+    QList<StarScan> scans;
+    if (!Open())
+        return scans;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    // The file may be another's: a line is cut in SQLite, before it is read.
+    q.prepare(u"SELECT taken, substr(line, 1, ?) FROM star_scan WHERE star = ? "
+              u"ORDER BY taken DESC LIMIT ?"_s);
+    q.addBindValue(qint64(FieldLimits::StarScanLine));
+    q.addBindValue(star);
+    q.addBindValue(qBound(1, limit, MaxStarScans));
+    if (!q.exec()) {
+        Fail(ErrorText(q.lastError()));
+        return scans;
+    }
+    while (q.next())
+        scans.append(
+            {q.value(0).toLongLong(), CutField(q.value(1).toString(), FieldLimits::StarScanLine)});
+    m_problem.clear();
+    return scans;
+}
+
 HistorySnapshot SnapshotOf(const PlayerState &player, const Services &services) {
     HistorySnapshot s;
     s.Taken = services.clock.LocalDateTime().toSecsSinceEpoch();
@@ -308,7 +388,14 @@ void HistoryKeeper::SummaryLoaded() {
     const HistorySnapshot now = SnapshotOf(m_player, m_services);
     if (SeedDays > 0 && !m_store.LastTaken() && m_store.Problem().isEmpty())
         m_store.StoreMany(PastSnapshots(now, SeedDays));
-    const HistoryStore::Outcome outcome = m_store.Store(now);
+    Note(m_store.Store(now));
+}
+
+void HistoryKeeper::StarScanned(qint32 star, const QString &line) {
+    Note(m_store.StoreStarScan(star, m_services.clock.LocalDateTime().toSecsSinceEpoch(), line));
+}
+
+void HistoryKeeper::Note(HistoryStore::Outcome outcome) {
     if (outcome == HistoryStore::Outcome::Stored)
         m_reported = false;
     if (outcome != HistoryStore::Outcome::Failed || m_reported)

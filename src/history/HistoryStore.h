@@ -1,5 +1,7 @@
 #pragma once
 
+#include "starmap/StarScans.h"
+
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -45,14 +47,17 @@ struct HistoryPlanet {
     QString Name; // as the latest snapshot had it
 };
 
-// The player's history in a SQLite database (Qt SQL's driver, WAL journal). Each snapshot is
-// one transaction; at most one snapshot in five minutes is kept. The database is opened on
-// first use; a database that cannot be opened, read or written (damaged, locked, read-only,
-// a full disk) fails the call at once, is tried again at the next one, and is never deleted.
+// The player's history in a SQLite database (Qt SQL's driver, WAL journal): the player's
+// snapshots and the stars' scans. Each snapshot is one transaction; at most one snapshot in
+// five minutes is kept, and one scan of a star in a minute. The database is opened on first
+// use; a database of the first schema gets the scans' table then, keeping its rows. A database
+// that cannot be opened, read or written (damaged, locked, read-only, a full disk, a newer
+// schema) fails the call at once, is tried again at the next one, and is never deleted.
 class HistoryStore {
 public:
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
     static constexpr qint64 MinInterval = 300;
+    static constexpr int MaxStarScans = 1000;
 
     explicit HistoryStore(const QString &file);
     ~HistoryStore();
@@ -70,6 +75,13 @@ public:
                           const HistoryPlanet &planet = {});
     QList<HistoryPlanet> Planets();
     std::optional<qint64> LastTaken();
+
+    // Keeps a star's details line, taken at `taken` (seconds since 1970); a second line of the
+    // star in the same minute replaces the first, so the newest answer counts.
+    Outcome StoreStarScan(qint32 star, qint64 taken, const QString &line);
+    // The star's newest scans, newest first, at most `limit` (1 to MaxStarScans); no line
+    // longer than FieldLimits::StarScanLine, whatever the file holds.
+    QList<StarScan> StarScans(qint32 star, int limit);
 
     // Why the last call failed; empty after a call that worked.
     QString Problem() const { return m_problem; }
@@ -92,20 +104,24 @@ private:
 // every planet whose details the client holds.
 HistorySnapshot SnapshotOf(const PlayerState &player, const Services &services);
 
-// Stores the player's snapshot after a player summary. A failing database is reported once
-// in the status line of the window face (until a snapshot is stored again) and the client goes
-// on.
+// Stores the player's snapshot after a player summary and each star's details as they come. A
+// failing database is reported once in the status line of the window face (until something is
+// stored again) and the client goes on.
 class HistoryKeeper {
 public:
     HistoryKeeper(const PlayerState &player, const Services &services,
                   const ComponentSet &components, HistoryStore &store)
         : m_player(player), m_services(services), m_components(components), m_store(store) {}
     void SummaryLoaded();
+    // Keeps a star's details answer with the time of the clock.
+    void StarScanned(qint32 star, const QString &line);
     // With a fresh database, the first snapshot is preceded by this many days of made-up past
     // ones leading to it (for a demonstration); 0: none.
     int SeedDays = 0;
 
 private:
+    void Note(HistoryStore::Outcome outcome);
+
     const PlayerState &m_player;
     const Services &m_services;
     // The face is read at each report: it is made after the windows that make the keeper.

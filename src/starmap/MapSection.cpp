@@ -83,6 +83,13 @@ void MapSection::sRefreshInfoAboutStar() {
     ShowStar(i, 1);
 }
 
+void MapSection::sShowStarHistory() {
+    const qint32 i = m_map.ListIndex();
+    if (i == 0 || !m_parts.map.StarList.Contains(i) || !OpenStarHistory)
+        return;
+    OpenStarHistory(i);
+}
+
 void MapSection::StarClick(const StarClickArgs &click) {
     if (click.sStarIndex > 0) {
         ShowStar(click.sStarIndex, 1);

@@ -75,6 +75,9 @@ public:
     // The 0-based choice of the main window's planet selector, below 0 for none. Without it
     // the player's selected planet counts.
     std::function<int()> PlanetSelectorIndex;
+    // Opens the window of a star's scans for the star at this StarList position; null: there
+    // is no such window.
+    std::function<void(qint32 index)> OpenStarHistory;
 
     // Both views take a fresh copy of StarList.
     void sSetAllStars();
@@ -90,6 +93,8 @@ public:
     void sSendCurSpyer();
     // Fetches the selected star's details anew and shows them in the panel.
     void sRefreshInfoAboutStar();
+    // The scans of the star selected on the map; nothing without a selection.
+    void sShowStarHistory();
 
     // The views' events.
     void StarClick(const StarClickArgs &click);

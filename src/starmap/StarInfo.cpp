@@ -13,6 +13,7 @@
 #include "starmap/LoadSaveProgress.h"
 #include "starmap/StarFields.h"
 #include "starmap/StarMapState.h"
+#include "starmap/StarScans.h"
 
 #include <cmath>
 
@@ -159,7 +160,11 @@ StarInfoRecord GetStarInfo(StarMapState &map, RequestChannel &channel, qint32 st
     // names, so it is found again and the cache does not grow with every refresh.
     entry.Star = star;
     entry.Stamp = StarInfoNow(channel.services.clock);
-    return entry;
+    const StarInfoRecord fetched = entry;
+    // An answer that came is part of the star's past; one that did not says nothing of it.
+    if (!answer.isEmpty() && map.ScanReceived)
+        map.ScanReceived(star, StarScanLine(answer));
+    return fetched;
 }
 
 QString StarInfoLine(const StarInfoRecord &e) {

@@ -86,7 +86,8 @@ qint32 ApplyStarInfoAnswer(QStringView answer, StarInfoRecord &entry);
 
 // The details of the star with this number: from the cache, or fetched with "z=" when the
 // entry is missing or stale and mayFetch is set, or always when forceFetch is set. Without
-// mayFetch a star not in the cache gives a blank record and leaves the cache as it was.
+// mayFetch a star not in the cache gives a blank record and leaves the cache as it was. Every
+// answer that came is also handed to the map's ScanReceived.
 StarInfoRecord GetStarInfo(StarMapState &map, RequestChannel &channel, qint32 star, bool mayFetch,
                            bool forceFetch);
 

@@ -1,10 +1,15 @@
 #include "starmap/StarInfoText.h"
 
+#include "base/Clock.h"
+#include "base/Services.h"
 #include "base/Settings.h"
 #include "protocol/CodeTables.h"
 #include "protocol/RequestChannel.h"
 #include "starmap/StarInfo.h"
 #include "starmap/StarMapState.h"
+#include "starmap/StarScans.h"
+
+#include <QDateTime>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,6 +30,24 @@ QString shown(const QString &field) {
     if (!field.contains(u"#%"))
         return field;
     return QString(field).replace(u"#%"_s, u"# %"_s);
+}
+
+// When the star was scanned last and the time before, and what changed between the two, the
+// changes in yellow.
+QString pastLines(const QList<StarScan> &scans, qint64 now) {
+    if (scans.isEmpty())
+        return QString();
+    QString text = Plain + u"данные: "_s + StarScanAge(scans[0].Taken, now) + LineEnd;
+    if (scans.size() < 2)
+        return text;
+    text += Plain + u"до этого: "_s + StarScanAge(scans[1].Taken, now) + LineEnd;
+    const QStringList changes =
+        StarScanChanges(StarScanRecord(scans[1].Line), StarScanRecord(scans[0].Line));
+    if (changes.isEmpty())
+        text += Plain + u"без изменений"_s + LineEnd;
+    for (const QString &change : changes)
+        text += u"#%3#%0#%"_s + shown(change) + LineEnd;
+    return text;
 }
 
 } // namespace
@@ -86,6 +109,9 @@ QString StarInfoText(StarMapState &map, RequestChannel &channel, qint32 index, q
     } else {
         text += coordinates + Plain + u"Не изучена"_s + LineEnd;
     }
+    if (map.StarScans)
+        text += pastLines(map.StarScans(s.Number, 2),
+                          channel.services.clock.LocalDateTime().toSecsSinceEpoch());
 
     if (d.PlanetNumber[i] > 0) {
         const qint32 a = d.Atmosphere[i];

@@ -17,4 +17,6 @@ WinColor PanelColour(qint32 code);
 // are in orbit, else "0", the row, "#%", colour code, "#%" each) and the detail lines
 // ("#%" colour "#%" 0 "#%" text), each ended by CR LF. May fetch the star's details unless
 // the channel's settings have NoStarInfoUpdate. Empty for an index or a slot outside the lists.
+// With the map's StarScans, the star lines are followed by the star's past: "данные: …" (the
+// last scan), "до этого: …" (the one before) and what changed between them.
 QString StarInfoText(StarMapState &map, RequestChannel &channel, qint32 index, qint32 slot);

@@ -2,6 +2,9 @@
 
 #include "starmap/StarCatalogue.h"
 #include "starmap/StarInfo.h"
+#include "starmap/StarScans.h"
+
+#include <functional>
 
 class LoadSaveProgress;
 
@@ -16,4 +19,9 @@ struct StarMapState {
     // bars was drawn last.
     LoadSaveProgress *frmLoadSave = nullptr;
     float LastProgressTime = 0;
+    // The stars' past, kept by the history: every details answer received goes to ScanReceived
+    // (the star asked about and what StarScanLine keeps of the answer); StarScans gives a star's
+    // newest scans, newest first, at most `limit`. Null: no past is kept or shown.
+    std::function<void(qint32 star, const QString &line)> ScanReceived;
+    std::function<QList<StarScan>(qint32 star, int limit)> StarScans;
 };

@@ -295,3 +295,21 @@ TEST_F(ImportExportTest, a_source_past_the_star_bound_is_refused_with_one_messag
     }
     EXPECT_EQ(form.SetAllStars, 0);
 }
+
+// Imported details are another player's scans: they refill the cache but are no part of the
+// history of what this player's client received.
+TEST_F(ImportExportTest, an_import_that_refills_details_keeps_no_scans) {
+    state.StarInfoList[state.StarInfoList.Append()] = details(58, Now(), u"Петя"_s);
+    Run(Export(Path(u"map.mpc"_s), true));
+    state.StarInfoList = StarInfoCache();
+    state.StarInfoList[state.StarInfoList.Append()] = details(58, Now() - 7200, u"старый"_s);
+    int scans = 0;
+    state.ScanReceived = [&scans](qint32, const QString &) {
+        ++scans;
+    };
+    const std::optional<ImportSummary> summary = Run(Import(Path(u"map.mpc"_s)));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->DetailsRefreshed, 2);
+    EXPECT_EQ(state.StarInfoList[state.StarInfoList.Find(58)].OwnerNick[0], u"Петя"_s);
+    EXPECT_EQ(scans, 0);
+}

@@ -6,6 +6,8 @@
 #include "support/FileSupport.h"
 #include "support/ScriptedPrompts.h"
 
+#include "base/FieldLimits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -150,7 +152,7 @@ TEST_F(HistoryStoreTest, a_damaged_or_foreign_file_is_reported_once_and_kept) {
         {"another program's database", {}, u"CREATE TABLE notes (text TEXT)"_s},
         {"a newer schema",
          {},
-         u"CREATE TABLE schema_version (version INTEGER); INSERT INTO schema_version VALUES (2)"_s},
+         u"CREATE TABLE schema_version (version INTEGER); INSERT INTO schema_version VALUES (3)"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -217,4 +219,128 @@ TEST_F(HistoryStoreTest, the_database_and_its_journal_files_are_for_the_owner_on
                       ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)
             << name.toStdString();
+}
+
+namespace {
+
+QList<qint64> TimesOf(const QList<StarScan> &scans) {
+    QList<qint64> times;
+    for (const StarScan &s : scans)
+        times << s.Taken;
+    return times;
+}
+
+} // namespace
+
+TEST_F(HistoryStoreTest, star_scans_come_back_newest_first_one_a_minute_the_newest_kept) {
+    HistoryStore store(File());
+    struct Case {
+        qint32 Star;
+        qint64 Taken;
+        const char *Line;
+    };
+    // 6000 is the start of a minute (100 × 60).
+    const Case cases[] = {
+        {57, 6000, "first"},          {57, 6059, "same minute"}, // replaces the first
+        {57, 6060, "next minute"},    {58, 6061, "another star"}, {57, 9000, "later"},
+        {57, 6030, "clock set back"}, // into the first minute again: replaces it
+    };
+    for (const Case &c : cases)
+        ASSERT_EQ(store.StoreStarScan(c.Star, c.Taken, QString::fromUtf8(c.Line)),
+                  HistoryStore::Outcome::Stored)
+            << c.Line;
+    HistoryStore again(File());
+    EXPECT_EQ(again.StarScans(57, HistoryStore::MaxStarScans),
+              (QList<StarScan>{
+                  {9000, u"later"_s}, {6060, u"next minute"_s}, {6030, u"clock set back"_s}}));
+    EXPECT_EQ(TimesOf(again.StarScans(57, 2)), (QList<qint64>{9000, 6060}));
+    EXPECT_EQ(TimesOf(again.StarScans(57, 0)), QList<qint64>{9000}); // at least one
+    EXPECT_EQ(again.StarScans(58, 5), (QList<StarScan>{{6061, u"another star"_s}}));
+    EXPECT_TRUE(again.StarScans(59, 5).isEmpty());
+    EXPECT_TRUE(again.Problem().isEmpty());
+    EXPECT_FALSE(again.LastTaken()); // scans are not snapshots
+}
+
+TEST_F(HistoryStoreTest, a_database_of_the_first_schema_gets_the_scans_and_keeps_its_rows) {
+    {
+        OtherProgram first(File());
+        for (const QString &sql :
+             {u"CREATE TABLE schema_version (version INTEGER NOT NULL)"_s,
+              u"INSERT INTO schema_version VALUES (1)"_s,
+              u"CREATE TABLE snapshot (id INTEGER PRIMARY KEY, taken INTEGER NOT NULL, cr INTEGER, "
+              u"ic INTEGER, rating INTEGER, battle INTEGER, planets INTEGER)"_s,
+              u"CREATE INDEX snapshot_taken ON snapshot (taken)"_s,
+              u"CREATE TABLE planet (snapshot INTEGER NOT NULL REFERENCES snapshot (id), "
+              u"star INTEGER, number INTEGER, name TEXT, v1 INTEGER, v2 INTEGER, v3 INTEGER, "
+              u"v4 INTEGER, v5 INTEGER, v6 INTEGER)"_s,
+              u"CREATE INDEX planet_key ON planet (star, number, snapshot)"_s,
+              u"INSERT INTO snapshot VALUES (1, 1000, 50, 25, 7, 3, 1)"_s,
+              u"INSERT INTO planet VALUES (1, 1205, 3, 'Terra', 1, 2, 3, 4, 5, 6)"_s})
+            ASSERT_TRUE(first.Exec(sql)) << sql.toStdString();
+    }
+    {
+        HistoryStore store(File());
+        EXPECT_EQ(store.LastTaken(), 1000);
+        EXPECT_EQ(store.Series(Figure(u"Cr"_s), 0), (QList<QPointF>{{1000e3, 50}}));
+        EXPECT_EQ(store.Planets().value(0).Name, u"Terra"_s);
+        EXPECT_EQ(store.StoreStarScan(57, 2000, u"p1=57:1"_s), HistoryStore::Outcome::Stored);
+        EXPECT_EQ(store.Store(Snapshot(1300, 80)), HistoryStore::Outcome::Stored);
+    }
+    HistoryStore again(File());
+    EXPECT_EQ(again.StarScans(57, 1), (QList<StarScan>{{2000, u"p1=57:1"_s}}));
+    EXPECT_EQ(again.Series(Figure(u"Cr"_s), 0).size(), 2);
+    OtherProgram other(File());
+    QSqlQuery q(QSqlDatabase::database(u"other"_s, false));
+    ASSERT_TRUE(q.exec(u"SELECT version FROM schema_version"_s) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), HistoryStore::SchemaVersion);
+    EXPECT_FALSE(q.next());
+}
+
+TEST_F(HistoryStoreTest, a_line_longer_than_its_bound_in_the_file_is_read_cut) {
+    HistoryStore store(File());
+    ASSERT_EQ(store.StoreStarScan(57, 1000, u"short"_s), HistoryStore::Outcome::Stored);
+    {
+        OtherProgram other(File());
+        ASSERT_TRUE(
+            other.Exec(u"INSERT INTO star_scan VALUES (57, 2000, hex(zeroblob(100000)))"_s));
+    }
+    const QList<StarScan> scans = store.StarScans(57, 5);
+    ASSERT_EQ(scans.size(), 2);
+    EXPECT_EQ(scans[0].Line, QString(FieldLimits::StarScanLine, u'0'));
+    EXPECT_EQ(scans[1].Line, u"short"_s);
+    // What the client stores itself is cut the same way.
+    ASSERT_EQ(store.StoreStarScan(58, 1000, QString(5000, u'x')), HistoryStore::Outcome::Stored);
+    EXPECT_EQ(store.StarScans(58, 1).value(0).Line.size(), FieldLimits::StarScanLine);
+}
+
+TEST_F(HistoryStoreTest, the_keeper_stamps_scans_with_the_clock_and_reports_a_failure_once) {
+    HistoryStore store(File());
+    HistoryKeeper keeper(state.player(), state.services(), state.components(), store);
+    keeper.StarScanned(57, u"p1=57:1"_s);
+    const qint64 now = clock.LocalDateTime().toSecsSinceEpoch();
+    EXPECT_EQ(store.StarScans(57, 5), (QList<StarScan>{{now, u"p1=57:1"_s}}));
+    {
+        OtherProgram other(File());
+        ASSERT_TRUE(other.Exec(u"BEGIN EXCLUSIVE"_s));
+        // The scans and the snapshots share the database and its one report.
+        for (int i = 0; i < 3; ++i) {
+            clock.Advance(600.0f);
+            keeper.StarScanned(57, u"p1=57:2"_s);
+            keeper.SummaryLoaded();
+        }
+        EXPECT_EQ(Notices().size(), 1);
+        other.Exec(u"ROLLBACK"_s);
+    }
+    clock.Advance(600.0f);
+    keeper.StarScanned(57, u"p1=57:3"_s);
+    EXPECT_EQ(store.StarScans(57, 5).size(), 2);
+    EXPECT_EQ(Notices().size(), 1);
+    // Stored again: the next failure is told again.
+    {
+        OtherProgram other(File());
+        ASSERT_TRUE(other.Exec(u"BEGIN EXCLUSIVE"_s));
+        keeper.StarScanned(57, u"p1=57:4"_s);
+        other.Exec(u"ROLLBACK"_s);
+    }
+    EXPECT_EQ(Notices().size(), 2);
 }

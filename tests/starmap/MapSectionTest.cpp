@@ -524,3 +524,18 @@ TEST_F(MapMenuCommandsTest, a_resting_pointer_tells_the_star_and_the_fleets_and_
     EXPECT_TRUE(Transport.Calls.empty());
     EXPECT_EQ(State.StarInfoList.UpperBound(), 1);
 }
+
+TEST_F(MapSectionTest, the_star_history_opens_for_the_star_selected_on_the_map) {
+    std::vector<qint32> opened;
+    Section->sShowStarHistory(); // no window to open: nothing happens
+    Section->OpenStarHistory = [&opened](qint32 index) {
+        opened.push_back(index);
+    };
+    Section->sShowStarHistory(); // nothing selected
+    Section->SetMapIndex(7);
+    Section->sShowStarHistory();
+    List->SetListIndex(3); // the list's own choice does not count, only the map's
+    Section->sShowStarHistory();
+    EXPECT_EQ(opened, (std::vector<qint32>{7, 7}));
+    EXPECT_TRUE(Popups.empty());
+}

@@ -5,6 +5,7 @@
 #include "protocol/CodeTables.h"
 #include "starmap/StarInfo.h"
 #include "starmap/StarInfoText.h"
+#include "starmap/StarScans.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
 #include "support/RecordingSurface.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -87,6 +89,102 @@ TEST_F(StarInfoTextTest, the_rows_and_details_follow_each_kind_of_planet) {
     for (const Case &c : cases)
         EXPECT_EQ(U8(StarInfoText(state, state.Channel, 1, c.slot)), U8(c.text)) << c.slot;
     EXPECT_TRUE(transport.Calls.empty()); // fresh details are not fetched again
+}
+
+// The star details cache and panel text with a kept past: answers received are recorded, the
+// look-up answers from what a test puts in Past.
+class StarPastTest : public StarInfoTextTest {
+protected:
+    StarPastTest() {
+        state.StarList.SetExplored(1, true);
+        state.ScanReceived = [this](qint32 star, const QString &line) {
+            Received.push_back({star, line});
+        };
+        state.StarScans = [this](qint32 star, int limit) {
+            Asked.push_back({star, limit});
+            return Past;
+        };
+    }
+    qint64 Now() const { return clock.LocalDateTime().toSecsSinceEpoch(); }
+    // The lines of the panel text between the star lines (name, coordinates) and the chosen
+    // planet's details (from its atmosphere line on).
+    QStringList PastLines() {
+        const QStringList lines = StarInfoText(state, state.Channel, 1, 1).split(u"\r\n"_s);
+        QStringList past;
+        for (qsizetype i = 4; i < lines.size() && !lines[i].isEmpty(); ++i) {
+            if (lines[i].contains(u"Атмосфера: "_s))
+                break;
+            past << lines[i];
+        }
+        return past;
+    }
+
+    std::vector<std::pair<qint32, QString>> Received;
+    std::vector<std::pair<qint32, int>> Asked;
+    QList<StarScan> Past;
+};
+
+TEST_F(StarPastTest, every_answer_that_came_is_handed_on_and_a_failed_request_is_not) {
+    const QString answer = u"p1=12:1:1:1:1:1:Вася:1:0&p2=12:2:1:1:1:1::1:0&p3=12:3:1:1:1:1::1:0&"
+                           u"p4=12:4:1:1:1:1::1:0&p5=12:5:1:1:1:1::1:0&p6=12:6:1:1:1:1::1:0"_s;
+    transport.Route(u"z=57"_s, answer);
+    GetStarInfo(state, state.Channel, 57, true, true);
+    GetStarInfo(state, state.Channel, 57, true, false); // fresh: from the cache
+    transport.Reset();
+    GetStarInfo(state, state.Channel, 57, true, true); // the request gave up
+    ASSERT_EQ(Received.size(), 1u);
+    // Filed under the star asked for, as the cache files it; the sixth item is not kept.
+    EXPECT_EQ(Received[0].first, 57);
+    EXPECT_EQ(U8(Received[0].second), U8(answer.section(u'&', 0, 4)));
+}
+
+TEST_F(StarPastTest, the_panel_says_when_the_star_was_scanned_and_what_changed) {
+    const QString before = u"p1=57:1:1:1:1:1:Вася:1:0&p2=57:5:1:2:1:1::0:0"_s;
+    const QString after = u"p1=57:1:1:1:1:1:Петя:1:0&p2=57:2:1:1:1:1::1:0&p3=57:5:1:2:1:1::0:0"_s;
+    const QString plain = u"#%0#%0#%"_s;
+    const QString yellow = u"#%3#%0#%"_s;
+    struct Case {
+        const char *What;
+        QList<StarScan> Past;
+        QStringList Lines;
+    };
+    const Case cases[] = {
+        {"never scanned", {}, {}},
+        {"scanned once", {{Now() - 3 * 3600, after}}, {plain + u"данные: 3 ч назад"_s}},
+        {"nothing changed",
+         {{Now() - 120, after}, {Now() - 2 * 86400, after}},
+         {plain + u"данные: 2 мин назад"_s, plain + u"до этого: 2 дн. назад"_s,
+          plain + u"без изменений"_s}},
+        {"a planet came and one changed hands",
+         {{Now(), after}, {Now() - 3600, before}},
+         {plain + u"данные: только что"_s, plain + u"до этого: 1 ч назад"_s,
+          yellow + u"планеты: +1"_s, yellow + u"планета 1: Вася → Петя"_s}},
+        // A nick cannot open a line or a colour of its own.
+        {"a nick with the panel's marks",
+         {{Now(), u"p1=57:1:1:1:1:1:a#%4#%b:1:0"_s}, {Now(), before}},
+         {plain + u"данные: только что"_s, plain + u"до этого: только что"_s,
+          yellow + u"планеты: −1"_s, yellow + u"планета 1: Вася → a# %4# %b"_s}},
+    };
+    state.NoStarInfoUpdate = true; // the details stay as they are: only the past is read
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        Past = c.Past;
+        Asked.clear();
+        EXPECT_EQ(PastLines(), c.Lines);
+        EXPECT_EQ(Asked, (std::vector<std::pair<qint32, int>>{{57, 2}}));
+    }
+}
+
+TEST_F(StarPastTest, the_panel_reads_the_past_after_a_fetch_so_the_new_scan_counts) {
+    transport.Route(u"z=57"_s, u"p1=57:1:1:1:1:1:Вася:1:0"_s);
+    state.StarScans = [this](qint32, int) {
+        QList<StarScan> scans;
+        for (const auto &[star, line] : Received)
+            scans.prepend({Now(), line});
+        return scans;
+    };
+    EXPECT_EQ(PastLines(), QStringList{u"#%0#%0#%данные: только что"_s});
+    EXPECT_EQ(Received.size(), 1u);
 }
 
 // Renders a text on a 220 × 300 panel with a 20-pixel bar: a 200-pixel drawing area.

@@ -11,6 +11,7 @@
 #include "fleets/ui/us_FloteMenu.h"
 #include "history/HistoryStore.h"
 #include "history/ui/frmHistory.h"
+#include "history/ui/frmStarHistory.h"
 #include "messages/ui/us_MessageMenu.h"
 #include "player/ui/us_MainMenu.h"
 #include "production/ui/us_BuildMenu.h"
@@ -47,12 +48,23 @@ public:
         Keeper.SeedDays = qBound(0, qEnvironmentVariableIntValue("GALVOR_SEED_HISTORY_DAYS"), 3660);
         // Without a data folder there is no place for it (a relative path would mean the
         // current directory).
-        if (!state.DataFolder.isEmpty())
-            m_state.SummaryLoaded = [this] {
-                Keeper.SummaryLoaded();
-            };
+        if (state.DataFolder.isEmpty())
+            return;
+        m_state.SummaryLoaded = [this] {
+            Keeper.SummaryLoaded();
+        };
+        m_state.ScanReceived = [this](qint32 star, const QString &line) {
+            Keeper.StarScanned(star, line);
+        };
+        m_state.StarScans = [this](qint32 star, int limit) {
+            return Store.StarScans(star, limit);
+        };
     }
-    ~HistoryHolder() override { m_state.SummaryLoaded = nullptr; }
+    ~HistoryHolder() override {
+        m_state.SummaryLoaded = nullptr;
+        m_state.ScanReceived = nullptr;
+        m_state.StarScans = nullptr;
+    }
 
 private:
     AppState &m_state;
@@ -66,6 +78,13 @@ void addSections(AppState &state, frmMain &window) {
     window.AddSection(1, new us_MainMenu(state.DrawingSurface.get()));
     auto *map = new us_MapMenu(MapSectionPartsOf(state));
     map->setObjectName(u"us_MapMenu"_s);
+    // One window of scans for every star: another star's history is shown in it.
+    map->Section().OpenStarHistory = [main = QPointer<frmMain>(&window)](qint32 index) {
+        if (!main)
+            return;
+        if (auto *scans = qobject_cast<frmStarHistory *>(main->OpenWindow(u"frmStarHistory"_s)))
+            scans->sShowStar(index);
+    };
     window.AddSection(2, map);
     window.AddSection(3, new us_FloteMenu(state.fleets(), state.Channel, FleetNames(state)));
     auto *messages =
@@ -114,6 +133,14 @@ void addWindows(AppState &state, frmMain &window) {
         u"frmHistory"_s,
         [&state, history = QPointer<HistoryHolder>(history)](QWidget *owner) -> QWidget * {
             return history ? new frmHistory(history->Store, owner, &state.prompts) : nullptr;
+        });
+    window.AddWindow(
+        u"frmStarHistory"_s,
+        [&state, history = QPointer<HistoryHolder>(history)](QWidget *owner) -> QWidget * {
+            // Without a data folder no scans are kept, and none may be looked for elsewhere.
+            if (!history || state.DataFolder.isEmpty())
+                return nullptr;
+            return new frmStarHistory(history->Store, state.starMap(), owner);
         });
     // The timeline's UIDs and export folder outlive its window, for the client's run.
     window.AddWindow(

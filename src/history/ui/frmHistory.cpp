@@ -2,6 +2,7 @@
 
 #include "base/DataFile.h"
 #include "base/UserPrompts.h"
+#include "shell/ui/FormPlacement.h"
 #include "shell/ui/GameLook.h"
 
 #include <QBuffer>
@@ -141,11 +142,7 @@ frmHistory::frmHistory(HistoryStore &store, QWidget *owner, UserPrompts *prompts
     setObjectName(u"frmHistory"_s);
     setWindowTitle(u"История"_s);
     resize(900, 560);
-    // Over the window it was opened from, not wherever the window manager would put it.
-    if (owner) {
-        const QPoint centre = owner->frameGeometry().center();
-        move(centre.x() - width() / 2, centre.y() - height() / 2);
-    }
+    FormPlacement::CentreOver(*this, owner);
 
     cmbSubject = new QComboBox(this);
     cmbSubject->setObjectName(u"cmbSubject"_s);

@@ -67,4 +67,11 @@ FormGeometry Current(const QWidget &window) {
     return g;
 }
 
+void CentreOver(QWidget &window, const QWidget *owner) {
+    if (!owner)
+        return;
+    const QPoint centre = owner->frameGeometry().center();
+    window.move(centre.x() - window.width() / 2, centre.y() - window.height() / 2);
+}
+
 } // namespace FormPlacement

@@ -19,4 +19,8 @@ void Restore(QWidget &window, const SettingsStore *store);
 // The window's geometry and state as the close stores them.
 FormGeometry Current(const QWidget &window);
 
+// Puts a window of its present size over the middle of the window it was opened from, not
+// wherever the window manager would put it; nothing without an owner.
+void CentreOver(QWidget &window, const QWidget *owner);
+
 } // namespace FormPlacement

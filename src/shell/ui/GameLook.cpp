@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QFont>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QTableView>
 
 void ApplyGameLook(QApplication &app) {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
@@ -121,4 +123,25 @@ QLabel *SectionLink(const QString &text, QWidget *parent) {
     label->setCursor(Qt::PointingHandCursor);
     label->adjustSize();
     return label;
+}
+
+void SetUpGameTable(QTableView *table) {
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setAlternatingRowColors(true);
+    table->setWordWrap(false);
+    table->setShowGrid(false);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(20);
+    QHeaderView *header = table->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setStretchLastSection(true);
+    table->setStyleSheet(QStringLiteral(
+        "QTableView { background: black; alternate-background-color: rgb(0,0,48);"
+        " border: 1px solid rgb(64,76,110); selection-background-color: rgb(0,0,128);"
+        " selection-color: rgb(200,184,0); }"
+        "QHeaderView::section { background: rgb(0,0,128); color: rgb(200,184,0);"
+        " border: 0; border-right: 1px solid rgb(64,76,110); padding: 2px 6px;"
+        " font-weight: bold; }"));
 }

@@ -7,6 +7,7 @@ class QFont;
 class QGroupBox;
 class QLabel;
 class QPixmap;
+class QTableView;
 class QString;
 class QWidget;
 
@@ -39,3 +40,8 @@ QGroupBox *BoldFrame(const QString &caption, QWidget *parent);
 // A section's link: white, bold and underlined with a pointing hand, greyed while disabled.
 // A style sheet, as the game's application palette would otherwise colour it.
 QLabel *SectionLink(const QString &text, QWidget *parent);
+
+// A list of rows in the game's look: read-only, one whole row chosen at a time, rows 20 pixels
+// high without numbers or a grid, the last column stretched, black and navy with the palette's
+// lines and a title-coloured header.
+void SetUpGameTable(QTableView *table);

@@ -59,6 +59,8 @@ void MainMenus::Build() {
     spy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     add(map, u"mnuSelRefresh"_s, u"&Обновить инфу о выделенгой планете"_s,
         [this] { m_window.CallSection(2, "sRefreshInfoAboutStar"); });
+    add(map, u"mnuStarHistory"_s, u"История &звезды…"_s,
+        [this] { m_window.CallSection(2, "sShowStarHistory"); });
     map->addSeparator();
     add(map, u"mnuSerachMenu"_s, u"&Найти..."_s, [this] { m_window.OpenSearchWindow(); });
     map->addSeparator();

@@ -1,5 +1,7 @@
 #include "starmap/ui/frmLoadSave.h"
 
+#include "shell/ui/FormPlacement.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -62,10 +64,7 @@ void frmLoadSave::Show(const QString &mapCaption, const QString &infoCaption) {
     lblSaveLoadInfo->setText(infoCaption);
     m_mapStars->Clear();
     m_mapInfo->Clear();
-    if (QWidget *owner = parentWidget()) {
-        const QPoint centre = owner->frameGeometry().center();
-        move(centre.x() - width() / 2, centre.y() - height() / 2);
-    }
+    FormPlacement::CentreOver(*this, parentWidget());
     show();
     raise();
     repaint();

@@ -98,6 +98,10 @@ void us_MapMenu::sRefreshInfoAboutStar() {
     m_section->sRefreshInfoAboutStar();
 }
 
+void us_MapMenu::sShowStarHistory() {
+    m_section->sShowStarHistory();
+}
+
 void us_MapMenu::PlanetClick(const QString &ItemName, qint16 Button) {
     m_section->PlanetClick(ItemName, Button);
 }

@@ -47,6 +47,8 @@ public Q_SLOTS:
     // The map menu's probe to the selected star and its refresh of the star's details.
     void sSendCurSpyer();
     void sRefreshInfoAboutStar();
+    // The map menu's window of the selected star's scans.
+    void sShowStarHistory();
     // The star panel's events: a planet row chosen ("star index:slot") and a right click on
     // a detail line.
     void PlanetClick(const QString &ItemName, qint16 Button);

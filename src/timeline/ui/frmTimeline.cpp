@@ -5,6 +5,7 @@
 #include "base/Services.h"
 #include "base/UserPrompts.h"
 #include "protocol/SessionState.h"
+#include "shell/ui/GameLook.h"
 #include "timeline/TimelineState.h"
 #include "timeline/ui/TimelineStrip.h"
 
@@ -44,27 +45,11 @@ frmTimeline::frmTimeline(const TimelineParts &parts, QWidget *owner)
     lstEvents = new QTableView(this);
     lstEvents->setObjectName(u"lstEvents"_s);
     lstEvents->setModel(&m_model);
-    lstEvents->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstEvents->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstEvents->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstEvents->setAlternatingRowColors(true);
-    lstEvents->setWordWrap(false);
-    lstEvents->setShowGrid(false);
-    lstEvents->verticalHeader()->hide();
-    lstEvents->verticalHeader()->setDefaultSectionSize(20);
+    SetUpGameTable(lstEvents);
     QHeaderView *header = lstEvents->horizontalHeader();
-    header->setHighlightSections(false);
-    header->setStretchLastSection(true);
     header->resizeSection(TimelineModel::CountdownColumn, 96);
     header->resizeSection(TimelineModel::TimeColumn, 130);
     header->resizeSection(TimelineModel::PlaceColumn, 240);
-    lstEvents->setStyleSheet(
-        u"QTableView { background: black; alternate-background-color: rgb(0,0,48);"
-        " border: 1px solid rgb(64,76,110); selection-background-color: rgb(0,0,128);"
-        " selection-color: rgb(200,184,0); }"
-        "QHeaderView::section { background: rgb(0,0,128); color: rgb(200,184,0);"
-        " border: 0; border-right: 1px solid rgb(64,76,110); padding: 2px 6px;"
-        " font-weight: bold; }"_s);
     lstEvents->installEventFilter(this);
 
     lblStatus = new QLabel(this);
