@@ -11,41 +11,12 @@
 namespace {
 
 QString slowMarkupToText(const QString &text) {
-    static const char16_t *const fixed[][2] = {{u"<br>", u"\n"},
-                                               {u"<br/>", u"\n"},
-                                               {u"<br />", u"\n"},
-                                               {u"<p>", u""},
-                                               {u"</p>", u"\n"},
-                                               {u"<div>", u""},
-                                               {u"</div>", u"\n"},
-                                               {u"</li>", u"\n"},
-                                               {u"</u>", u""},
-                                               {u"</b>", u""},
-                                               {u"<i>", u""},
-                                               {u"</i>", u""},
-                                               {u"<u>", u""},
-                                               {u"<b>", u""},
-                                               {u"<li>", u""},
-                                               {u"</font>", u""},
-                                               {u"</a>:<hr style=\"height:1px\">", u""},
-                                               {u"<a>", u""},
-                                               {u"</a>", u""},
-                                               {u"<dd>", u""},
-                                               {u"<tr>", u""},
-                                               {u"<td>", u""},
-                                               {u"</tr>", u"\n"},
-                                               {u"</td>", u""},
-                                               {u"<th>", u" "},
-                                               {u"</th>", u". "},
-                                               {u"</table>", u""}};
     QString out = text;
-    for (const auto &row : fixed)
-        out.replace(QString::fromUtf16(row[0]), QString::fromUtf16(row[1]));
-    const QString kinds[] = {QStringLiteral("<a href=\""), QStringLiteral("<table "),
-                             QStringLiteral("<td "), QStringLiteral("<font")};
+    for (const MarkupReplacement &row : MarkupReplacements())
+        out.replace(row.from.toString(), row.to.toString());
     for (;;) {
         qsizetype p = -1;
-        for (const QString &k : kinds) {
+        for (const QStringView k : MarkupOpenings()) {
             if ((p = out.indexOf(k)) >= 0)
                 break;
         }

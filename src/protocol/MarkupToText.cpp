@@ -8,11 +8,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct Replacement {
-    QStringView from;
-    QStringView to;
-};
-
 // Where the text had a line break: a lone line feed, which the message archive keeps inside a
 // record (its records end with CR LF).
 constexpr QStringView LineBreak = u"\n";
@@ -21,7 +16,7 @@ constexpr QStringView LineBreak = u"\n";
 // one removed, and what a removal joins together is not looked at again by the same row.
 // A line break tag and the end of a paragraph, a block, a list item or a table row become a
 // line break: the words on either side would otherwise be glued together.
-constexpr std::array<Replacement, 27> FixedReplacements = {{
+constexpr std::array<MarkupReplacement, 27> FixedReplacements = {{
     {u"<br>", LineBreak},
     {u"<br/>", LineBreak},
     {u"<br />", LineBreak},
@@ -97,11 +92,19 @@ void RemoveOpenings(QString &text, size_t kind) {
 
 QString MarkupToText(const QString &text) {
     QString result = text;
-    for (const Replacement &r : FixedReplacements)
+    for (const MarkupReplacement &r : FixedReplacements)
         result.replace(r.from.toString(), r.to.toString());
     for (size_t kind = 0; kind < Openings.size(); ++kind) {
         if (result.contains(Openings[kind]))
             RemoveOpenings(result, kind);
     }
     return result;
+}
+
+std::span<const MarkupReplacement> MarkupReplacements() {
+    return FixedReplacements;
+}
+
+std::span<const QStringView> MarkupOpenings() {
+    return Openings;
 }

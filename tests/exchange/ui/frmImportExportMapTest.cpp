@@ -17,16 +17,27 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TEST(ImportExportDialogTest, starts_from_the_own_map_into_a_compressed_file_and_runs_both_ways) {
+namespace {
+
+// A map of one own star, Vega.
+struct ImportExportDialogTest : testing::Test {
+    ImportExportDialogTest() {
+        vega.Number = 57;
+        vega.Name = u"Vega"_s;
+        vega.OwnFlags = 1;
+        state.StarList.Append(vega);
+    }
+
     FakeClock clock;
     ScriptedPrompts prompts;
-    AppState state(clock, prompts);
+    AppState state{clock, prompts};
     StarRecord vega;
-    vega.Number = 57;
-    vega.Name = u"Vega"_s;
-    vega.OwnFlags = 1;
-    state.StarList.Append(vega);
     QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(ImportExportDialogTest, starts_from_the_own_map_into_a_compressed_file_and_runs_both_ways) {
     ExchangeState exchange;
     frmImportExportMap dialog(state, state.services(), exchange, nullptr);
     EXPECT_EQ(dialog.windowTitle(), u"Импортирование и экспортирование карт"_s);
@@ -53,15 +64,7 @@ TEST(ImportExportDialogTest, starts_from_the_own_map_into_a_compressed_file_and_
     EXPECT_TRUE(dialog.cbRun->isEnabled());
 }
 
-TEST(ImportExportDialogTest, bare_file_names_go_to_the_choosers_folder_both_ways) {
-    FakeClock clock;
-    ScriptedPrompts prompts;
-    AppState state(clock, prompts);
-    StarRecord vega;
-    vega.Number = 57;
-    vega.Name = u"Vega"_s;
-    state.StarList.Append(vega);
-    QTemporaryDir dir;
+TEST_F(ImportExportDialogTest, bare_file_names_go_to_the_choosers_folder_both_ways) {
     ExchangeState exchange{dir.path()}; // the folder the chooser was last in
     frmImportExportMap dialog(state, state.services(), exchange, nullptr);
     EXPECT_EQ(dialog.Folder(), dir.path());
