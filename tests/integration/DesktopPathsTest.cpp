@@ -243,9 +243,14 @@ TEST_F(DesktopPathsTest, the_wheel_zooms_around_the_pointer_and_a_star_tells_wha
         << Nearest(after, otherAfter).second << " pixels away";
     EXPECT_LE(Nearest(after, star).second, 2.0) << "the star under the pointer moved";
 
-    // The search opens beside the main window, not over the map.
-    Keys(main, {u"alt+Cyrillic_ka"_s, u"Cyrillic_en"_s});
-    const QString search = desktop.FindWindow(u"Поиск звезд"_s);
+    // The search opens beside the main window, not over the map. "Найти..." from the menu by
+    // its access keys; a key sent before the menu took the keyboard is lost, so the menu is
+    // closed and the keys are sent again.
+    QString search;
+    for (int attempt = 0; attempt < 5 && search.isEmpty(); ++attempt) {
+        Keys(main, {u"Escape"_s, u"Escape"_s, u"alt+Cyrillic_ka"_s, u"Cyrillic_en"_s});
+        search = desktop.FindWindow(u"Поиск звезд"_s, 4000);
+    }
     ASSERT_FALSE(search.isEmpty());
     const FramedDesktop::Placement beside = desktop.Settled(search);
     EXPECT_GE(beside.Frame.x(), placed.Frame.x() + placed.Extents.left() + placed.Inside.width())
@@ -272,30 +277,34 @@ TEST_F(DesktopPathsTest, a_first_run_logs_in_at_ok_and_the_next_start_opens_the_
     EXPECT_TRUE(Requests().value(0).startsWith(u"Log=demo&Pas="_s));
 
     // Alt+6 is the sixth entry, the messages; Alt+5 the fifth, the fleets; Alt+4 the map.
+    // Each of those sends what its entry always asks for: the messages their new ones, the map
+    // its first refresh of the day. The fleets ask only when theirs are stale, which depends on
+    // when the start's own fleet request went, so the fleets' key is seen in the section kept
+    // at the close.
     const struct {
         const char *key;
         QString request;
-    } keys[] = {
-        {"alt+6", u"o7=1"_s}, {"alt+5", u"o4=1"_s}, {"alt+4", u"o3=1"_s}, {"alt+6", u"o7=1"_s}};
+    } keys[] = {{"alt+6", u"o7=1"_s}, {"alt+4", u"o3=1"_s}, {"alt+6", u"o7=1"_s}};
     for (const auto &k : keys) {
         SCOPED_TRACE(k.key);
         const qsizetype before = Requests().size();
         Keys(main, {QString::fromLatin1(k.key)});
         EXPECT_TRUE(WaitForRequest(k.request, before)) << Requests().join(u'\n').toStdString();
     }
+    Keys(main, {u"alt+5"_s});
     Close(main);
-    EXPECT_EQ(Stored(u"LASTSECTION"_s).toStdString(), "4");
+    EXPECT_EQ(Stored(u"LASTSECTION"_s).toStdString(), "3");
     EXPECT_EQ(Stored(u"GLVUSERNAME"_s).toStdString(), "demo");
 
-    // Connecting at start, the client enters the messages again and nothing before them.
+    // Connecting at start, the client enters the fleets again and nothing before them.
     Store(u"SAVEPASS"_s, u"True"_s);
     Store(u"GLVPASS"_s, *ScramblePassword(u"demo"));
     Store(u"AUTOLOAD"_s, u"True"_s);
     const qsizetype before = Requests().size();
     const QString again = Start();
     ASSERT_FALSE(again.isEmpty());
-    ASSERT_TRUE(WaitForRequest(u"o7=1"_s, before)) << Requests().join(u'\n').toStdString();
-    EXPECT_EQ(SinceLogin().value(0), u"a=***&o7=1"_s) << SinceLogin().join(u'\n').toStdString();
+    ASSERT_TRUE(WaitForRequest(u"o4=1"_s, before)) << Requests().join(u'\n').toStdString();
+    EXPECT_EQ(SinceLogin().value(0), u"a=***&o4=1"_s) << SinceLogin().join(u'\n').toStdString();
     Close(again);
 }
 
@@ -340,8 +349,8 @@ TEST_F(DesktopPathsTest, the_tray_menu_brings_the_hidden_window_back_and_exits) 
     const QString main = Start();
     ASSERT_FALSE(main.isEmpty());
     // The icon is a small window of the client's inside the area, named after it.
-    const QPoint icon = desktop.FindTrayIcon(u"Torvek's Galvor Client"_s);
-    ASSERT_FALSE(icon.isNull()) << "no icon in the notification area";
+    ASSERT_FALSE(desktop.FindTrayIcon(u"Torvek's Galvor Client"_s).isNull())
+        << "no icon in the notification area";
     const auto visible = [this, &main] {
         return desktop
             .Run(u"xdotool"_s,
@@ -362,6 +371,8 @@ TEST_F(DesktopPathsTest, the_tray_menu_brings_the_hidden_window_back_and_exits) 
         // click waits until it is a click of its own.
         if (sinceClick.isValid())
             ClientRun::WaitFor([&] { return sinceClick.elapsed() > 600; });
+        // Where the icon is now: the area may have laid its icons out again.
+        const QPoint icon = desktop.FindTrayIcon(u"Torvek's Galvor Client"_s);
         sinceClick.start();
         desktop.Run(u"xdotool"_s, {u"mousemove"_s, QString::number(icon.x()),
                                    QString::number(icon.y()), u"click"_s, u"3"_s});

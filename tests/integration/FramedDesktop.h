@@ -92,9 +92,13 @@ public:
             QRegularExpression::escape(u'"' + name + u'"') +
             QStringLiteral(": \\(.*\\)\\s+(\\d+)x(\\d+)[+-]\\d+[+-]\\d+\\s+"
                            "\\+(-?\\d+)\\+(-?\\d+)"));
-        QPoint found;
+        // The icon is mapped first as a window of its own and then embedded and moved by the
+        // area, which may lay it out again: its place counts once two looks a moment apart agree.
+        QPoint found, seen;
         ClientRun::WaitFor(
             [&] {
+                const QPoint before = seen;
+                seen = QPoint();
                 const QString tree =
                     QString::fromLatin1(Run(QStringLiteral("xwininfo"),
                                             {QStringLiteral("-root"), QStringLiteral("-tree")}));
@@ -103,11 +107,15 @@ public:
                     // Not the client's hidden helper windows of a pixel or so.
                     const int w = m.captured(1).toInt(), h = m.captured(2).toInt();
                     if (m.hasMatch() && w >= 8 && w <= 64 && h >= 8 && h <= 64) {
-                        found =
-                            QPoint(m.captured(3).toInt() + w / 2, m.captured(4).toInt() + h / 2);
-                        return true;
+                        seen = QPoint(m.captured(3).toInt() + w / 2, m.captured(4).toInt() + h / 2);
+                        break;
                     }
                 }
+                if (!seen.isNull() && seen == before) {
+                    found = seen;
+                    return true;
+                }
+                QThread::msleep(250);
                 return false;
             },
             ms);
