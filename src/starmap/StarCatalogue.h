@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/HugePageAllocator.h"
 #include "starmap/StarGrid.h"
 
 #include <QSharedData>
@@ -130,8 +131,8 @@ private:
         quint8 Flags = 0;
     };
     struct Data : QSharedData {
-        std::vector<Packed> Stars;
-        std::vector<char16_t> Names;
+        std::vector<Packed, HugePageAllocator<Packed>> Stars;
+        std::vector<char16_t, HugePageAllocator<char16_t>> Names;
         qsizetype UnusedNames = 0; // characters of names replaced since
         mutable std::shared_ptr<const StarGrid> Grid;
     };
