@@ -1,5 +1,6 @@
 #include "components/QImageSurface.h"
 
+#include "base/HugePageAllocator.h"
 #include "components/BackCallbacks.h"
 #include "components/Fonts.h"
 #include "components/WindowCanvas.h"
@@ -155,6 +156,17 @@ QImage QImageSurface::TakeSpare(const QSize &size, qreal dpr) {
             m_spares.erase(it);
             return image;
         }
+    }
+    // A map's pictures are copied row by row all over its surface, each row on a page of its
+    // own: large surfaces are laid on huge pages.
+    const qsizetype stride = qsizetype(qMax(size.width(), 0)) * qsizetype(sizeof(QRgb));
+    const qsizetype bytes = stride * qMax(size.height(), 0);
+    if (bytes >= qsizetype(hugepages::LargeBytes)) {
+        void *pixels = hugepages::Allocate(size_t(bytes));
+        QImage image(static_cast<uchar *>(pixels), size.width(), size.height(), stride,
+                     QImage::Format_ARGB32_Premultiplied, std::free, pixels);
+        image.setDevicePixelRatio(dpr);
+        return image;
     }
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
