@@ -163,8 +163,9 @@ QImage QImageSurface::TakeSpare(const QSize &size, qreal dpr) {
     const qsizetype bytes = stride * qMax(size.height(), 0);
     if (bytes >= qsizetype(hugepages::LargeBytes)) {
         void *pixels = hugepages::Allocate(size_t(bytes));
-        QImage image(static_cast<uchar *>(pixels), size.width(), size.height(), stride,
-                     QImage::Format_ARGB32_Premultiplied, std::free, pixels);
+        QImage image(
+            static_cast<uchar *>(pixels), size.width(), size.height(), stride,
+            QImage::Format_ARGB32_Premultiplied, [](void *p) { std::free(p); }, pixels);
         image.setDevicePixelRatio(dpr);
         return image;
     }
