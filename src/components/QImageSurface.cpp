@@ -1,5 +1,6 @@
 #include "components/QImageSurface.h"
 
+#include "base/HugePageAllocator.h"
 #include "components/BackCallbacks.h"
 #include "components/Fonts.h"
 #include "components/WindowCanvas.h"
@@ -10,6 +11,10 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+
+#ifdef GALVOR_WIDE_SPRITES
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -151,6 +156,18 @@ QImage QImageSurface::TakeSpare(const QSize &size, qreal dpr) {
             m_spares.erase(it);
             return image;
         }
+    }
+    // A map's pictures are copied row by row all over its surface, each row on a page of its
+    // own: large surfaces are laid on huge pages.
+    const qsizetype stride = qsizetype(qMax(size.width(), 0)) * qsizetype(sizeof(QRgb));
+    const qsizetype bytes = stride * qMax(size.height(), 0);
+    if (bytes >= qsizetype(hugepages::LargeBytes)) {
+        void *pixels = hugepages::Allocate(size_t(bytes));
+        QImage image(
+            static_cast<uchar *>(pixels), size.width(), size.height(), stride,
+            QImage::Format_ARGB32_Premultiplied, [](void *p) { std::free(p); }, pixels);
+        image.setDevicePixelRatio(dpr);
+        return image;
     }
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
@@ -480,11 +497,20 @@ std::optional<Picture> QImageSurface::LoadPicture(const QString &path) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         opaque = std::all_of(row, row + image.width(), [](QRgb p) { return qAlpha(p) == 255; });
     }
+    std::unique_ptr<SmallPicture> small;
+    if (opaque && image.width() <= SmallPicture::Columns && image.height() <= SmallPicture::Rows) {
+        small = std::make_unique<SmallPicture>();
+        for (int y = 0; y < image.height(); ++y) {
+            std::memcpy(small->Pixels[y], image.constScanLine(y), size_t(image.width()) * 4);
+            small->RowMask[y] = quint16((1u << image.width()) - 1);
+        }
+    }
     const PictureHandle handle = ++m_lastPicture;
     const auto placed =
         m_pictures
             .emplace(handle, PictureEntry{image, resolved, opaque, image.constBits(),
-                                          int(image.bytesPerLine()), image.width(), image.height()})
+                                          int(image.bytesPerLine()), image.width(), image.height(),
+                                          std::move(small)})
             .first;
     // Elements of the map keep their address, so the index can point into it.
     if (handle < (1 << 16)) {
@@ -585,6 +611,11 @@ void QImageSurface::DrawSprites(SurfaceHandle s, std::span<const SpriteDraw> spr
     // what is left is the stores themselves.
     QImage &image = surface->Image;
     const bool direct = image.devicePixelRatio() == 1.0;
+#ifdef GALVOR_WIDE_SPRITES
+    static const bool wide = __builtin_cpu_supports("avx512f");
+    if (direct && wide)
+        return DrawSpritesWide(s, image, sprites);
+#endif
     uchar *bits = image.bits(); // detaches when the image is shared, as a painter would
     const qsizetype stride = image.bytesPerLine();
     const int width = image.width();
@@ -596,3 +627,35 @@ void QImageSurface::DrawSprites(SurfaceHandle s, std::span<const SpriteDraw> spr
             DrawPicture(s, d.Picture, 0, float(d.X), float(d.Y), float(d.Width), float(d.Height));
     }
 }
+
+#ifdef GALVOR_WIDE_SPRITES
+__attribute__((target("avx512f"))) void
+QImageSurface::DrawSpritesWide(SurfaceHandle s, QImage &image,
+                               std::span<const SpriteDraw> sprites) {
+    // The same loop as DrawSprites. Every small picture takes all Rows stores, the rows below
+    // it with an empty mask, which touch no memory: the same steps for every picture, where
+    // branching on the pictures' sizes, which vary at random on a map, would be mispredicted.
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int width = image.width();
+    const int height = image.height();
+    // The highest top at which all Rows rows, masked or not, lie in the image.
+    const int lastTop = height - SmallPicture::Rows;
+    for (const SpriteDraw &d : sprites) {
+        const PictureEntry *picture = OpaqueEntry(d);
+        if (!picture) {
+            DrawPicture(s, d.Picture, 0, float(d.X), float(d.Y), float(d.Width), float(d.Height));
+            continue;
+        }
+        const SmallPicture *small = picture->Small.get();
+        if (small && d.X >= 0 && d.Y >= 0 && d.X <= width - picture->Width && d.Y <= lastTop) {
+            uchar *to = bits + d.Y * stride + qsizetype(d.X) * qsizetype(sizeof(QRgb));
+            for (int r = 0; r < SmallPicture::Rows; ++r)
+                _mm512_mask_storeu_epi32(to + r * stride, __mmask16(small->RowMask[r]),
+                                         _mm512_load_si512(small->Pixels[r]));
+        } else {
+            CopySprite(bits, stride, width, height, *picture, d.X, d.Y);
+        }
+    }
+}
+#endif

@@ -82,6 +82,15 @@ public:
 
 private:
     struct Surface;
+    // A small opaque picture in rows of a fixed shape, for a blit without per-picture branches:
+    // each row is one store of Columns pixels of which the row's mask keeps the picture's own,
+    // and the rows below the picture keep none.
+    struct SmallPicture {
+        static constexpr int Columns = 16;
+        static constexpr int Rows = 12; // the tallest picture of the star map
+        alignas(64) QRgb Pixels[Rows][Columns] = {};
+        quint16 RowMask[Rows] = {};
+    };
     struct PictureEntry {
         QImage Image;
         QString Path;
@@ -91,6 +100,7 @@ private:
         int Stride = 0;
         int Width = 0;
         int Height = 0;
+        std::unique_ptr<const SmallPicture> Small; // opaque and small enough, else null
     };
 
     Surface *Find(SurfaceHandle s) const;
@@ -133,6 +143,12 @@ private:
     // height pixels, cut to the image.
     static void CopySprite(uchar *bits, qsizetype stride, int width, int height,
                            const PictureEntry &picture, int x, int y);
+#if defined(__x86_64__) && defined(__GNUC__)
+#define GALVOR_WIDE_SPRITES 1
+    // DrawSprites on a surface of device pixel ratio 1 on a processor with 16-pixel masked
+    // stores: a small picture wholly inside goes in one store per row.
+    void DrawSpritesWide(SurfaceHandle s, QImage &image, std::span<const SpriteDraw> sprites);
+#endif
 
     mutable QHash<QString, bool> m_syntheticBold; // by requested family, lower case
 

@@ -133,8 +133,8 @@ const std::vector<GalaxyMap::ScreenPoint> &GalaxyMap::ScreenPositions() {
     if (m_screenStale) {
         m_screen.resize(size_t(m_stars.UpperBound()) + 1);
         for (qint32 i = 1; i <= m_stars.UpperBound(); ++i)
-            m_screen[size_t(i)] = {qint32(ScreenXOf(m_stars.X(i))),
-                                   qint32(ScreenYOf(m_stars.Y(i)))};
+            m_screen[size_t(i)] = {qint32(ScreenXOf(m_stars.X(i))), qint32(ScreenYOf(m_stars.Y(i))),
+                                   quint8(StarPicture(m_stars, i)), quint8(StarMark(m_stars, i))};
         m_screenStale = false;
     }
     return m_screen;
@@ -259,8 +259,8 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
         }
     };
     // Inlined where it is called, so the loops keep their values in registers.
-    const auto draw = [&](qint32 i, qint64 sx, qint64 sy) __attribute__((always_inline)) {
-        const Id picture = StarPicture(m_stars, i);
+    const auto draw = [&](qint32 i, qint64 sx, qint64 sy, Id picture, Id mark)
+        __attribute__((always_inline)) {
         if (!m_pictureLoaded[picture])
             return false;
         if (queued + 2 > SpriteRun)
@@ -270,9 +270,8 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
         run[queued].Y += int(sy);
         // The mark is always written and then kept or not: whether a star has one is as
         // good as random, and a branch on it would be mispredicted too often.
-        const qint32 marker = m_stars.Marker(i);
-        const bool marked = marker >= 1 || m_stars.Beacon(i);
-        const Id mark = marker >= 1 ? RSL : RSM;
+        const bool marked = mark != Count;
+        mark = marked ? mark : RSM;
         run[queued + 1] = placed[mark];
         run[queued + 1].X += int(sx);
         run[queued + 1].Y += int(sy);
@@ -293,9 +292,10 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
         // Most stars in view: each is tested in turn, at its position kept for this zoom.
         const std::vector<ScreenPoint> &screen = ScreenPositions();
         for (qint32 i = 1; i <= m_stars.UpperBound(); ++i) {
-            const qint64 sx = screen[size_t(i)].X - offsetX;
-            const qint64 sy = screen[size_t(i)].Y - offsetY;
-            if (inView(sx, sy) && !draw(i, sx, sy))
+            const ScreenPoint &p = screen[size_t(i)];
+            const qint64 sx = p.X - offsetX;
+            const qint64 sy = p.Y - offsetY;
+            if (inView(sx, sy) && !draw(i, sx, sy, Id(p.Picture), Id(p.Mark)))
                 break;
         }
     } else {
@@ -306,8 +306,8 @@ void GalaxyMap::DrawStars(qint32 h, qint32 v) {
                 return inView(ScreenXOf(x) - offsetX, ScreenYOf(y) - offsetY);
             },
             [&](qint32 i) {
-                return draw(i, ScreenXOf(m_stars.X(i)) - offsetX,
-                            ScreenYOf(m_stars.Y(i)) - offsetY);
+                return draw(i, ScreenXOf(m_stars.X(i)) - offsetX, ScreenYOf(m_stars.Y(i)) - offsetY,
+                            StarPicture(m_stars, i), StarMark(m_stars, i));
             });
     }
     flush();

@@ -73,6 +73,15 @@ inline GalaxyMapPicture::Id StarPicture(const StarCatalogue &stars, qint32 i) {
     return stars.OwnFlags(i) == 1 ? R103 : picture;
 }
 
+// The mark drawn over a star's picture: RSL for a Marker of 1 or more, else RSM for a beacon,
+// else Count for none.
+inline GalaxyMapPicture::Id StarMark(const StarCatalogue &stars, qint32 i) {
+    using namespace GalaxyMapPicture;
+    const qint32 marker = stars.Marker(i);
+    const Id mark = marker >= 1 ? RSL : RSM;
+    return marker >= 1 || stars.Beacon(i) ? mark : Count;
+}
+
 namespace galaxymap {
 // nearest(v) as a whole number; values beyond 32 bits saturate, and a value that is not a
 // number (a division by a zero scale) reads 0, so no geometry step can overflow. Inline, as
@@ -256,8 +265,10 @@ private:
                    qint64 offsetY) const;
     // The stars' positions before the scroll offset at the current zoom and size, kept for
     // the passes that test every star (a view of most of the map).
+    // With the star's picture and mark, so that a pass over every star reads this alone.
     struct ScreenPoint {
         qint32 X, Y;
+        quint8 Picture, Mark;
     };
     const std::vector<ScreenPoint> &ScreenPositions();
     DrawingSurfaceComponent *Surface() const;

@@ -168,7 +168,7 @@ void StarCatalogue::SetName(qint32 i, QStringView name) {
     // Names replaced one by one leave their old text behind; once that is most of the
     // buffer, the buffer is written anew with only the names in use.
     if (data.UnusedNames > 4096 && data.UnusedNames * 2 > qsizetype(data.Names.size())) {
-        std::vector<char16_t> names;
+        decltype(data.Names) names;
         names.reserve(data.Names.size() - size_t(data.UnusedNames) + size_t(name.size()));
         for (Packed &other : data.Stars) {
             const auto from = data.Names.begin() + other.NameAt;

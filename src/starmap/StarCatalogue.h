@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/HugePageAllocator.h"
 #include "starmap/StarGrid.h"
 
 #include <QSharedData>
@@ -98,7 +99,16 @@ public:
     // the box only narrows the search. A box that is not finite, or holds most stars, is
     // tested star by star.
     template <typename Accept, typename Visit>
-    void ForEachIn(const MapBox &box, const Accept &accept, const Visit &visit) const;
+    void ForEachIn(const MapBox &box, const Accept &accept, const Visit &visit) const {
+        ForEachIn(
+            box, [](const MapBox &) { return BoxTest::Some; }, accept, visit);
+    }
+    // The same, with testCell(box) telling of a whole cell of the grid whether accept fails
+    // for every point in the box, passes for every one (the cell's stars are then taken
+    // without asking accept), or must be asked star by star.
+    template <typename TestCell, typename Accept, typename Visit>
+    void ForEachIn(const MapBox &box, const TestCell &testCell, const Accept &accept,
+                   const Visit &visit) const;
     // Whether ForEachIn tests every star in turn for this box: one that is not finite, or
     // whose cells hold a quarter of the stars or more, for which one pass in order costs less
     // than gathering and ordering.
@@ -121,8 +131,8 @@ private:
         quint8 Flags = 0;
     };
     struct Data : QSharedData {
-        std::vector<Packed> Stars;
-        std::vector<char16_t> Names;
+        std::vector<Packed, HugePageAllocator<Packed>> Stars;
+        std::vector<char16_t, HugePageAllocator<char16_t>> Names;
         qsizetype UnusedNames = 0; // characters of names replaced since
         mutable std::shared_ptr<const StarGrid> Grid;
     };
@@ -144,8 +154,9 @@ private:
     QSharedDataPointer<Data> d;
 };
 
-template <typename Accept, typename Visit>
-void StarCatalogue::ForEachIn(const MapBox &box, const Accept &accept, const Visit &visit) const {
+template <typename TestCell, typename Accept, typename Visit>
+void StarCatalogue::ForEachIn(const MapBox &box, const TestCell &testCell, const Accept &accept,
+                              const Visit &visit) const {
     const qint32 count = UpperBound();
     if (count == 0)
         return;
@@ -162,9 +173,22 @@ void StarCatalogue::ForEachIn(const MapBox &box, const Accept &accept, const Vis
     std::vector<quint32> hits;
     for (qint32 row = range.FirstRow; row <= range.LastRow; ++row) {
         for (qint32 column = range.FirstColumn; column <= range.LastColumn; ++column) {
-            for (const StarGrid::Entry &e : grid.Cell(column, row)) {
-                if (accept(e.X, e.Y))
+            const std::span<const StarGrid::Entry> cell = grid.Cell(column, row);
+            if (cell.empty())
+                continue;
+            switch (testCell(grid.CellBox(column, row))) {
+            case BoxTest::None:
+                break;
+            case BoxTest::All:
+                for (const StarGrid::Entry &e : cell)
                     hits.push_back(e.Index);
+                break;
+            case BoxTest::Some:
+                for (const StarGrid::Entry &e : cell) {
+                    if (accept(e.X, e.Y))
+                        hits.push_back(e.Index);
+                }
+                break;
             }
         }
     }

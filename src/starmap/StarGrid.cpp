@@ -80,6 +80,13 @@ StarGrid::CellRange StarGrid::CellsIn(const MapBox &box) const {
     return range;
 }
 
+MapBox StarGrid::CellBox(qint32 column, qint32 row) const {
+    const qint64 left = qint64(m_minX) + qint64(column) * m_cellWidth;
+    const qint64 top = qint64(m_minY) + qint64(row) * m_cellHeight;
+    return {double(left), double(top), double(qMin<qint64>(left + m_cellWidth - 1, m_maxX)),
+            double(qMin<qint64>(top + m_cellHeight - 1, m_maxY))};
+}
+
 qsizetype StarGrid::EntriesIn(const CellRange &range) const {
     if (range.IsEmpty())
         return 0;

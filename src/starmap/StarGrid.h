@@ -14,6 +14,10 @@ struct MapBox {
     bool IsFinite() const;
 };
 
+// What a test of points says of all the points of a box: none passes, every one does, or some
+// may and each must be asked.
+enum class BoxTest { None, All, Some };
+
 // Where the stars of a catalogue lie: a uniform grid over their extent whose cells list
 // their stars in catalogue order, with the star's point beside its index so that a query
 // reads a cell in one run. Built once for a catalogue and never changed.
@@ -39,6 +43,8 @@ public:
 
     // The cells that a finite box overlaps.
     CellRange CellsIn(const MapBox &box) const;
+    // The points a cell's stars can lie on: its part of the stars' extent.
+    MapBox CellBox(qint32 column, qint32 row) const;
     qsizetype CellCount() const { return qsizetype(m_columns) * m_rows; }
     // The stars of the cells of a range, how many there are at most (cheap: row sums).
     qsizetype EntriesIn(const CellRange &range) const;

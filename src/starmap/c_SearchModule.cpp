@@ -249,24 +249,32 @@ template <typename Test> QString c_SearchModule::Run(SearchProgressBar *bar, con
     return rows;
 }
 
-template <typename Accept>
-QString c_SearchModule::RunIn(SearchProgressBar *bar, const MapBox &box, const Accept &accept) {
+template <typename TestCell, typename Accept>
+QString c_SearchModule::RunIn(SearchProgressBar *bar, const MapBox &box, const TestCell &testCell,
+                              const Accept &accept) {
     if (bar)
         bar->SetVisible(true);
     QString rows;
     const StarCatalogue &stars = m_map.StarList;
     const qint32 count = stars.UpperBound();
-    rows.reserve(qMin(count, 512) * 48);
+    // Room for the rows of the stars of the box's cells, most of which a box around the shape
+    // searched for holds, so a long result is not copied over as it grows; room that stays
+    // unused is given back at the end. Never written, it takes no memory meanwhile.
+    const qsizetype likely =
+        box.IsFinite() ? stars.Grid().EntriesIn(stars.Grid().CellsIn(box)) : qsizetype(0);
+    rows.reserve(qMax<qsizetype>(qMin<qsizetype>(likely, count), 512) * 48);
     // The bar moves as if every star were tested in turn: it is drawn at the first star, at
     // each star found, and at the last.
     ProgressWalk progress(*this, bar, count);
     progress.At(1);
-    stars.ForEachIn(box, accept, [&](qint32 i) {
+    stars.ForEachIn(box, testCell, accept, [&](qint32 i) {
         progress.At(i);
         appendRow(rows, stars, i);
         return true;
     });
     progress.At(count);
+    if (rows.capacity() > rows.size() + rows.size() / 4 + 4096)
+        rows.squeeze();
     if (bar)
         bar->SetVisible(false);
     return rows;
@@ -303,11 +311,27 @@ QString c_SearchModule::sSearchWithCoord(const QString &sCoord, qint32 sZoom,
     // Only stars in the circle's square can be within the radius; the grid gives those.
     const double cx = *x;
     const MapBox square{cx - radius, y - radius, cx + radius, y + radius};
-    return RunIn(sSCroll, square, [cx, y, radius](qint32 sx, qint32 sy) {
-        const double dx = cx - sx;
-        const double dy = y - sy;
+    const auto within = [cx, y, radius](double px, double py) {
+        const double dx = cx - px;
+        const double dy = y - py;
         return std::sqrt(dx * dx + dy * dy) <= radius;
-    });
+    };
+    // Each step of the distance grows with |dx| and |dy| however it rounds, so a cell's
+    // corner farthest from the centre decides for all its points that it holds, and its
+    // point nearest to the centre for all that it does not.
+    const auto testCell = [cx, y, &within](const MapBox &cell) {
+        const double nearX = qBound(cell.Left, cx, cell.Right);
+        const double nearY = qBound(cell.Top, y, cell.Bottom);
+        if (!within(nearX, nearY))
+            return BoxTest::None;
+        const double farX =
+            std::abs(cx - cell.Left) > std::abs(cx - cell.Right) ? cell.Left : cell.Right;
+        const double farY =
+            std::abs(y - cell.Top) > std::abs(y - cell.Bottom) ? cell.Top : cell.Bottom;
+        return within(farX, farY) ? BoxTest::All : BoxTest::Some;
+    };
+    return RunIn(sSCroll, square, testCell,
+                 [&within](qint32 sx, qint32 sy) { return within(sx, sy); });
 }
 
 QString c_SearchModule::sSearchWithPlanetNIck(const QString &sNickname, bool sUseUpdate,

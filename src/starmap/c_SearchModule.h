@@ -65,9 +65,11 @@ private:
     // The common frame: the bar shown, every star tested in order (test(stars, index)), the
     // bar hidden. A test that fetches uses its star only before the request.
     template <typename Test> QString Run(SearchProgressBar *bar, const Test &test);
-    // The same frame for a test of the star's point alone, asked only of the stars in the box.
-    template <typename Accept>
-    QString RunIn(SearchProgressBar *bar, const MapBox &box, const Accept &accept);
+    // The same frame for a test of the star's point alone, asked only of the stars in the box
+    // and not of those of a cell of the grid that testCell says all pass or all fail.
+    template <typename TestCell, typename Accept>
+    QString RunIn(SearchProgressBar *bar, const MapBox &box, const TestCell &testCell,
+                  const Accept &accept);
 
     StarMapState &m_map;
     RequestChannel &m_channel;

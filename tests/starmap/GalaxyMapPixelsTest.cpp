@@ -82,10 +82,13 @@ TEST(GalaxyMapSprites, the_blit_stores_what_the_painter_would_even_between_other
             EXPECT_TRUE(picture.has_value());
             if (!picture)
                 continue;
-            // Inside, across every edge and corner, and wholly outside.
+            // Inside, across every edge and corner, and wholly outside; inside against the
+            // right edge near the top, and in the bottom right corner.
+            const QPoint right(40 - spec.Width - id, 2);
+            const QPoint corner(40 - spec.Width - id, 30 - spec.Height);
             for (const QPoint at :
                  {QPoint(5, 5), QPoint(-3, 10), QPoint(35, 12), QPoint(12, -4), QPoint(20, 26),
-                  QPoint(-5, -5), QPoint(37, 27), QPoint(60, 10), QPoint(10, -20)}) {
+                  QPoint(-5, -5), QPoint(37, 27), QPoint(60, 10), QPoint(10, -20), right, corner}) {
                 const SpriteDraw d{picture->Handle, at.x() + id, at.y(), spec.Width, spec.Height};
                 surface.DrawSprites(s, {&d, 1});
                 // The painter's own drawing in between: the two paths must mix.

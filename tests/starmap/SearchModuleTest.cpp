@@ -6,8 +6,10 @@
 #include "support/FakeTransport.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QPoint>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -323,6 +325,47 @@ TEST_F(SearchModuleTest, name_and_circle_searches_find_what_testing_every_star_f
         c_SearchModule(state, state.Channel).sSearchWithCoord(u"0:0"_s, 1000, &bar);
     EXPECT_GT(some.count(u'\n'), 10);
     EXPECT_LT(some.count(u'\n'), 1000);
+}
+
+TEST_F(SearchModuleTest, a_circle_over_whole_cells_of_a_lattice_keeps_the_stars_on_its_edge) {
+    // Every point of a lattice, in a shuffled order: whole cells of the grid lie inside the
+    // larger circles, and the lattice points at exactly the radius (3-4-5 and the like) sit
+    // on the corners of cells that are only partly inside.
+    std::vector<QPoint> points;
+    for (int x = 0; x < 120; ++x)
+        for (int y = 0; y < 120; ++y)
+            points.emplace_back(x, y);
+    std::shuffle(points.begin(), points.end(), std::mt19937(11));
+    for (const QPoint &p : points)
+        AddStar(u"s"_s, p.x(), p.y());
+    ASSERT_GT(state.StarList.Grid().CellCount(), 1000);
+    struct Circle {
+        qint32 X;
+        double Y;
+        qint32 Radius;
+    };
+    for (const Circle &c : {Circle{60, 60, 25}, Circle{60, 60, 50}, Circle{0, 0, 65},
+                            Circle{119, 0, 85}, Circle{61, 59.5, 30}, Circle{60, 60, 0}}) {
+        SCOPED_TRACE(std::to_string(c.X) + ":" + std::to_string(c.Y) + " r " +
+                     std::to_string(c.Radius));
+        QString expected;
+        int onEdge = 0;
+        for (qint32 i = 1; i <= state.StarList.UpperBound(); ++i) {
+            const StarRecord s = state.StarList[i];
+            const double dx = double(c.X) - s.X, dy = c.Y - s.Y;
+            const double distance = std::sqrt(dx * dx + dy * dy);
+            onEdge += distance == c.Radius;
+            if (distance <= c.Radius)
+                expected += c_SearchModule::ResultRow(s, i);
+        }
+        // A centre half a unit off the lattice has none on the edge.
+        if (c.Y == std::floor(c.Y)) {
+            EXPECT_GT(onEdge, 0);
+        }
+        const QString centre = QString::number(c.X) + u':' + QString::number(c.Y);
+        EXPECT_EQ(c_SearchModule(state, state.Channel).sSearchWithCoord(centre, c.Radius, &bar),
+                  expected);
+    }
 }
 
 } // namespace
