@@ -97,8 +97,7 @@ TEST(ClientProcess, sigterm_saves_every_setting_and_the_geometry_and_contacts_no
     ASSERT_TRUE(emulator.Start({u"--log"_s, log})) << emulator.Errors().toStdString();
     {
         IniSettingsStore store(home.filePath(u"settings.ini"_s));
-        store.Write(u"LOGINHOST"_s, emulator.Address());
-        store.Write(u"GAMEDOMAIN"_s, QString());
+        ClientRun::PointAtEmulator(store, emulator.Address());
         store.Flush();
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/SettingsStore.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -71,6 +73,14 @@ inline QString StoredSetting(const QString &home, const QString &key) {
     QSettings s(home + QStringLiteral("/settings.ini"), QSettings::IniFormat);
     s.beginGroup(QStringLiteral("SETTINGS"));
     return s.value(key).toString();
+}
+
+// The client's game addresses pointed at an emulator at `address`: its login, its own session
+// host (no separate game domain) and its site.
+inline void PointAtEmulator(SettingsStore &store, const QString &address) {
+    store.Write(QStringLiteral("LOGINHOST"), address);
+    store.Write(QStringLiteral("GAMEDOMAIN"), QString());
+    store.Write(QStringLiteral("SITEURL"), QStringLiteral("http://") + address);
 }
 
 } // namespace ClientRun

@@ -3,6 +3,7 @@
 
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
+#include "integration/ClientRun.h"
 #include "starmap/GalaxyMap.h"
 
 #include <QElapsedTimer>
@@ -34,9 +35,7 @@ protected:
         ASSERT_TRUE(emulator.Start({u"--log"_s, log, u"--stars"_s, u"40"_s}))
             << emulator.Errors().toStdString();
         IniSettingsStore store(home.filePath(u"settings.ini"_s));
-        store.Write(u"LOGINHOST"_s, emulator.Address());
-        store.Write(u"GAMEDOMAIN"_s, QString());
-        store.Write(u"SITEURL"_s, u"http://"_s + emulator.Address());
+        ClientRun::PointAtEmulator(store, emulator.Address());
         // The message of the day would take the keyboard from the main window.
         store.Write(u"POPUP"_s, u"False"_s);
         store.Flush();

@@ -83,9 +83,7 @@ TEST(WaylandSession, the_client_plays_on_wayland_and_leaves_the_stored_place_alo
         << emulator.Errors().toStdString();
     {
         IniSettingsStore store(home.filePath(u"settings.ini"_s));
-        store.Write(u"LOGINHOST"_s, emulator.Address());
-        store.Write(u"GAMEDOMAIN"_s, QString());
-        store.Write(u"SITEURL"_s, u"http://"_s + emulator.Address());
+        ClientRun::PointAtEmulator(store, emulator.Address());
         store.Write(u"GLVUSERNAME"_s, u"demo"_s);
         store.Write(u"SAVEPASS"_s, u"True"_s);
         store.Write(u"GLVPASS"_s, *ScramblePassword(u"demo"));
