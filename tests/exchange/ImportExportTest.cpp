@@ -131,6 +131,10 @@ TEST_F(ImportExportTest, a_failed_export_tells_only_its_failure) {
 TEST(ExchangePathTest, a_name_without_a_folder_goes_where_the_file_chooser_opens) {
     const QString folder = u"/data/maps"_s;
     const QString home = QDir::homePath();
+    // An absolute path of the machine's own: one that is a folder, one that is not there.
+    QTemporaryDir real;
+    ASSERT_TRUE(real.isValid());
+    const QString absent = real.filePath(u"x"_s);
     const struct {
         QString typed, path, exportPath;
     } cases[] = {
@@ -138,7 +142,8 @@ TEST(ExchangePathTest, a_name_without_a_folder_goes_where_the_file_chooser_opens
         {u"  karta "_s, u"/data/maps/karta"_s, u"/data/maps/karta.mpc"_s},
         {u"sub/karta"_s, u"/data/maps/sub/karta"_s, u"/data/maps/sub/karta.mpc"_s},
         {u"../up.txt"_s, u"/data/up.txt"_s, u"/data/up.txt"_s},
-        {u"/tmp/x"_s, u"/tmp/x"_s, u"/tmp/x.mpc"_s},
+        {absent, absent, absent + u".mpc"_s},
+        {real.path(), real.path(), real.path()}, // an existing folder: nothing added
         {u"~/karta"_s, home + u"/karta"_s, home + u"/karta.mpc"_s},
         {u"new/"_s, u"/data/maps/new"_s, u"/data/maps/new"_s}, // a folder: nothing added
         {u"/"_s, u"/"_s, u"/"_s},
